@@ -1,0 +1,42 @@
+#include "TextFile.h"
+
+#include <QSaveFile>
+
+namespace TextFile {
+
+QByteArray toCrLf(const QByteArray &text)
+{
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 16 + 2);
+    for (int i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (c == '\r') {
+            out.append("\r\n");
+            if (i + 1 < text.size() && text.at(i + 1) == '\n')
+                ++i;
+        } else if (c == '\n') {
+            out.append("\r\n");
+        } else {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly)
+                         && file.write(bytes) == bytes.size()
+                         && file.commit();
+    if (!written && error)
+        *error = file.errorString();
+    return written;
+}
+
+bool writeCrLf(const QString &path, const QString &text, QString *error)
+{
+    return writeBytes(path, toCrLf(text.toUtf8()), error);
+}
+
+} // namespace TextFile

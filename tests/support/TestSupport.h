@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Fatal.h"
+
+#include <QString>
+#include <QTest>
+
+#include <functional>
+
+namespace TestSupport {
+
+// Our sample data in the source tree (structure files, tooltips, firmware...).
+QString sourceDataDir();
+// What the build assembles from it (the sample bundle).
+QString buildDataDir();
+// Where the build puts the tools (the simulated charger).
+QString toolsDir();
+
+// Runs `action` with the throwing fatal handler and returns the condition it
+// failed with, or a null string when it did not fail.
+QString fatalConditionOf(const std::function<void()> &action);
+
+} // namespace TestSupport
+
+// Fails the test unless `action` ends in the fatal error with this condition text.
+#define EXPECT_FATAL(action, expectedCondition)                                          \
+    do {                                                                                \
+        const QString failed_ = TestSupport::fatalConditionOf([&] { action; });         \
+        QVERIFY2(!failed_.isNull(), "expected a fatal error, none happened");           \
+        QCOMPARE(failed_, QString(expectedCondition));                                  \
+    } while (false)
