@@ -1,0 +1,108 @@
+#include "FormulaNode.h"
+
+#include "Formula.h"
+#include "StructSetting.h"
+
+#include <limits>
+
+namespace HParser {
+
+FormulaNodeNum::FormulaNodeNum(double value, QObject *parent)
+    : FormulaNode(parent)
+    , m_value(value)
+{
+}
+
+double FormulaNodeNum::evaluate() const
+{
+    return m_value;
+}
+
+QString FormulaNodeNum::typeName() const
+{
+    return QStringLiteral("Num");
+}
+
+void FormulaNodeNum::connectTo(Formula *) const
+{
+}
+
+FormulaNodeMathOp::FormulaNodeMathOp(QObject *parent)
+    : FormulaNode(parent)
+{
+}
+
+FormulaNodeMathOp::~FormulaNodeMathOp() = default;
+
+double FormulaNodeMathOp::evaluate() const
+{
+    const double l = m_left->evaluate();
+    const double r = m_right->evaluate();
+    switch (m_operation) {
+    case Subtract:
+        return l - r;
+    case Multiply:
+        return l * r;
+    case Divide:
+        return l / r; // IEEE infinity or not-a-number on division by zero
+    default:
+        return l + r;
+    }
+}
+
+QString FormulaNodeMathOp::typeName() const
+{
+    return QStringLiteral("MathOp");
+}
+
+void FormulaNodeMathOp::connectTo(Formula *formula) const
+{
+    m_left->connectTo(formula);
+    m_right->connectTo(formula);
+}
+
+void FormulaNodeMathOp::setOperator(QChar character)
+{
+    static const QString operators = QStringLiteral("+-*/");
+    const int code = operators.indexOf(character);
+    if (code >= 0)
+        m_operation = code;
+}
+
+void FormulaNodeMathOp::setLeft(std::unique_ptr<FormulaNode> node)
+{
+    m_left = std::move(node);
+}
+
+void FormulaNodeMathOp::setRight(std::unique_ptr<FormulaNode> node)
+{
+    m_right = std::move(node);
+}
+
+FormulaNodeVar::FormulaNodeVar(StructSetting *setting, QObject *parent)
+    : FormulaNode(parent)
+    , m_setting(setting)
+{
+}
+
+double FormulaNodeVar::evaluate() const
+{
+    if (!m_setting)
+        return std::numeric_limits<double>::quiet_NaN();
+    // A boolean enters as 0 ("true"/"false" are no numbers), a text as its number.
+    return m_setting->valueString().toDouble();
+}
+
+QString FormulaNodeVar::typeName() const
+{
+    return QStringLiteral("NodeVar");
+}
+
+void FormulaNodeVar::connectTo(Formula *formula) const
+{
+    if (m_setting)
+        QObject::connect(m_setting, &StructSetting::valueChanged, formula,
+                         &Formula::on_memberSettingValueChanged);
+}
+
+} // namespace HParser

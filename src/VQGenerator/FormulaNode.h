@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace HParser {
+
+class Formula;
+class StructSetting;
+
+// One node of a compiled formula tree. A node and its subtree belong to the
+// formula (or operation node) that holds it.
+class FormulaNode : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual double evaluate() const = 0;
+    // "Num", "MathOp" or "NodeVar".
+    virtual QString typeName() const = 0;
+    // Makes `formula` relay value changes of every setting this subtree names.
+    virtual void connectTo(Formula *formula) const = 0;
+};
+
+class FormulaNodeNum : public FormulaNode
+{
+    Q_OBJECT
+public:
+    explicit FormulaNodeNum(double value, QObject *parent = nullptr);
+
+    double evaluate() const override;
+    QString typeName() const override;
+    void connectTo(Formula *formula) const override;
+
+    double value() const { return m_value; }
+
+private:
+    double m_value;
+};
+
+class FormulaNodeMathOp : public FormulaNode
+{
+    Q_OBJECT
+public:
+    enum Operation { Add = 0, Subtract = 1, Multiply = 2, Divide = 3 };
+
+    explicit FormulaNodeMathOp(QObject *parent = nullptr);
+    ~FormulaNodeMathOp() override;
+
+    double evaluate() const override;
+    QString typeName() const override;
+    void connectTo(Formula *formula) const override;
+
+    // '+', '-', '*' or '/'; any other character leaves the operation unchanged.
+    void setOperator(QChar character);
+    int operation() const { return m_operation; }
+
+    // The node takes ownership of its operands.
+    void setLeft(std::unique_ptr<FormulaNode> node);
+    void setRight(std::unique_ptr<FormulaNode> node);
+    FormulaNode *left() const { return m_left.get(); }
+    FormulaNode *right() const { return m_right.get(); }
+
+private:
+    int m_operation = Add;
+    std::unique_ptr<FormulaNode> m_left;
+    std::unique_ptr<FormulaNode> m_right;
+};
+
+class FormulaNodeVar : public FormulaNode
+{
+    Q_OBJECT
+public:
+    explicit FormulaNodeVar(StructSetting *setting = nullptr, QObject *parent = nullptr);
+
+    // The setting's text value read as a number (0 if it is no number);
+    // not-a-number when the node names no setting.
+    double evaluate() const override;
+    QString typeName() const override;
+    void connectTo(Formula *formula) const override;
+
+    void setSetting(StructSetting *setting) { m_setting = setting; }
+    StructSetting *getSetting() const { return m_setting; }
+
+private:
+    StructSetting *m_setting;
+};
+
+} // namespace HParser

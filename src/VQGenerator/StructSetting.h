@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace HParser {
+
+class Formula;
+
+// One field of a settings struct: what its field line declares and its current value.
+// A number setting keeps its value inside the limits and to the decimals its formulas
+// give, and holds its default unless it is basic or in advanced view.
+class StructSetting : public QObject
+{
+    Q_OBJECT
+public:
+    enum SettingType { numType = 0, boolType = 1, stringType = 2, listType = 3 };
+
+    // Parses one field line; a line that breaks the grammar is fatal.
+    // Formulas are created from their texts but not compiled.
+    explicit StructSetting(const QString &fieldLine, QObject *parent = nullptr);
+    ~StructSetting() override;
+
+    // What the field line declares.
+    QString name() const { return m_name; }
+    QString dataType() const { return m_dataType; }
+    bool isArray() const { return m_isArray; }
+    int arraySize() const { return m_arraySize; } // 0 without brackets
+    SettingType settingType() const { return m_settingType; }
+    QString size() const { return m_size; } // "auto" or a bit count
+    // Number settings only; none for the other kinds.
+    Formula *minFormula() const { return m_minFormula; }
+    Formula *maxFormula() const { return m_maxFormula; }
+    Formula *multiplierFormula() const { return m_multiplierFormula; }
+    Formula *decimalsFormula() const { return m_decimalsFormula; }
+    Formula *defaultFormula() const { return m_defaultFormula; }
+    QString units() const { return m_units; }
+    QString displayName() const { return m_displayName; }
+    QString exportName() const { return m_exportName; }
+    bool defaultBoolValue() const { return m_defaultBoolValue; }
+    QString defaultStringValue() const { return m_defaultStringValue; }
+    Formula *orderFormula() const { return m_orderFormula; } // every kind
+    bool isBasic() const { return m_isBasic; }
+    QStringList listOptions() const { return m_listOptions; }
+
+    // Current state.
+    double value() const { return m_value; }
+    bool boolValue() const { return m_boolValue; }
+    QString stringValue() const { return m_stringValue; }
+    bool advancedView() const { return m_advancedView; }
+
+    // The value as text; a number gives the shortest text that reads back to the same double.
+    QString valueString() const;
+    // Number settings: limits, rounds and stores; false when an accepted value had to be
+    // pulled into the limits. A not-a-number request stands for the default.
+    bool setValue(double value);
+    void setBoolValue(bool value);
+    // Text and list settings: cut to arraySize - 1 characters.
+    void setStringValue(const QString &value);
+    // Stores the text as it is, without the cut and without valueChanged() (image and XML import).
+    void storeStringValue(const QString &value);
+    void resetToDefault();
+    // Ignored by a basic setting; leaving advanced view resets the value to its default.
+    void setAdvancedView(bool on);
+    // Sets the flag alone, without resetting the value and without enableView().
+    void setAdvancedViewFlag(bool on);
+    void refreshValue();
+
+    double clampToLimits(double value) const;
+    double roundToDecimals(double value) const;
+
+    // Preparing, in this order for every setting of a struct (StructSettings::initialize).
+    // A formula that does not compile or names no setting of `settings` is fatal.
+    void parseFormulas(const QList<StructSetting *> &settings);
+    void connectFormulaNodes();
+    void connectFormulas();
+
+    // Display names of the settings the limit, default, scale and decimals formulas name.
+    QStringList getFormulaMembers() const;
+    // Takes over the source's default, limit, scale and decimals formula texts and
+    // re-applies the value; the result is that of setValue.
+    bool applyFormulaTextsFrom(const StructSetting *source, const QList<StructSetting *> &settings);
+    // A new maximum formula compiled against no settings (a constant limit), or against `settings`.
+    void setMaxFormula(const QString &text);
+    void setMaxFormula(const QString &text, const QList<StructSetting *> &settings);
+
+    // A copy of the declaration without value, not in advanced view, formulas not compiled.
+    StructSetting *clone() const;
+
+signals:
+    void valueChanged();
+    void enableView(bool on);
+
+public slots:
+    void on_formulasMemberSettingChanged();
+
+private:
+    StructSetting() = default;
+    bool acceptsValues() const { return m_isBasic || m_advancedView; }
+    QList<Formula *> evaluatedFormulas() const;
+    Formula *newFormula(const QString &text);
+
+    QString m_name;
+    QString m_dataType;
+    bool m_isArray = false;
+    int m_arraySize = 0;
+    SettingType m_settingType = numType;
+    QString m_size;
+    Formula *m_minFormula = nullptr;
+    Formula *m_maxFormula = nullptr;
+    Formula *m_multiplierFormula = nullptr;
+    Formula *m_decimalsFormula = nullptr;
+    QString m_units;
+    QString m_displayName;
+    QString m_exportName;
+    Formula *m_defaultFormula = nullptr;
+    bool m_defaultBoolValue = false;
+    QString m_defaultStringValue;
+    double m_value = 0.0;
+    bool m_boolValue = false;
+    QString m_stringValue;
+    Formula *m_orderFormula = nullptr;
+    bool m_isBasic = false;
+    QStringList m_listOptions;
+    bool m_advancedView = false;
+};
+
+} // namespace HParser
