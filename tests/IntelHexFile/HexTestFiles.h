@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+#include <cstdio>
+#include <unistd.h>
+
+// Helpers shared by the Intel HEX and image tests: C streams over bytes, one
+// record's text, and what a piece of code printed to standard output.
+namespace HexTestFiles {
+
+// A temporary stream holding `bytes`, positioned at its start.
+inline FILE *streamOf(const QByteArray &bytes)
+{
+    FILE *file = std::tmpfile();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), file);
+    std::rewind(file);
+    return file;
+}
+
+inline QByteArray contentsOf(FILE *file)
+{
+    std::fflush(file);
+    std::rewind(file);
+    QByteArray bytes;
+    char chunk[4096];
+    std::size_t read;
+    while ((read = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.append(chunk, static_cast<int>(read));
+    return bytes;
+}
+
+// One record line without its line end, checksum made from the bytes.
+inline QByteArray record(unsigned int address, unsigned int type, const QByteArray &data)
+{
+    QByteArray bytes;
+    bytes.append(static_cast<char>(data.size()));
+    bytes.append(static_cast<char>(address >> 8));
+    bytes.append(static_cast<char>(address));
+    bytes.append(static_cast<char>(type));
+    bytes.append(data);
+    unsigned int sum = 0;
+    for (char byte : bytes)
+        sum += static_cast<unsigned char>(byte);
+    bytes.append(static_cast<char>((0x100 - (sum & 0xFF)) & 0xFF));
+    return ':' + bytes.toHex().toUpper();
+}
+
+inline QByteArray linesOf(const QList<QByteArray> &lines)
+{
+    QByteArray text;
+    for (const QByteArray &line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+// Redirects standard output into a temporary file until text() is called.
+class StdoutCapture
+{
+public:
+    StdoutCapture()
+    {
+        std::fflush(stdout);
+        m_saved = ::dup(STDOUT_FILENO);
+        m_file = std::tmpfile();
+        ::dup2(::fileno(m_file), STDOUT_FILENO);
+    }
+    ~StdoutCapture()
+    {
+        restore();
+        std::fclose(m_file);
+    }
+    StdoutCapture(const StdoutCapture &) = delete;
+    StdoutCapture &operator=(const StdoutCapture &) = delete;
+
+    QByteArray text()
+    {
+        restore();
+        return contentsOf(m_file);
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stdout);
+        ::dup2(m_saved, STDOUT_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+
+    FILE *m_file = nullptr;
+    int m_saved = -1;
+};
+
+} // namespace HexTestFiles
