@@ -1,20 +1,89 @@
 #include "Formula.h"
 
 #include "FormulaNode.h"
+#include "StructSetting.h"
 
+#include <functional>
 #include <limits>
 
 namespace HParser {
+namespace {
 
-Formula::Formula(const QString &text, QObject *parent) : QObject(parent), m_text(text) {}
+void forEachVariable(const FormulaNode *node, const std::function<void(const FormulaNodeVar *)> &visit)
+{
+    if (!node)
+        return;
+    const QString kind = node->typeName();
+    if (kind == QLatin1String("NodeVar")) {
+        visit(static_cast<const FormulaNodeVar *>(node));
+    } else if (kind == QLatin1String("MathOp")) {
+        const auto *operation = static_cast<const FormulaNodeMathOp *>(node);
+        forEachVariable(operation->left(), visit);
+        forEachVariable(operation->right(), visit);
+    }
+}
+
+} // namespace
+
+Formula::Formula(const QString &text, QObject *parent)
+    : QObject(parent)
+    , m_text(text)
+{
+}
+
 Formula::~Formula() = default;
-void Formula::parse(const QList<StructSetting *> &) {}
-bool Formula::setText(const QString &, const QList<StructSetting *> &) { return false; }
-double Formula::evaluate() const { return std::numeric_limits<double>::quiet_NaN(); }
-bool Formula::namesOnlyKnownSettings() const { return false; }
-void Formula::connectNodes() {}
-QStringList Formula::getMemberDisplayNames(const FormulaNode *) { return {}; }
-std::unique_ptr<FormulaNode> Formula::parseExpression(const QString &, const QList<StructSetting *> &) { return nullptr; }
-void Formula::on_memberSettingValueChanged() { emit memberSettingChanged(); }
+
+void Formula::parse(const QList<StructSetting *> &settings)
+{
+    m_root = parseExpression(m_text, settings);
+}
+
+bool Formula::setText(const QString &text, const QList<StructSetting *> &settings)
+{
+    std::unique_ptr<FormulaNode> tree = parseExpression(text, settings);
+    if (!tree) {
+        // The previous text compiled against these settings before; compile it again.
+        parse(settings);
+        return false;
+    }
+    m_text = text;
+    m_root = std::move(tree);
+    return true;
+}
+
+double Formula::evaluate() const
+{
+    return m_root ? m_root->evaluate() : std::numeric_limits<double>::quiet_NaN();
+}
+
+bool Formula::namesOnlyKnownSettings() const
+{
+    bool allKnown = m_root != nullptr;
+    forEachVariable(m_root.get(), [&](const FormulaNodeVar *variable) {
+        allKnown = allKnown && variable->getSetting();
+    });
+    return allKnown;
+}
+
+void Formula::connectNodes()
+{
+    if (m_root)
+        m_root->connectTo(this);
+}
+
+QStringList Formula::getMemberDisplayNames(const FormulaNode *node)
+{
+    QStringList names;
+    forEachVariable(node, [&](const FormulaNodeVar *variable) {
+        if (variable->getSetting())
+            names << variable->getSetting()->displayName();
+    });
+    return names;
+}
+
+void Formula::on_memberSettingValueChanged()
+{
+    emit memberSettingChanged();
+}
 
 } // namespace HParser

@@ -1,30 +1,273 @@
 #include "StructSetting.h"
 
+#include "Fatal.h"
 #include "Formula.h"
 
-namespace HParser {
+#include <cmath>
+#include <limits>
 
-StructSetting::StructSetting(const QString &, QObject *parent) : QObject(parent) {}
+namespace HParser {
+namespace {
+
+// The shortest text that reads back to the same double, so values survive every
+// trip through text (copies, comparisons, image, XML) unchanged.
+QString exactText(double value)
+{
+    for (int precision = 1; precision < 17; ++precision) {
+        const QString text = QString::number(value, 'g', precision);
+        if (text.toDouble() == value)
+            return text;
+    }
+    return QString::number(value, 'g', 17);
+}
+
+} // namespace
+
+StructSetting::StructSetting(const QString &fieldLine, QObject *parent)
+    : StructSetting(parseFieldLine(fieldLine))
+{
+    setParent(parent);
+}
+
+StructSetting::StructSetting(const FieldDeclaration &field)
+    : m_field(field)
+{
+    if (settingType() == numType) {
+        m_minFormula = newFormula(m_field.minText);
+        m_maxFormula = newFormula(m_field.maxText);
+        m_multiplierFormula = newFormula(m_field.multiplierText);
+        m_decimalsFormula = newFormula(m_field.decimalsText);
+        m_defaultFormula = newFormula(m_field.defaultText);
+    }
+    m_orderFormula = newFormula(m_field.orderText);
+}
+
 StructSetting::~StructSetting() = default;
-QString StructSetting::valueString() const { return {}; }
-bool StructSetting::setValue(double) { return true; }
-void StructSetting::setBoolValue(bool) {}
-void StructSetting::setStringValue(const QString &) {}
-void StructSetting::storeStringValue(const QString &) {}
-void StructSetting::resetToDefault() {}
-void StructSetting::setAdvancedView(bool) {}
-void StructSetting::setAdvancedViewFlag(bool) {}
-void StructSetting::refreshValue() {}
-double StructSetting::clampToLimits(double v) const { return v; }
-double StructSetting::roundToDecimals(double v) const { return v; }
-void StructSetting::parseFormulas(const QList<StructSetting *> &) {}
-void StructSetting::connectFormulaNodes() {}
-void StructSetting::connectFormulas() {}
-QStringList StructSetting::getFormulaMembers() const { return {}; }
-bool StructSetting::applyFormulaTextsFrom(const StructSetting *, const QList<StructSetting *> &) { return true; }
-void StructSetting::setMaxFormula(const QString &) {}
-void StructSetting::setMaxFormula(const QString &, const QList<StructSetting *> &) {}
-StructSetting *StructSetting::clone() const { return nullptr; }
-void StructSetting::on_formulasMemberSettingChanged() {}
+
+Formula *StructSetting::newFormula(const QString &text)
+{
+    return new Formula(text, this);
+}
+
+QList<Formula *> StructSetting::evaluatedFormulas() const
+{
+    if (settingType() != numType)
+        return {};
+    return {m_minFormula, m_maxFormula, m_multiplierFormula, m_decimalsFormula, m_defaultFormula};
+}
+
+QString StructSetting::valueString() const
+{
+    switch (settingType()) {
+    case numType:
+        return exactText(m_value);
+    case boolType:
+        return m_boolValue ? QStringLiteral("true") : QStringLiteral("false");
+    case stringType:
+    case listType:
+        return m_stringValue;
+    }
+    return QStringLiteral("ERROR");
+}
+
+bool StructSetting::setValue(double value)
+{
+    if (settingType() != numType)
+        return true;
+    const bool accepts = acceptsValues();
+    double requested = accepts ? value : m_defaultFormula->evaluate();
+    if (std::isnan(requested))
+        requested = m_defaultFormula->evaluate();
+    const double limited = clampToLimits(requested);
+    const double rounded = roundToDecimals(limited);
+    // A default formula that gives no number leaves the value as it is.
+    if (std::isnan(rounded) || rounded == m_value)
+        return true;
+    m_value = rounded;
+    emit valueChanged();
+    return limited == requested || !accepts;
+}
+
+void StructSetting::setBoolValue(bool value)
+{
+    if (value == m_boolValue)
+        return;
+    m_boolValue = value;
+    emit valueChanged();
+}
+
+void StructSetting::setStringValue(const QString &value)
+{
+    if (value == m_stringValue)
+        return;
+    m_stringValue = value.left(m_field.arraySize - 1);
+    emit valueChanged();
+}
+
+void StructSetting::storeStringValue(const QString &value)
+{
+    m_stringValue = value;
+}
+
+void StructSetting::resetToDefault()
+{
+    switch (settingType()) {
+    case numType: {
+        const double value = roundToDecimals(m_defaultFormula->evaluate());
+        if (value != m_value)
+            setValue(value);
+        break;
+    }
+    case boolType:
+        setBoolValue(m_field.defaultFlag);
+        break;
+    case stringType:
+    case listType:
+        setStringValue(m_field.defaultText);
+        break;
+    }
+}
+
+void StructSetting::setAdvancedView(bool on)
+{
+    if (m_field.isBasic)
+        return;
+    m_advancedView = on;
+    if (!on)
+        resetToDefault();
+    emit enableView(on);
+}
+
+void StructSetting::setAdvancedViewFlag(bool on)
+{
+    m_advancedView = on;
+}
+
+void StructSetting::refreshValue()
+{
+    if (settingType() == numType)
+        setValue(m_value);
+}
+
+double StructSetting::clampToLimits(double value) const
+{
+    if (settingType() != numType)
+        return value;
+    if (value < m_minFormula->evaluate() || value > std::numeric_limits<double>::max())
+        value = m_minFormula->evaluate();
+    if (value > m_maxFormula->evaluate())
+        value = m_maxFormula->evaluate();
+    return value;
+}
+
+// Halves round up. Rounding stays in double arithmetic, so values whose scaled
+// form leaves the 32-bit range keep their magnitude instead of wrapping.
+double StructSetting::roundToDecimals(double value) const
+{
+    if (settingType() != numType)
+        return value;
+    const double scale = std::pow(10.0, m_decimalsFormula->evaluate());
+    return std::floor(value * scale + 0.5) / scale;
+}
+
+void StructSetting::requireCompiled(const Formula *formula) const
+{
+    const QString described =
+        QStringLiteral("formula \"%1\" of setting %2").arg(formula->getText(), m_field.name);
+    if (!formula->isCompiled())
+        Fatal::fail(described + QStringLiteral(" compiles"), QStringLiteral("StructSetting.cpp"));
+    if (!formula->namesOnlyKnownSettings())
+        Fatal::fail(described + QStringLiteral(" names only settings of its struct"),
+                    QStringLiteral("StructSetting.cpp"));
+}
+
+void StructSetting::parseFormulas(const QList<StructSetting *> &settings)
+{
+    if (settingType() != numType)
+        return;
+    const QList<Formula *> formulas = evaluatedFormulas();
+    for (Formula *formula : formulas)
+        formula->parse(settings);
+    // Only the text of the display position is ever used.
+    m_orderFormula->parse(settings);
+    for (Formula *formula : formulas)
+        requireCompiled(formula);
+}
+
+void StructSetting::connectFormulaNodes()
+{
+    for (Formula *formula : evaluatedFormulas())
+        formula->connectNodes();
+}
+
+void StructSetting::connectFormulas()
+{
+    for (Formula *formula : evaluatedFormulas())
+        connect(formula, &Formula::memberSettingChanged, this,
+                &StructSetting::on_formulasMemberSettingChanged);
+}
+
+void StructSetting::on_formulasMemberSettingChanged()
+{
+    setValue(m_value);
+}
+
+QStringList StructSetting::getFormulaMembers() const
+{
+    if (settingType() != numType)
+        return {};
+    QStringList members;
+    for (const Formula *formula :
+         {m_minFormula, m_maxFormula, m_defaultFormula, m_multiplierFormula, m_decimalsFormula})
+        members << Formula::getMemberDisplayNames(formula->getRoot());
+    return members;
+}
+
+bool StructSetting::applyFormulaTextsFrom(const StructSetting *source,
+                                          const QList<StructSetting *> &settings)
+{
+    if (settingType() != numType)
+        return true;
+    const double value = m_value;
+    // A source without a number setting of this name has no limits to give.
+    if (source && source->settingType() == numType) {
+        m_defaultFormula->setText(source->m_defaultFormula->getText(), settings);
+        m_minFormula->setText(source->m_minFormula->getText(), settings);
+        m_maxFormula->setText(source->m_maxFormula->getText(), settings);
+        m_multiplierFormula->setText(source->m_multiplierFormula->getText(), settings);
+        m_decimalsFormula->setText(source->m_decimalsFormula->getText(), settings);
+    }
+    return setValue(value);
+}
+
+void StructSetting::setMaxFormula(const QString &text)
+{
+    setMaxFormula(text, {});
+}
+
+void StructSetting::setMaxFormula(const QString &text, const QList<StructSetting *> &settings)
+{
+    if (settingType() != numType)
+        return;
+    // Whoever still holds the old formula may use it until control returns to the event loop.
+    m_maxFormula->disconnect(this);
+    m_maxFormula->deleteLater();
+    m_maxFormula = newFormula(text);
+    m_maxFormula->parse(settings);
+}
+
+StructSetting *StructSetting::clone() const
+{
+    FieldDeclaration field = m_field;
+    if (settingType() == numType) {
+        field.minText = m_minFormula->getText();
+        field.maxText = m_maxFormula->getText();
+        field.multiplierText = m_multiplierFormula->getText();
+        field.decimalsText = m_decimalsFormula->getText();
+        field.defaultText = m_defaultFormula->getText();
+    }
+    field.orderText = m_orderFormula->getText();
+    return new StructSetting(field);
+}
 
 } // namespace HParser

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FieldLine.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -24,26 +26,26 @@ public:
     ~StructSetting() override;
 
     // What the field line declares.
-    QString name() const { return m_name; }
-    QString dataType() const { return m_dataType; }
-    bool isArray() const { return m_isArray; }
-    int arraySize() const { return m_arraySize; } // 0 without brackets
-    SettingType settingType() const { return m_settingType; }
-    QString size() const { return m_size; } // "auto" or a bit count
+    QString name() const { return m_field.name; }
+    QString dataType() const { return m_field.dataType; }
+    bool isArray() const { return m_field.isArray; }
+    int arraySize() const { return m_field.arraySize; } // 0 without brackets
+    SettingType settingType() const { return SettingType(m_field.settingType); }
+    QString size() const { return m_field.size; } // "auto" or a bit count
     // Number settings only; none for the other kinds.
     Formula *minFormula() const { return m_minFormula; }
     Formula *maxFormula() const { return m_maxFormula; }
     Formula *multiplierFormula() const { return m_multiplierFormula; }
     Formula *decimalsFormula() const { return m_decimalsFormula; }
     Formula *defaultFormula() const { return m_defaultFormula; }
-    QString units() const { return m_units; }
-    QString displayName() const { return m_displayName; }
-    QString exportName() const { return m_exportName; }
-    bool defaultBoolValue() const { return m_defaultBoolValue; }
-    QString defaultStringValue() const { return m_defaultStringValue; }
+    QString units() const { return m_field.units; }
+    QString displayName() const { return m_field.displayName; }
+    QString exportName() const { return m_field.exportName; }
+    bool defaultBoolValue() const { return m_field.defaultFlag; }
+    QString defaultStringValue() const { return m_field.defaultText; }
     Formula *orderFormula() const { return m_orderFormula; } // every kind
-    bool isBasic() const { return m_isBasic; }
-    QStringList listOptions() const { return m_listOptions; }
+    bool isBasic() const { return m_field.isBasic; }
+    QStringList listOptions() const { return m_field.listOptions; }
 
     // Current state.
     double value() const { return m_value; }
@@ -97,33 +99,23 @@ public slots:
     void on_formulasMemberSettingChanged();
 
 private:
-    StructSetting() = default;
-    bool acceptsValues() const { return m_isBasic || m_advancedView; }
+    explicit StructSetting(const FieldDeclaration &field);
+    bool acceptsValues() const { return m_field.isBasic || m_advancedView; }
     QList<Formula *> evaluatedFormulas() const;
     Formula *newFormula(const QString &text);
+    void requireCompiled(const Formula *formula) const;
 
-    QString m_name;
-    QString m_dataType;
-    bool m_isArray = false;
-    int m_arraySize = 0;
-    SettingType m_settingType = numType;
-    QString m_size;
+    // Formula texts in m_field are those of the line; the formulas may have changed since.
+    FieldDeclaration m_field;
     Formula *m_minFormula = nullptr;
     Formula *m_maxFormula = nullptr;
     Formula *m_multiplierFormula = nullptr;
     Formula *m_decimalsFormula = nullptr;
-    QString m_units;
-    QString m_displayName;
-    QString m_exportName;
     Formula *m_defaultFormula = nullptr;
-    bool m_defaultBoolValue = false;
-    QString m_defaultStringValue;
+    Formula *m_orderFormula = nullptr;
     double m_value = 0.0;
     bool m_boolValue = false;
     QString m_stringValue;
-    Formula *m_orderFormula = nullptr;
-    bool m_isBasic = false;
-    QStringList m_listOptions;
     bool m_advancedView = false;
 };
 

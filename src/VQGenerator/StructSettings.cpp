@@ -1,20 +1,155 @@
 #include "StructSettings.h"
 
+#include "Formula.h"
 #include "StructSetting.h"
+
+#include <algorithm>
 
 namespace HParser {
 
-StructSettings::StructSettings(QObject *parent) : QObject(parent) {}
-void StructSettings::setSettingsList(const QList<StructSetting *> &settings) { m_settingsList = settings; }
-void StructSettings::setAdvancedEdited(bool on) { m_advancedEdited = on; emit advancedEditedChanged(on); }
-void StructSettings::initialize() {}
-StructSetting *StructSettings::getSetting(const QString &) const { return nullptr; }
-StructSetting *StructSettings::getSettingByDisplayName(const QString &) const { return nullptr; }
-bool StructSettings::equals(const StructSettings *) const { return false; }
-StructSettings *StructSettings::clone() const { return nullptr; }
-StructSettings *StructSettings::cloneWithValues() const { return nullptr; }
-QList<StructSetting *> StructSettings::getSettingsInDependencyOrder() const { return {}; }
-bool StructSettings::applyLimitsFrom(const StructSettings *) { return true; }
-QList<StructSetting *> StructSettings::sortByOrder(const QList<StructSetting *> &) { return {}; }
+StructSettings::StructSettings(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void StructSettings::setSettingsList(const QList<StructSetting *> &settings)
+{
+    m_settingsList = settings;
+    for (StructSetting *setting : settings) {
+        if (!setting->parent())
+            setting->setParent(this);
+    }
+}
+
+void StructSettings::setAdvancedEdited(bool on)
+{
+    m_advancedEdited = on;
+    emit advancedEditedChanged(on);
+}
+
+void StructSettings::initialize()
+{
+    // Each pass over all settings before the next: formulas may name settings declared later.
+    for (StructSetting *setting : qAsConst(m_settingsList))
+        setting->parseFormulas(m_settingsList);
+    for (StructSetting *setting : qAsConst(m_settingsList))
+        setting->connectFormulaNodes();
+    for (StructSetting *setting : qAsConst(m_settingsList))
+        setting->connectFormulas();
+    for (StructSetting *setting : qAsConst(m_settingsList))
+        setting->resetToDefault();
+}
+
+StructSetting *StructSettings::getSetting(const QString &name) const
+{
+    for (StructSetting *setting : m_settingsList) {
+        if (setting->name() == name)
+            return setting;
+    }
+    return nullptr;
+}
+
+StructSetting *StructSettings::getSettingByDisplayName(const QString &displayName) const
+{
+    for (StructSetting *setting : m_settingsList) {
+        if (setting->displayName() == displayName)
+            return setting;
+    }
+    return nullptr;
+}
+
+bool StructSettings::equals(const StructSettings *other) const
+{
+    if (!other || m_descriptiveName != other->m_descriptiveName || m_structType != other->m_structType)
+        return false;
+    for (const StructSetting *setting : m_settingsList) {
+        const StructSetting *counterpart = other->getSetting(setting->name());
+        if (!counterpart || counterpart->valueString() != setting->valueString())
+            return false;
+    }
+    return true;
+}
+
+StructSettings *StructSettings::clone() const
+{
+    auto *copy = new StructSettings;
+    copy->setDescriptiveName(m_descriptiveName);
+    copy->setStructType(m_structType);
+    QList<StructSetting *> settings;
+    for (const StructSetting *setting : m_settingsList)
+        settings << setting->clone();
+    copy->setSettingsList(settings);
+    copy->setSortedSettingsList(sortByOrder(settings));
+    copy->setAdvancedEdited(m_advancedEdited);
+    return copy;
+}
+
+StructSettings *StructSettings::cloneWithValues() const
+{
+    StructSettings *copy = clone();
+    copy->initialize();
+    // In declaration order: a limit that names a later setting still holds that setting's default.
+    for (const StructSetting *setting : m_settingsList) {
+        StructSetting *target = copy->getSetting(setting->name());
+        target->setAdvancedViewFlag(true);
+        switch (setting->settingType()) {
+        case StructSetting::numType:
+            target->setValue(setting->value());
+            break;
+        case StructSetting::boolType:
+            target->setBoolValue(setting->boolValue());
+            break;
+        case StructSetting::stringType:
+        case StructSetting::listType:
+            target->setStringValue(setting->stringValue());
+            break;
+        }
+    }
+    return copy;
+}
+
+QList<StructSetting *> StructSettings::getSettingsInDependencyOrder() const
+{
+    QList<StructSetting *> ordered;
+    QList<StructSetting *> deferred;
+    QStringList taken;
+    for (StructSetting *setting : m_settingsList) {
+        const QStringList members = setting->getFormulaMembers();
+        const bool ready = std::all_of(members.cbegin(), members.cend(),
+                                       [&](const QString &member) { return taken.contains(member); });
+        if (ready) {
+            ordered << setting;
+            taken << setting->displayName();
+        } else {
+            deferred << setting;
+        }
+    }
+    return ordered + deferred;
+}
+
+bool StructSettings::applyLimitsFrom(const StructSettings *source)
+{
+    const QList<StructSetting *> settings = getSettingsInDependencyOrder();
+    for (StructSetting *setting : settings) {
+        if (!setting->applyFormulaTextsFrom(source->getSetting(setting->name()), m_settingsList))
+            return false;
+    }
+    return true;
+}
+
+QList<StructSetting *> StructSettings::sortByOrder(const QList<StructSetting *> &settings)
+{
+    QList<StructSetting *> sorted;
+    for (int position = 0; position < settings.size(); ++position) {
+        for (StructSetting *setting : settings) {
+            // A position that is no number reads as 0.
+            if (setting->orderFormula()->getText().toDouble() == position) {
+                sorted << setting;
+                break;
+            }
+        }
+    }
+    return sorted;
+}
 
 } // namespace HParser
