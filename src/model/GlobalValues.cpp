@@ -2,6 +2,8 @@
 
 #include <QMap>
 
+const QString GlobalValues::BUNDLE_VERSION_KEY = QStringLiteral("bundle_version");
+
 namespace {
 
 QMap<QString, QString> &values()

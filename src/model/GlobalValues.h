@@ -9,6 +9,9 @@ class GlobalValues
 public:
     GlobalValues() = delete;
 
+    // The version of the bundle the bundle loader chose last.
+    static const QString BUNDLE_VERSION_KEY;
+
     static void setValue(const QString &key, const QString &value);
     // Empty text for a key never stored.
     static QString value(const QString &key);

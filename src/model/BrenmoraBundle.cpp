@@ -1,0 +1,154 @@
+#include "BrenmoraBundle.h"
+
+#include "BundleLines.h"
+#include "GlobalConstants.h"
+#include "SectionNamePolicy.h"
+#include "TextFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextStream>
+
+namespace {
+
+const QString headerDelimiter = QStringLiteral("...");
+const QString sectionDelimiter = QStringLiteral("//////");
+
+void report(const QString &message)
+{
+    QTextStream(stdout) << message << '\n';
+}
+
+bool writeTextFile(const QByteArray &text, const QString &fileName)
+{
+    QString error;
+    if (TextFile::writeBytes(fileName, text, &error))
+        return true;
+    report(QStringLiteral("Could not write bundle section \"%1\": %2").arg(fileName, error));
+    return false;
+}
+
+} // namespace
+
+BrenmoraBundle::BrenmoraBundle(const QString &filePath)
+    : m_filePath(filePath)
+{
+}
+
+void BrenmoraBundle::readHeader()
+{
+    BundleLines lines(m_filePath);
+    if (!lines.open() || lines.atEnd() || BundleLines::text(lines.next()) != headerDelimiter)
+        return;
+    while (!lines.atEnd()) {
+        const QString line = BundleLines::text(lines.next());
+        if (line == headerDelimiter)
+            return;
+        parseKeyValue(line);
+    }
+}
+
+void BrenmoraBundle::parseKeyValue(const QString &line)
+{
+    static const QRegularExpression keyValueLine(QStringLiteral("^\\s*[\\w\\.]*\\s*\\=\\s*[\\w\\.]*\\s*$"));
+    if (!keyValueLine.match(line).hasMatch())
+        return;
+    const QStringList pieces = line.split(QLatin1Char('='), Qt::SkipEmptyParts);
+    if (pieces.size() == 2)
+        m_header.insert(pieces.at(0).trimmed(), pieces.at(1).trimmed());
+}
+
+QString BrenmoraBundle::bundleVersion(const QString &filePath)
+{
+    BrenmoraBundle bundle(filePath);
+    bundle.readHeader();
+    const QString version = bundle.value(GlobalConstants::VERSION_KEY);
+    if (!version.isEmpty())
+        return version;
+
+    static const QRegularExpression versionedName(QStringLiteral("(\\d+\\.)*\\d+.*\\.brenmora"));
+    static const QRegularExpression dottedNumber(QStringLiteral("(\\d+\\.)*\\d+"));
+    const QString name = QFileInfo(filePath).fileName();
+    if (versionedName.match(name).hasMatch())
+        return dottedNumber.match(name).captured(0);
+    return QStringLiteral("0");
+}
+
+bool BrenmoraBundle::isSectionStart(const QString &line)
+{
+    static const QRegularExpression opening(QStringLiteral("^//////.*//////$"));
+    return opening.match(line).hasMatch();
+}
+
+bool BrenmoraBundle::isEndOfFile(const QString &line)
+{
+    static const QRegularExpression endMarker(QStringLiteral(R"(\\\\\\\s*END FILE\s*\\\\\\)"));
+    return endMarker.match(line).hasMatch();
+}
+
+QString BrenmoraBundle::sectionName(const QString &openingLine)
+{
+    static const QRegularExpression firmwareImage(QStringLiteral("^.*\\.(hex|HEX)$"));
+    const QString name = QString(openingLine).remove(sectionDelimiter).trimmed();
+    if (firmwareImage.match(name).hasMatch() && SectionNamePolicy::isAcceptable(name))
+        m_hexFile = name;
+    return name;
+}
+
+bool BrenmoraBundle::unpack()
+{
+    readHeader();
+    BundleLines lines(m_filePath);
+    if (!lines.open())
+        return false;
+
+    bool allWritten = true;
+    while (!lines.atEnd()) {
+        const QString opening = BundleLines::text(lines.next());
+        if (!isSectionStart(opening))
+            continue;
+        const QString name = sectionName(opening);
+        // A section without an end marker runs to the end of the file and keeps its last line.
+        QByteArray text;
+        while (!lines.atEnd()) {
+            const QByteArray line = lines.next();
+            if (isEndOfFile(BundleLines::text(line)))
+                break;
+            text += line + "\r\n";
+        }
+        const QString refusal = SectionNamePolicy::refusalReason(name);
+        if (!refusal.isEmpty()) {
+            report(QStringLiteral("Skipped bundle section \"%1\": %2").arg(name, refusal));
+            continue;
+        }
+        allWritten = writeTextFile(text, name) && allWritten;
+    }
+    return installDeviceFile(true) && allWritten;
+}
+
+bool BrenmoraBundle::installDeviceFile(bool overwrite)
+{
+    QFile variant(overwrite ? GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME
+                            : GlobalConstants::DEVICE_KEEP_PROFILES_FILE_NAME);
+    if (!variant.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray description = variant.readAll();
+    if (variant.error() != QFileDevice::NoError)
+        return false;
+    return TextFile::writeBytes(GlobalConstants::DEVICE_FILE_NAME, description);
+}
+
+bool BrenmoraBundle::renameHexToVersion()
+{
+    if (m_hexFile.isEmpty())
+        return false;
+    const QString version = value(GlobalConstants::VERSION_KEY);
+    if (version.isEmpty())
+        return false;
+    const QString versionedName = QStringLiteral("v") + version + QStringLiteral(".hex");
+    if (!QFile::rename(m_hexFile, versionedName))
+        return false;
+    m_hexFile = versionedName;
+    return true;
+}

@@ -1,0 +1,377 @@
+#include "BrenmoraBundle.h"
+#include "BundleFixtures.h"
+#include "GlobalConstants.h"
+#include "SectionNamePolicy.h"
+#include "StdoutCapture.h"
+#include "TestSupport.h"
+#include "TextFile.h"
+
+#include <QtTest>
+
+using namespace BundleFixtures;
+
+using FileContents = QMap<QString, QByteArray>;
+Q_DECLARE_METATYPE(FileContents)
+
+namespace {
+
+const QByteArray deviceSection = section("device_overwrite_profiles.txt", "device = sample\n");
+const QByteArray validHeader = "...\nVERSION = 1.006\nMIN_SOFTWARE_VERSION_REQUIRED = 1.101\n...\n";
+
+// Every file in the data folder except the bundle itself, with its bytes.
+FileContents filesIn(const QString &folder, const QString &bundleName)
+{
+    FileContents files;
+    for (const QString &name : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (name != bundleName)
+            files.insert(name, readFile(QDir(folder).filePath(name)));
+    }
+    return files;
+}
+
+} // namespace
+
+class TestBundle : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void header_data();
+    void header();
+    void sections_data();
+    void sections();
+    void hostileSectionNames_data();
+    void hostileSectionNames();
+    void unreadableBundleWritesNothing();
+    void unwritableSectionFailsTheUnpack();
+    void installDeviceFile_data();
+    void installDeviceFile();
+    void renameHexToVersion_data();
+    void renameHexToVersion();
+    void sampleBundleUnpacksEveryFile();
+};
+
+void TestBundle::header_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("content"); // null: no such file
+    QTest::addColumn<QString>("versionValue");
+    QTest::addColumn<QString>("minSoftware");
+    QTest::addColumn<QString>("bundleVersion");
+
+    QTest::newRow("blanks around =") << "x.brenmora" << QByteArray(validHeader) << "1.006" << "1.101" << "1.006";
+    QTest::newRow("no blanks") << "x.brenmora" << QByteArray("...\nVERSION=1.006\n...\n") << "1.006" << ""
+                               << "1.006";
+    QTest::newRow("CR LF lines") << "x.brenmora" << QByteArray("...\r\nVERSION = 1.008\r\n...\r\n") << "1.008" << ""
+                                 << "1.008";
+    QTest::newRow("blank before first dots") << "v1.2.brenmora" << QByteArray(" ...\nVERSION = 1.006\n...\n") << ""
+                                             << "" << "1.2";
+    QTest::newRow("blank after first dots") << "v1.2.brenmora" << QByteArray("... \nVERSION = 1.006\n...\n") << ""
+                                            << "" << "1.2";
+    QTest::newRow("nothing after =") << "notes.brenmora" << QByteArray("...\nVERSION=\n...\n") << "" << "" << "0";
+    QTest::newRow("blank after = is empty value") << "bundle7.brenmora" << QByteArray("...\nVERSION = \n...\n")
+                                                  << "" << "" << "7";
+    QTest::newRow("other characters ignored") << "v1.1.brenmora" << QByteArray("...\nVERSION = 1.0-beta\n...\n")
+                                              << "" << "" << "1.1";
+    QTest::newRow("later line replaces") << "x.brenmora" << QByteArray("...\nVERSION = 1.006\nVERSION = 1.007\n...\n")
+                                         << "1.007" << "" << "1.007";
+    QTest::newRow("keys are case-sensitive") << "x.brenmora" << QByteArray("...\nversion = 1.006\n...\n") << ""
+                                             << "" << "0";
+    QTest::newRow("header ends at second dots") << "x.brenmora" << QByteArray("...\n...\nVERSION = 2\n") << "" << ""
+                                                << "0";
+    QTest::newRow("header runs to end of file") << "x.brenmora" << QByteArray("...\nVERSION = 1.3") << "1.3" << ""
+                                                << "1.3";
+    QTest::newRow("two = ignored") << "x.brenmora" << QByteArray("...\nVERSION = 1 = 2\n...\n") << "" << "" << "0";
+    QTest::newRow("name with version") << "v1.006.brenmora" << QByteArray("no header\n") << "" << "" << "1.006";
+    QTest::newRow("name with number") << "bundle7.brenmora" << QByteArray("") << "" << "" << "7";
+    QTest::newRow("name without number") << "notes.brenmora" << QByteArray("") << "" << "" << "0";
+    QTest::newRow("extension in upper case") << "V2.BRENMORA" << QByteArray("") << "" << "" << "0";
+    QTest::newRow("unreadable file") << "v1.4.brenmora" << QByteArray() << "" << "" << "1.4";
+}
+
+void TestBundle::header()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, content);
+    ScopedDataFolder folder;
+    if (!content.isNull())
+        QVERIFY(writeFile(fileName, content));
+
+    BrenmoraBundle bundle(fileName);
+    bundle.readHeader();
+    QTEST(bundle.value(GlobalConstants::VERSION_KEY), "versionValue");
+    QTEST(bundle.value(QStringLiteral("MIN_SOFTWARE_VERSION_REQUIRED")), "minSoftware");
+    QTEST(BrenmoraBundle::bundleVersion(fileName), "bundleVersion");
+}
+
+void TestBundle::sections_data()
+{
+    QTest::addColumn<QByteArray>("bundle");
+    QTest::addColumn<FileContents>("files");
+    QTest::addColumn<QString>("hexFile");
+    QTest::addColumn<bool>("result");
+
+    QTest::newRow("blanks around name") << validHeader + section("master.vq", "a\nb\n") + deviceSection
+                                        << FileContents{{"master.vq", "a\r\nb\r\n"}} << "" << true;
+    QTest::newRow("no blanks around name")
+        << validHeader + "//////master.vq//////\nline\n\\\\\\ END FILE \\\\\\\n" + deviceSection
+        << FileContents{{"master.vq", "line\r\n"}} << "" << true;
+    QTest::newRow("second section of a name wins")
+        << validHeader + section("master.vq", "first\n") + section("master.vq", "second\n") + deviceSection
+        << FileContents{{"master.vq", "second\r\n"}} << "" << true;
+    QTest::newRow("marker with text, blanks and tabs around")
+        << validHeader + "////// a.txt //////\nkeep\nxx\\\\\\ \tEND FILE\t \\\\\\yy\nlost\n" + deviceSection
+        << FileContents{{"a.txt", "keep\r\n"}} << "" << true;
+    QTest::newRow("two blanks inside make no marker")
+        << validHeader + "////// a.txt //////\nx\n\\\\\\ END  FILE \\\\\\\ny\n\\\\\\END FILE\\\\\\\n" + deviceSection
+        << FileContents{{"a.txt", "x\r\n\\\\\\ END  FILE \\\\\\\r\ny\r\n"}} << "" << true;
+    QTest::newRow("opening line inside a section is text")
+        << validHeader + section("a.txt", "////// b.txt //////\n") + deviceSection
+        << FileContents{{"a.txt", "////// b.txt //////\r\n"}} << "" << true;
+    QTest::newRow("lines between sections ignored")
+        << validHeader + section("a.txt", "1\n") + "stray\n" + section("b.txt", "2\n") + deviceSection
+        << FileContents{{"a.txt", "1\r\n"}, {"b.txt", "2\r\n"}} << "" << true;
+    QTest::newRow("section without marker keeps its last line")
+        << validHeader + deviceSection + "////// a.txt //////\nfirst\nlast\n"
+        << FileContents{{"a.txt", "first\r\nlast\r\n"}} << "" << true;
+    QTest::newRow("section without marker or final line end")
+        << validHeader + deviceSection + "////// a.txt //////\nfirst\nlast"
+        << FileContents{{"a.txt", "first\r\nlast\r\n"}} << "" << true;
+    QTest::newRow("empty section") << validHeader + section("a.txt", "") + deviceSection
+                                   << FileContents{{"a.txt", ""}} << "" << true;
+    QTest::newRow("CR LF and 8-bit bytes pass unchanged")
+        << validHeader + section("a.txt", "x\r\n\xE9\xFF\x01 y\n") + deviceSection
+        << FileContents{{"a.txt", "x\r\n\xE9\xFF\x01 y\r\n"}} << "" << true;
+    QTest::newRow("firmware image") << validHeader + section("fw.hex", ":00000001FF\n") + deviceSection
+                                    << FileContents{{"fw.hex", ":00000001FF\r\n"}} << "fw.hex" << true;
+    QTest::newRow("upper-case firmware, last one counts")
+        << validHeader + section("a.hex", "1\n") + section("B.HEX", "2\n") + section("c.Hex", "3\n") + deviceSection
+        << FileContents{{"a.hex", "1\r\n"}, {"B.HEX", "2\r\n"}, {"c.Hex", "3\r\n"}} << "B.HEX" << true;
+    QTest::newRow("no overwriting device description")
+        << validHeader + section("master.vq", "a\n") << FileContents{{"master.vq", "a\r\n"}} << "" << false;
+
+}
+
+void TestBundle::sections()
+{
+    QFETCH(QByteArray, bundle);
+    QFETCH(FileContents, files);
+    QFETCH(bool, result);
+    ScopedDataFolder folder;
+    QVERIFY(writeFile(QStringLiteral("b.brenmora"), bundle));
+
+    BrenmoraBundle unpacker(QStringLiteral("b.brenmora"));
+    QCOMPARE(unpacker.unpack(), result);
+    QTEST(unpacker.hexFileName(), "hexFile");
+    if (result) {
+        files.insert(QStringLiteral("device_overwrite_profiles.txt"), "device = sample\r\n");
+        files.insert(QStringLiteral("device.txt"), "device = sample\r\n");
+    }
+    QCOMPARE(filesIn(folder.path(), QStringLiteral("b.brenmora")), files);
+}
+
+void TestBundle::hostileSectionNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("parent folder") << "../evil.txt" << false;
+    QTest::newRow("backslash parent") << "..\\evil.txt" << false;
+    QTest::newRow("sub folder") << "sub/file.txt" << false;
+    QTest::newRow("absolute") << "/tmp/evil.txt" << false;
+    QTest::newRow("drive") << "C:evil.txt" << false;
+    QTest::newRow("stream") << "master.vq:hidden" << false;
+    QTest::newRow("dot") << "." << false;
+    QTest::newRow("dot dot") << ".." << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("flasher") << "vrel.exe" << false;
+    QTest::newRow("flasher other case") << "VREL.EXE" << false;
+    QTest::newRow("flasher trailing dot") << "vrel.exe." << false;
+    QTest::newRow("flasher trailing blank") << "vrel.exe ." << false;
+    QTest::newRow("configuration") << "config.txt" << false;
+    QTest::newRow("bundle") << "v9.999.brenmora" << false;
+    QTest::newRow("bundle other case") << "v9.BRENMORA" << false;
+    QTest::newRow("short-name alias") << "V9999~1.BRE" << false;
+    QTest::newRow("device CON") << "CON" << false;
+    QTest::newRow("device nul with extension") << "nul.txt" << false;
+    QTest::newRow("device COM1") << "com1.vq" << false;
+    QTest::newRow("device LPT9") << "LPT9" << false;
+    QTest::newRow("control character") << "a\x01z.txt" << false;
+    QTest::newRow("wildcard") << "a*.txt" << false;
+    QTest::newRow("firmware with folder") << "../fw.hex" << false;
+    QTest::newRow("structure file") << "model3.vq" << true;
+    QTest::newRow("firmware") << "brenmora_fw.hex" << true;
+    QTest::newRow("device-like prefix") << "CONSOLE.txt" << true;
+    QTest::newRow("dots inside") << "notes.v2.txt" << true;
+    QTest::newRow("flasher log name") << "vrel.exe.log" << true;
+}
+
+void TestBundle::hostileSectionNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, accepted);
+    QCOMPARE(SectionNamePolicy::isAcceptable(name), accepted);
+
+    ScopedDataFolder folder;
+    const QStringList guarded{QStringLiteral("vrel.exe"), QStringLiteral("config.txt"),
+                              QStringLiteral("v9.999.brenmora")};
+    for (const QString &file : guarded)
+        QVERIFY(writeFile(file, "original"));
+    QVERIFY(writeFile(QStringLiteral("b.brenmora"),
+                      validHeader + section(name.toLatin1(), "payload\n") + section("master.vq", "kept\n")
+                          + deviceSection));
+
+    BrenmoraBundle bundle(QStringLiteral("b.brenmora"));
+    StdoutCapture capture;
+    QVERIFY(bundle.unpack());
+    const QByteArray output = capture.text();
+
+    for (const QString &file : guarded)
+        QCOMPARE(readFile(file), QByteArray("original"));
+    QCOMPARE(readFile(QStringLiteral("master.vq")), QByteArray("kept\r\n"));
+    QCOMPARE(output.contains("Skipped bundle section \"" + name.toLatin1() + "\""), !accepted);
+    if (accepted) {
+        QCOMPARE(readFile(name), QByteArray("payload\r\n"));
+        return;
+    }
+    // Nothing of the refused section reached the disk, here or above.
+    const QStringList rootEntries = QDir(folder.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QCOMPARE(rootEntries, QStringList{QStringLiteral("data")});
+    const FileContents files = filesIn(folder.path(), QStringLiteral("b.brenmora"));
+    for (const QByteArray &bytes : files)
+        QVERIFY(!bytes.contains("payload"));
+    QCOMPARE(bundle.hexFileName(), QString());
+}
+
+void TestBundle::unreadableBundleWritesNothing()
+{
+    ScopedDataFolder folder;
+    QVERIFY(QDir().mkdir(QStringLiteral("v1.5.brenmora")));
+    BrenmoraBundle bundle(QStringLiteral("v1.5.brenmora"));
+    QVERIFY(!bundle.unpack());
+    BrenmoraBundle missing(QStringLiteral("missing.brenmora"));
+    QVERIFY(!missing.unpack());
+    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"v1.5.brenmora"});
+}
+
+void TestBundle::unwritableSectionFailsTheUnpack()
+{
+    ScopedDataFolder folder;
+    QVERIFY(QDir().mkdir(QStringLiteral("blocked.txt")));
+    QVERIFY(writeFile(QStringLiteral("b.brenmora"),
+                      validHeader + section("blocked.txt", "x\n") + section("master.vq", "kept\n") + deviceSection));
+
+    BrenmoraBundle bundle(QStringLiteral("b.brenmora"));
+    StdoutCapture capture;
+    QVERIFY(!bundle.unpack());
+    QVERIFY(capture.text().contains("Could not write bundle section \"blocked.txt\""));
+    QCOMPARE(readFile(QStringLiteral("master.vq")), QByteArray("kept\r\n"));
+    QCOMPARE(readFile(QStringLiteral("device.txt")), QByteArray("device = sample\r\n"));
+}
+
+void TestBundle::installDeviceFile_data()
+{
+    QTest::addColumn<bool>("overwrite");
+    QTest::addColumn<bool>("overwriteVariant");
+    QTest::addColumn<bool>("keepVariant");
+    QTest::addColumn<bool>("deviceFileBlocked");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QByteArray>("deviceFile");
+
+    QTest::newRow("overwrite variant") << true << true << true << false << true << QByteArray("over\r\n\xE9");
+    QTest::newRow("keep variant") << false << true << true << false << true << QByteArray("keep\n");
+    QTest::newRow("missing variant keeps old file") << false << true << false << false << false
+                                                    << QByteArray("old");
+    QTest::newRow("failed copy is a failure") << true << true << true << true << false << QByteArray();
+}
+
+void TestBundle::installDeviceFile()
+{
+    QFETCH(bool, overwrite);
+    QFETCH(bool, overwriteVariant);
+    QFETCH(bool, keepVariant);
+    QFETCH(bool, deviceFileBlocked);
+    ScopedDataFolder folder;
+    if (overwriteVariant)
+        QVERIFY(writeFile(GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME, "over\r\n\xE9"));
+    if (keepVariant)
+        QVERIFY(writeFile(GlobalConstants::DEVICE_KEEP_PROFILES_FILE_NAME, "keep\n"));
+    if (deviceFileBlocked)
+        QVERIFY(QDir().mkdir(GlobalConstants::DEVICE_FILE_NAME));
+    else
+        QVERIFY(writeFile(GlobalConstants::DEVICE_FILE_NAME, "old"));
+
+    QTEST(BrenmoraBundle::installDeviceFile(overwrite), "result");
+    QTEST(readFile(GlobalConstants::DEVICE_FILE_NAME), "deviceFile");
+}
+
+void TestBundle::renameHexToVersion_data()
+{
+    QTest::addColumn<QByteArray>("bundle");
+    QTest::addColumn<bool>("targetExists");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QString>("hexFile");
+
+    const QByteArray firmware = section("fw.hex", ":00000001FF\n") + deviceSection;
+    QTest::newRow("renamed") << validHeader + firmware << false << true << "v1.006.hex";
+    QTest::newRow("target exists") << validHeader + firmware << true << false << "fw.hex";
+    QTest::newRow("no version") << "...\n...\n" + firmware << false << false << "fw.hex";
+    QTest::newRow("no firmware") << validHeader + deviceSection << false << false << "";
+}
+
+void TestBundle::renameHexToVersion()
+{
+    QFETCH(QByteArray, bundle);
+    QFETCH(bool, targetExists);
+    QFETCH(QString, hexFile);
+    ScopedDataFolder folder;
+    QVERIFY(writeFile(QStringLiteral("b.brenmora"), bundle));
+    if (targetExists)
+        QVERIFY(writeFile(QStringLiteral("v1.006.hex"), "older"));
+
+    BrenmoraBundle unpacker(QStringLiteral("b.brenmora"));
+    QVERIFY(unpacker.unpack());
+    QTEST(unpacker.renameHexToVersion(), "result");
+    QCOMPARE(unpacker.hexFileName(), hexFile);
+    if (!hexFile.isEmpty())
+        QCOMPARE(readFile(hexFile), QByteArray(":00000001FF\r\n"));
+}
+
+void TestBundle::sampleBundleUnpacksEveryFile()
+{
+    const QString sample = TestSupport::buildDataDir() + QStringLiteral("/v1.010.brenmora");
+    QVERIFY2(QFile::exists(sample), "build the sample_bundle target first");
+    QCOMPARE(BrenmoraBundle::bundleVersion(sample), QStringLiteral("1.010"));
+
+    ScopedDataFolder folder;
+    BrenmoraBundle bundle(sample);
+    QVERIFY(bundle.unpack());
+    QCOMPARE(bundle.value(QStringLiteral("MIN_SOFTWARE_VERSION_REQUIRED")), QStringLiteral("1.100"));
+    QCOMPARE(bundle.hexFileName(), QStringLiteral("brenmora_sample_fw.hex"));
+
+    const QString source = TestSupport::sourceDataDir();
+    const QStringList sources{
+        source + "/vq/" + GlobalConstants::MASTER_VQ_FILE_NAME,
+        source + "/vq/" + GlobalConstants::MODEL_VQ_FILE_NAME_1,
+        source + "/vq/" + GlobalConstants::MODEL_VQ_FILE_NAME_2,
+        source + "/vq/" + GlobalConstants::MODEL_VQ_FILE_NAME_3,
+        source + "/vq/" + GlobalConstants::MODEL_VQ_FILE_NAME_4,
+        source + "/" + GlobalConstants::TOOLTIPS_FILE_NAME,
+        source + "/device/" + GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME,
+        source + "/device/" + GlobalConstants::DEVICE_KEEP_PROFILES_FILE_NAME,
+        source + "/firmware/brenmora_sample_fw.hex",
+    };
+    for (const QString &path : sources) {
+        const QString name = QFileInfo(path).fileName();
+        QVERIFY2(QFile::exists(name), qPrintable(name));
+        QByteArray expected = TextFile::toCrLf(readFile(path));
+        if (!expected.endsWith("\r\n"))
+            expected += "\r\n";
+        QCOMPARE(readFile(name), expected);
+    }
+    QCOMPARE(readFile(GlobalConstants::DEVICE_FILE_NAME),
+             readFile(GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME));
+}
+
+QTEST_GUILESS_MAIN(TestBundle)
+#include "tst_bundle.moc"
