@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace HParser {
+
+class StructSettings;
+
+// Tooltip texts by struct type number, then by setting variable name.
+using TooltipMap = QMap<int, QMap<QString, QString>>;
+
+// Holds what one settings-structure file declares: the profile start address, whether it
+// is the master file, and one struct template per kind (the chemistries as a list).
+// Every parse builds new templates; the ones it replaces stay alive as children of the
+// generator, because views and formulas may still refer to them.
+class Generator : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Generator(QObject *parent = nullptr);
+
+    void setFileName(const QString &fileName) { m_fileName = fileName; }
+    QString getFileName() const { return m_fileName; }
+    void setTooltipsFileName(const QString &fileName) { m_tooltipsFileName = fileName; }
+
+    // False only for an empty file name; a broken file is fatal.
+    bool parseVQFile();
+    bool parseVQFileAndTooltips();
+    bool loadVQFile(const QString &fileName);
+
+    // The hardware-model file for the charger whose version structs the master structure
+    // holds; empty when the charger's model is unknown.
+    QString modelVQFileName() const;
+    // Voltage class from the Lithium charge-current limit; 0 when it names no model.
+    int modelVoltage() const;
+
+    int getProfileStartAddress() const { return m_profileStartAddress; }
+    bool isMasterFile() const { return m_masterFile; }
+    void setGlobalStatsLoaded(bool loaded) { m_globalStatsLoaded = loaded; }
+    bool isGlobalStatsLoaded() const { return m_globalStatsLoaded; }
+
+    // The templates themselves.
+    StructSettings *getGlobalSettings() const { return m_globalSettings; }
+    StructSettings *getGlobalStats() const { return m_globalStats; }
+    StructSettings *getProfileStats() const { return m_profileStats; }
+    StructSettings *getPageCounter() const { return m_pageCounter; }
+    StructSettings *getVersionInfo() const { return m_versionInfo; }
+    StructSettings *getHardwareVersion() const { return m_hardwareVersion; }
+    StructSettings *getBarcodeStruct() const { return m_barcodeStruct; }
+    QList<StructSettings *> getChemistrySettings() const { return m_chemistrySettings; }
+
+    // A fresh, not yet initialized copy of the template with that descriptive name; the caller owns it.
+    StructSettings *newStructSettings(const QString &descriptiveName) const;
+    StructSettings *findStructSettings(const QString &descriptiveName) const;
+    StructSettings *findChemistry(const QString &descriptiveName) const;
+    // Among the version, hardware-version and barcode templates.
+    StructSettings *findIdentityStruct(const QString &descriptiveName) const;
+
+    TooltipMap getTooltips() const { return m_tooltips; }
+    TooltipMap readTooltips() const;
+
+    // The file grammar, step by step.
+    static QStringList readFileLines(const QString &fileName, bool *opened = nullptr);
+    static int parseProfileStartAddress(const QStringList &lines);
+    static bool parseMasterFile(const QStringList &lines);
+    static int parseNumProfiles(const QStringList &lines);
+    static QList<int> findStructHeaders(const QStringList &lines);
+    static QString parseDescriptiveName(const QString &headerLine);
+    static QString parseStructType(const QString &headerLine);
+    // The struct whose header is at `headerIndex`, with both orders, not yet initialized.
+    static StructSettings *parseStruct(const QStringList &lines, int headerIndex);
+
+signals:
+    void finished();
+    void strictVQFileLoaded();
+    void masterVQFileLoaded();
+
+public slots:
+    void chooseNewVQFile();
+    void loadMasterVQFile();
+
+private:
+    struct Structure;
+    void place(Structure &structure, StructSettings *parsed) const;
+    static void checkRequiredStructs(const Structure &structure, const QStringList &lines);
+    static void checkNamedSettings(const Structure &structure);
+    void adopt(const Structure &structure);
+
+    QString m_fileName;
+    QString m_tooltipsFileName;
+    StructSettings *m_globalSettings = nullptr;
+    QList<StructSettings *> m_chemistrySettings;
+    StructSettings *m_globalStats = nullptr;
+    StructSettings *m_profileStats = nullptr;
+    StructSettings *m_pageCounter = nullptr;
+    StructSettings *m_versionInfo = nullptr;
+    StructSettings *m_hardwareVersion = nullptr;
+    StructSettings *m_barcodeStruct = nullptr;
+    TooltipMap m_tooltips;
+    bool m_globalStatsLoaded = false;
+    int m_profileStartAddress = 0;
+    bool m_masterFile = false;
+};
+
+} // namespace HParser

@@ -1,0 +1,122 @@
+// How a settings-structure file is cut into defines, struct headers and field lines.
+
+#include "Generator.h"
+
+#include "StructSetting.h"
+#include "StructSettings.h"
+
+#include "Fatal.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace HParser {
+
+namespace {
+
+const char *const source = "VQGenerator/GeneratorGrammar.cpp";
+
+const QRegularExpression profileStartAddressLine(QStringLiteral(R"(^\s*\#\s*define\s*PROFILESTARTADDRESS\s*)"));
+const QRegularExpression masterFileLine(QStringLiteral(R"(^\s*\#define\s*MASTERVQFILE\s*)"));
+const QRegularExpression numProfileTypesLine(QStringLiteral(R"(^\s*\#\bdefine\b\s*\bNUMPROFILETYPES\b\s*)"));
+const QRegularExpression structHeaderLine(QStringLiteral(
+    R"(^\s*struct\s*\w+\s*\{\s*\/\/\s*Settings\s*\:\s*\"[\w\s]*\"\s*\,\s*)"
+    R"((global_settings|chemistry|profile_stats|global_stats|version|page_counter|hw_version|barcode)\s*$)"));
+const QRegularExpression structEndLine(QStringLiteral(R"(^\s*\}\s*$)"));
+const QRegularExpression quotedName(QStringLiteral(R"("[\w\s]*")"));
+
+// The first line that matches, or an empty string.
+QString firstMatchingLine(const QStringList &lines, const QRegularExpression &pattern)
+{
+    for (const QString &line : lines) {
+        if (pattern.match(line).hasMatch())
+            return line;
+    }
+    return QString();
+}
+
+// The last word of a define line as a C integer (0x hexadecimal, leading 0 octal).
+int defineValue(const QString &line)
+{
+    const QStringList words = line.split(QRegularExpression(QStringLiteral(R"(\s+)")), Qt::SkipEmptyParts);
+    bool conversionSuccessful = false;
+    const int value = words.isEmpty() ? 0 : words.last().toInt(&conversionSuccessful, 0);
+    if (!conversionSuccessful)
+        Fatal::fail(QStringLiteral("conversionSuccessful"), QString::fromLatin1(source));
+    return value;
+}
+
+} // namespace
+
+QStringList Generator::readFileLines(const QString &fileName, bool *opened)
+{
+    QFile file(fileName);
+    const bool isOpen = file.open(QIODevice::ReadOnly | QIODevice::Text);
+    if (opened)
+        *opened = isOpen;
+    if (!isOpen)
+        return {};
+
+    QStringList lines;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty())
+            lines.append(line);
+    }
+    return lines;
+}
+
+int Generator::parseProfileStartAddress(const QStringList &lines)
+{
+    const QString line = firstMatchingLine(lines, profileStartAddressLine);
+    if (line.isEmpty())
+        Fatal::fail(QStringLiteral("false"), QString::fromLatin1(source));
+    return defineValue(line);
+}
+
+bool Generator::parseMasterFile(const QStringList &lines)
+{
+    return !firstMatchingLine(lines, masterFileLine).isEmpty();
+}
+
+int Generator::parseNumProfiles(const QStringList &lines)
+{
+    const QString line = firstMatchingLine(lines, numProfileTypesLine);
+    return line.isEmpty() ? 3 : defineValue(line);
+}
+
+QList<int> Generator::findStructHeaders(const QStringList &lines)
+{
+    QList<int> headers;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (structHeaderLine.match(lines.at(i)).hasMatch())
+            headers.append(i);
+    }
+    return headers;
+}
+
+QString Generator::parseDescriptiveName(const QString &headerLine)
+{
+    const QString quoted = quotedName.match(headerLine).captured();
+    return quoted.mid(1, quoted.size() - 2);
+}
+
+QString Generator::parseStructType(const QString &headerLine)
+{
+    return headerLine.split(QLatin1Char(',')).last().trimmed();
+}
+
+StructSettings *Generator::parseStruct(const QStringList &lines, int headerIndex)
+{
+    auto *parsed = new StructSettings;
+    parsed->setDescriptiveName(parseDescriptiveName(lines.at(headerIndex)));
+    parsed->setStructType(parseStructType(lines.at(headerIndex)));
+
+    QList<StructSetting *> settings;
+    for (int i = headerIndex + 1; i < lines.size() && !structEndLine.match(lines.at(i)).hasMatch(); ++i)
+        settings.append(new StructSetting(lines.at(i)));
+    parsed->setSettingsList(settings);
+    parsed->setSortedSettingsList(StructSettings::sortByOrder(settings));
+    return parsed;
+}
+
+} // namespace HParser

@@ -1,0 +1,46 @@
+// The tooltips file: "Type N" lines open a group, every other line is `name "text"`.
+
+#include "Generator.h"
+
+#include <QRegularExpression>
+
+namespace HParser {
+
+namespace {
+
+const QRegularExpression groupLine(QStringLiteral(R"(Type \d)"));
+const QRegularExpression groupNumber(QStringLiteral(R"(\d+)"));
+const QRegularExpression entryName(QStringLiteral(R"(\w*[^\t\s])"));
+const QRegularExpression entryText(QStringLiteral(R"(".*")"));
+
+} // namespace
+
+TooltipMap Generator::readTooltips() const
+{
+    TooltipMap tooltips;
+    if (m_tooltipsFileName.isEmpty())
+        return tooltips;
+    bool opened = false;
+    const QStringList lines = readFileLines(m_tooltipsFileName, &opened);
+    if (!opened)
+        return tooltips;
+
+    int number = 0;
+    QMap<QString, QString> group;
+    for (const QString &line : lines) {
+        if (groupLine.match(line).hasMatch()) {
+            // Entries before the first group line belong to group 0, which only the end stores.
+            if (number != 0)
+                tooltips.insert(number, group);
+            number = groupNumber.match(line).captured().toInt();
+            group.clear();
+        } else {
+            group.insert(entryName.match(line).captured(),
+                         entryText.match(line).captured().remove(QLatin1Char('"')));
+        }
+    }
+    tooltips.insert(number, group);
+    return tooltips;
+}
+
+} // namespace HParser
