@@ -1,0 +1,35 @@
+#pragma once
+
+#include "BrenmoraBundle.h"
+#include "BundleLoaderHooks.h"
+
+#include <QString>
+
+#include <memory>
+
+// Chooses the newest bundle in the working directory that suits this program
+// and unpacks it there; asks the user (through the hooks) when none suits.
+class BundleLoader
+{
+public:
+    static const QString NEW_BUNDLE;
+    static const QString FIRST_LIMIT;
+    static const QString MIN_SOFTWARE_VERSION_KEY;
+
+    void setHooks(BundleLoaderHooks hooks) { m_hooks = std::move(hooks); }
+
+    // True only when a bundle was chosen and unpacked.
+    bool loadBundle();
+    // The chosen bundle with its header read, or none.
+    std::unique_ptr<BrenmoraBundle> selectBundle();
+    // The file name of the best bundle below `limit`, NEW_BUNDLE after the user
+    // was offered a download, or empty text.
+    QString findBestBundle(const QString &limit);
+    static bool unpackAndDelete(std::unique_ptr<BrenmoraBundle> bundle);
+
+private:
+    bool ask(const std::function<bool()> &question) const { return question && question(); }
+    void runUpdateDialog() const;
+
+    BundleLoaderHooks m_hooks;
+};

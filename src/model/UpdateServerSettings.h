@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// Where the maker's web server is: its host comes from the environment
+// variable BRENMORA_UPDATE_HOST (host, or host:port), else the default below.
+namespace UpdateServerSettings {
+
+inline const char *const HOST_VARIABLE = "BRENMORA_UPDATE_HOST";
+inline const QString DEFAULT_HOST = QStringLiteral("127.0.0.1");
+
+QString host();
+// "http://" + host, without a trailing slash.
+QString baseUrl();
+// The published bundle and software versions.
+QString infoUrl();
+// The page from which a new version of the program is downloaded.
+QString softwareDownloadPage();
+
+} // namespace UpdateServerSettings

@@ -1,0 +1,245 @@
+#include "BundleFixtures.h"
+#include "BundleLoader.h"
+#include "GlobalConstants.h"
+#include "GlobalValues.h"
+#include "StdoutCapture.h"
+
+#include <QtTest>
+
+#include <functional>
+
+using namespace BundleFixtures;
+
+namespace {
+
+// Answers the loader's questions from queues (No when empty) and records what was asked.
+struct RecordingPrompts
+{
+    QStringList noBundlesAnswers;
+    QStringList outdatedAnswers;
+    QStringList asked;
+    QStringList softwareMessages;
+    int updateDialogs = 0;
+    std::function<void()> downloadOnUpdate;
+
+    BundleLoaderHooks hooks()
+    {
+        BundleLoaderHooks hooks;
+        hooks.askDownloadWhenNoBundles = [this] { return answer(QStringLiteral("No Bundles"), noBundlesAnswers); };
+        hooks.askDownloadWhenOutdated = [this] { return answer(QStringLiteral("Outdated Bundle"), outdatedAnswers); };
+        hooks.showSoftwareUpdateRequired = [this](const QString &bundleVersion, const VersionString &required) {
+            softwareMessages << bundleVersion + QStringLiteral(" needs ") + required.getString();
+        };
+        hooks.runUpdateDialog = [this] {
+            ++updateDialogs;
+            if (downloadOnUpdate)
+                downloadOnUpdate();
+        };
+        return hooks;
+    }
+
+    bool answer(const QString &question, QStringList &answers)
+    {
+        asked << question;
+        return !answers.isEmpty() && answers.takeFirst() == QLatin1String("Yes");
+    }
+};
+
+// Each sample bundle carries its own version in master.vq, so a test can tell which was unpacked.
+void addBundle(const QString &fileName, const QByteArray &version, const QByteArray &minSoftware)
+{
+    QByteArray bundle = sampleWithHeader(version, minSoftware);
+    bundle += section(GlobalConstants::MASTER_VQ_FILE_NAME.toLatin1(), "// from " + fileName.toLatin1() + "\n");
+    QVERIFY(writeFile(fileName, bundle));
+}
+
+QString unpackedFrom()
+{
+    return QString::fromLatin1(readFile(GlobalConstants::MASTER_VQ_FILE_NAME)).remove(QStringLiteral("// from ")).trimmed();
+}
+
+} // namespace
+
+class TestBundleLoader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void choice_data();
+    void choice();
+    void downloadOnNoBundlesIsFound();
+    void downloadOnOutdatedIsFound();
+    void refusedForSoftwareRepeatsNoBundlesUntilNo();
+    void noHooksAnswerNoWithoutWaiting();
+    void searchWithoutCandidateKeepsBundleVersion();
+    void failedUnpackIsReported();
+};
+
+void TestBundleLoader::init()
+{
+    GlobalValues::setValue(GlobalValues::BUNDLE_VERSION_KEY, QString());
+}
+
+void TestBundleLoader::choice_data()
+{
+    // File name, version, required software ("-" for none); version "unreadable" makes a folder of that name.
+    QTest::addColumn<QStringList>("bundles");
+    QTest::addColumn<QString>("unpacked");     // file whose sections were written, empty for none
+    QTest::addColumn<QString>("bundleVersion");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QStringList>("softwareMessages");
+
+    QTest::newRow("too new refused, next one unpacked")
+        << QStringList{"a.brenmora", "1.005", "1.0", "b.brenmora", "1.100", "1.0", "c.brenmora", "1.200", "2.0"}
+        << "b.brenmora" << "1.100" << QStringList{} << QStringList{"1.200 needs 2.0"};
+    QTest::newRow("too new refused, older one outdated: no question")
+        << QStringList{"a.brenmora", "1.200", "2.0", "b.brenmora", "1.005", "1.0"} << "" << "1.005" << QStringList{}
+        << QStringList{"1.200 needs 2.0"};
+    QTest::newRow("equal versions: first in case-insensitive order")
+        << QStringList{"B.brenmora", "1.100", "1.0", "a.brenmora", "1.100", "1.0"} << "a.brenmora" << "1.100"
+        << QStringList{} << QStringList{};
+    QTest::newRow("oldest accepted with this program's version")
+        << QStringList{"x.brenmora", "1.006", "1.101"} << "x.brenmora" << "1.006" << QStringList{} << QStringList{};
+    QTest::newRow("1.5 is outdated") << QStringList{"x.brenmora", "1.5", "1.0"} << "" << "1.5"
+                                     << QStringList{"Outdated Bundle"} << QStringList{};
+    QTest::newRow("1.10 is not outdated") << QStringList{"x.brenmora", "1.10", "1.0"} << "x.brenmora" << "1.10"
+                                          << QStringList{} << QStringList{};
+    QTest::newRow("1.0059 is not outdated") << QStringList{"x.brenmora", "1.0059", "1.0"} << "x.brenmora"
+                                            << "1.0059" << QStringList{} << QStringList{};
+    QTest::newRow("no required software is outdated") << QStringList{"x.brenmora", "1.300", "-"} << "" << "1.300"
+                                                       << QStringList{"Outdated Bundle"} << QStringList{};
+    QTest::newRow("invalid required software is accepted")
+        << QStringList{"x.brenmora", "1.300", "abc"} << "x.brenmora" << "1.300" << QStringList{} << QStringList{};
+    QTest::newRow("upper-case extension is no candidate") << QStringList{"V1.200.BRENMORA", "1.200", "1.0"} << ""
+                                                          << "" << QStringList{"No Bundles"} << QStringList{};
+    QTest::newRow("version 0 is never chosen") << QStringList{"x.brenmora", "0", "1.0"} << "" << ""
+                                               << QStringList{"No Bundles"} << QStringList{};
+    QTest::newRow("limit 999.999 is not reached") << QStringList{"x.brenmora", "999.999", "1.0"} << "" << ""
+                                                  << QStringList{"No Bundles"} << QStringList{};
+    QTest::newRow("unreadable bundle is outdated")
+        << QStringList{"a.brenmora", "1.100", "1.0", "v1.300.brenmora", "unreadable", "-"} << "" << "1.300"
+        << QStringList{"Outdated Bundle"} << QStringList{};
+    QTest::newRow("higher outdated one asks first")
+        << QStringList{"a.brenmora", "1.100", "1.0", "b.brenmora", "1.400", "-"} << "" << "1.400"
+        << QStringList{"Outdated Bundle"} << QStringList{};
+}
+
+void TestBundleLoader::choice()
+{
+    QFETCH(QStringList, bundles);
+    QFETCH(QString, unpacked);
+    ScopedDataFolder folder;
+    for (int i = 0; i + 2 < bundles.size(); i += 3) {
+        if (bundles.at(i + 1) == QLatin1String("unreadable")) {
+            QVERIFY(QDir().mkdir(bundles.at(i)));
+            continue;
+        }
+        const QByteArray minSoftware = bundles.at(i + 2) == QLatin1String("-") ? QByteArray() : bundles.at(i + 2).toLatin1();
+        addBundle(bundles.at(i), bundles.at(i + 1).toLatin1(), minSoftware);
+    }
+
+    RecordingPrompts prompts;
+    BundleLoader loader;
+    loader.setHooks(prompts.hooks());
+    QCOMPARE(loader.loadBundle(), !unpacked.isEmpty());
+    QCOMPARE(unpackedFrom(), unpacked);
+    QCOMPARE(QFile::exists(GlobalConstants::DEVICE_FILE_NAME), !unpacked.isEmpty());
+    QTEST(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), "bundleVersion");
+    QTEST(prompts.asked, "asked");
+    QTEST(prompts.softwareMessages, "softwareMessages");
+    QCOMPARE(prompts.updateDialogs, 0);
+}
+
+void TestBundleLoader::downloadOnNoBundlesIsFound()
+{
+    ScopedDataFolder folder;
+    RecordingPrompts prompts;
+    prompts.noBundlesAnswers = QStringList{QStringLiteral("Yes")};
+    prompts.downloadOnUpdate = [] { addBundle(QStringLiteral("v1.010.brenmora"), "1.010", "1.100"); };
+    BundleLoader loader;
+    loader.setHooks(prompts.hooks());
+
+    QVERIFY(loader.loadBundle());
+    QCOMPARE(prompts.asked, QStringList{"No Bundles"});
+    QCOMPARE(prompts.updateDialogs, 1);
+    QCOMPARE(unpackedFrom(), QStringLiteral("v1.010.brenmora"));
+    QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.010"));
+}
+
+void TestBundleLoader::downloadOnOutdatedIsFound()
+{
+    ScopedDataFolder folder;
+    addBundle(QStringLiteral("v1.005.brenmora"), "1.005", "1.0");
+    RecordingPrompts prompts;
+    prompts.outdatedAnswers = QStringList{QStringLiteral("Yes")};
+    prompts.downloadOnUpdate = [] { addBundle(QStringLiteral("v1.010.brenmora"), "1.010", "1.100"); };
+    BundleLoader loader;
+    loader.setHooks(prompts.hooks());
+
+    QVERIFY(loader.loadBundle());
+    QCOMPARE(prompts.asked, QStringList{"Outdated Bundle"});
+    QCOMPARE(prompts.updateDialogs, 1);
+    QCOMPARE(unpackedFrom(), QStringLiteral("v1.010.brenmora"));
+}
+
+void TestBundleLoader::refusedForSoftwareRepeatsNoBundlesUntilNo()
+{
+    ScopedDataFolder folder;
+    addBundle(QStringLiteral("v1.200.brenmora"), "1.200", "2.0");
+    RecordingPrompts prompts;
+    prompts.noBundlesAnswers = QStringList{"Yes", "Yes", "No"};
+    // A download of the same too-new bundle is above the limit and never found.
+    prompts.downloadOnUpdate = [] { addBundle(QStringLiteral("v1.300.brenmora"), "1.300", "2.0"); };
+    BundleLoader loader;
+    loader.setHooks(prompts.hooks());
+
+    QVERIFY(!loader.selectBundle());
+    QCOMPARE(prompts.softwareMessages, QStringList{"1.200 needs 2.0"});
+    QCOMPARE(prompts.asked, (QStringList{"No Bundles", "No Bundles", "No Bundles"}));
+    QCOMPARE(prompts.updateDialogs, 2);
+}
+
+void TestBundleLoader::noHooksAnswerNoWithoutWaiting()
+{
+    ScopedDataFolder folder;
+    BundleLoader loader;
+    QVERIFY(!loader.loadBundle());
+    addBundle(QStringLiteral("x.brenmora"), "1.5", "1.0");
+    QVERIFY(!loader.loadBundle());
+    addBundle(QStringLiteral("y.brenmora"), "1.600", "9.0");
+    QVERIFY(!loader.loadBundle());
+    QVERIFY(!QFile::exists(GlobalConstants::MASTER_VQ_FILE_NAME));
+}
+
+void TestBundleLoader::searchWithoutCandidateKeepsBundleVersion()
+{
+    ScopedDataFolder folder;
+    GlobalValues::setValue(GlobalValues::BUNDLE_VERSION_KEY, QStringLiteral("1.008"));
+    addBundle(QStringLiteral("x.brenmora"), "1.500", "1.0");
+    RecordingPrompts prompts;
+    BundleLoader loader;
+    loader.setHooks(prompts.hooks());
+
+    QCOMPARE(loader.findBestBundle(QStringLiteral("1.500")), QString());
+    QCOMPARE(prompts.asked, QStringList{"No Bundles"});
+    QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.008"));
+    QCOMPARE(loader.findBestBundle(BundleLoader::FIRST_LIMIT), QStringLiteral("x.brenmora"));
+    QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.500"));
+}
+
+void TestBundleLoader::failedUnpackIsReported()
+{
+    ScopedDataFolder folder;
+    QVERIFY(writeFile(QStringLiteral("v1.100.brenmora"),
+                      "...\nVERSION = 1.100\nMIN_SOFTWARE_VERSION_REQUIRED = 1.0\n...\n"
+                          + section("master.vq", "no device description\n")));
+    BundleLoader loader;
+    StdoutCapture capture;
+    QVERIFY(!loader.loadBundle());
+    QCOMPARE(capture.text(), QByteArray("Could not parse Brenmora Bundle\n"));
+    QVERIFY(!QFile::exists(GlobalConstants::DEVICE_FILE_NAME));
+}
+
+QTEST_GUILESS_MAIN(TestBundleLoader)
+#include "tst_bundleloader.moc"
