@@ -1,0 +1,46 @@
+#include "FlasherRun.h"
+
+#include "GlobalConstants.h"
+#include "Platform.h"
+
+namespace {
+
+const QString PROFILE_AREA_START = QStringLiteral("0x9C00");
+const QString PROFILE_AREA_END = QStringLiteral("0xA000");
+const QString FLASHER_LOG_FILE_NAME = QStringLiteral("vrelLog.txt");
+
+} // namespace
+
+namespace UploadDownload {
+
+QStringList flasherArguments(FlasherRun run, const QString &port)
+{
+    QStringList arguments{QStringLiteral("-s"), port, QStringLiteral("-h"), QStringLiteral("-V")};
+    switch (run) {
+    case FlasherRun::readProfileArea:
+        arguments << QStringLiteral("-l") << PROFILE_AREA_START << PROFILE_AREA_END
+                  << GlobalConstants::READ_HEX_FILE_NAME;
+        break;
+    case FlasherRun::eraseProfileArea:
+        arguments << QStringLiteral("-E") << PROFILE_AREA_START << PROFILE_AREA_END;
+        break;
+    case FlasherRun::writeProfileArea:
+        arguments << QStringLiteral("-w") << GlobalConstants::WRITE_HEX_FILE_NAME;
+        break;
+    }
+    return arguments;
+}
+
+bool flasherRunSucceeded(int exitCode, QProcess::ExitStatus exitStatus)
+{
+    return exitCode == 0 && exitStatus == QProcess::NormalExit;
+}
+
+void startFlasherProcess(QProcess *process, FlasherRun run, const QString &port)
+{
+    // The user finds the flasher's own messages here; nothing else reads them.
+    process->setStandardOutputFile(FLASHER_LOG_FILE_NAME, QIODevice::Append);
+    process->start(Platform::flasherProgram(), flasherArguments(run, port), QIODevice::ReadWrite);
+}
+
+} // namespace UploadDownload

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace UploadDownload {
+
+// The flasher's command lines for the profile area.
+enum class FlasherRun { readProfileArea, eraseProfileArea, writeProfileArea };
+
+// The arguments after the program; `port` is the device path, passed as given.
+QStringList flasherArguments(FlasherRun run, const QString &port);
+
+// A run succeeded exactly when the flasher exited normally with code 0.
+bool flasherRunSucceeded(int exitCode, QProcess::ExitStatus exitStatus);
+
+// Creates the flasher process (parented to `processParent`) with its output
+// appended to the flasher log and starts it, without waiting.
+void startFlasherProcess(QProcess *process, FlasherRun run, const QString &port);
+
+// Starts one run for a run object: the process lives with the run object's
+// parent, its end goes to `done`, and a flasher that cannot be started to
+// `failed`. A crash is judged by `done` alone (it always ends in finished()),
+// so every failed run is reported exactly once.
+template <typename RunObject>
+QProcess *startFlasherRun(FlasherRun run, const QString &port, RunObject *runObject,
+                          void (RunObject::*done)(int, QProcess::ExitStatus),
+                          void (RunObject::*failed)())
+{
+    auto *process = new QProcess(runObject->parent());
+    QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
+                     runObject, done);
+    QObject::connect(process, &QProcess::errorOccurred, runObject,
+                     [runObject, failed](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart)
+                             (runObject->*failed)();
+                     });
+    startFlasherProcess(process, run, port);
+    return process;
+}
+
+} // namespace UploadDownload

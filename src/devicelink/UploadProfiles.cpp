@@ -1,0 +1,46 @@
+#include "UploadProfiles.h"
+
+#include "FlasherRun.h"
+
+namespace UploadDownload {
+
+UploadProfiles::UploadProfiles(const QString &port, QObject *parent)
+    : QObject(parent)
+    , m_port(port)
+{
+}
+
+void UploadProfiles::start()
+{
+    upload();
+}
+
+void UploadProfiles::upload()
+{
+    m_eraseProcess = startFlasherRun(FlasherRun::eraseProfileArea, m_port, this,
+                                     &UploadProfiles::eraseFinished, &UploadProfiles::errorUploading);
+}
+
+void UploadProfiles::writeImage()
+{
+    m_writeProcess = startFlasherRun(FlasherRun::writeProfileArea, m_port, this,
+                                     &UploadProfiles::flashFinished, &UploadProfiles::errorUploading);
+}
+
+void UploadProfiles::eraseFinished(int exitCode, QProcess::ExitStatus exitStatus)
+{
+    if (flasherRunSucceeded(exitCode, exitStatus))
+        writeImage();
+    else
+        emit errorUploading();
+}
+
+void UploadProfiles::flashFinished(int exitCode, QProcess::ExitStatus exitStatus)
+{
+    if (flasherRunSucceeded(exitCode, exitStatus))
+        emit finished();
+    else
+        emit errorUploading();
+}
+
+} // namespace UploadDownload

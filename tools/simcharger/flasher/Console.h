@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+
+// The flasher's console. Every write is flushed at once, so the suite reads
+// the output piece by piece as a real flasher prints it.
+class Console
+{
+public:
+    Console();
+
+    void say(const QByteArray &text);
+    // A write followed by the pause between steps.
+    void step(const QByteArray &text);
+    // One phrase as two writes with a pause between them.
+    void sayInTwo(const QByteArray &first, const QByteArray &second);
+    void complain(const QByteArray &text);
+    // Holds still, as a flasher that hangs; gives up after the hang limit.
+    void hang();
+
+private:
+    void pause();
+
+    int m_stepMs;
+    int m_hangLimitS;
+};

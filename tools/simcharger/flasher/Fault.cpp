@@ -1,0 +1,53 @@
+#include "Fault.h"
+
+#include <QStringList>
+
+namespace {
+
+const QStringList ERRORS{QStringLiteral("missing-input"), QStringLiteral("comport"),
+                         QStringLiteral("timeout"), QStringLiteral("device-file"),
+                         QStringLiteral("no-stx"), QStringLiteral("verify")};
+const QStringList SPLIT_PHRASES{QStringLiteral("erased"), QStringLiteral("loaded"),
+                                QStringLiteral("written"), QStringLiteral("verified"),
+                                QStringLiteral("timeout")};
+const QStringList STAGES{QStringLiteral("erase"), QStringLiteral("load"), QStringLiteral("upload"),
+                         QStringLiteral("verify")};
+
+} // namespace
+
+Fault Fault::parse(const QString &line)
+{
+    Fault fault;
+    const QString trimmed = line.trimmed();
+    if (trimmed.isEmpty())
+        return fault;
+    const QString word = trimmed.section(QLatin1Char(' '), 0, 0);
+    fault.argument = trimmed.section(QLatin1Char(' '), 1).trimmed();
+    bool ok = true;
+    if (word == QLatin1String("exit")) {
+        fault.kind = Exit;
+        fault.exitCode = fault.argument.toInt(&ok);
+    } else if (word == QLatin1String("crash") && fault.argument.isEmpty()) {
+        fault.kind = Crash;
+    } else if (word == QLatin1String("hang") && fault.argument.isEmpty()) {
+        fault.kind = Hang;
+    } else if (word == QLatin1String("no-file") && fault.argument.isEmpty()) {
+        fault.kind = NoFile;
+    } else if (word == QLatin1String("stderr")) {
+        fault.kind = Stderr;
+    } else if (word == QLatin1String("error")) {
+        fault.kind = Error;
+        ok = ERRORS.contains(fault.argument);
+    } else if (word == QLatin1String("split")) {
+        fault.kind = Split;
+        ok = SPLIT_PHRASES.contains(fault.argument);
+    } else if (word == QLatin1String("stall")) {
+        fault.kind = Stall;
+        ok = STAGES.contains(fault.argument);
+    } else {
+        ok = false;
+    }
+    if (!ok)
+        fault.kind = Unknown;
+    return fault;
+}

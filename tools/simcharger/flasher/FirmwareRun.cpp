@@ -1,0 +1,158 @@
+#include "FirmwareRun.h"
+
+#include "DeviceDescription.h"
+#include "HexImage.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int PROGRESS_STEP = 10;
+constexpr unsigned int ERASE_PAGE_WORDS = 0x400;
+constexpr int VERIFY_ROW_BYTES = 256;
+
+// Each stage's closing phrase; a split fault prints it in two writes.
+struct Phrase
+{
+    const char *splitName;
+    QByteArray first;
+    QByteArray second;
+};
+
+const Phrase ERASED{"erased", "\nAll flash above ", "bldr erased\n"};
+const Phrase LOADED{"loaded", "hex file ", "loaded\n"};
+const Phrase WRITTEN{"written", "\nFlash Write ", "success\n"};
+const Phrase VERIFIED{"verified", "\nVerified Flash ", "OK\n"};
+
+void sayPhrase(const RunContext &run, const Phrase &phrase)
+{
+    if (run.fault.is(Fault::Split, QString::fromLatin1(phrase.splitName)))
+        run.console.sayInTwo(phrase.first, phrase.second);
+    else
+        run.console.step(phrase.first + phrase.second);
+}
+
+bool stallsAfter(const RunContext &run, const char *stage)
+{
+    return run.fault.is(Fault::Stall, QString::fromLatin1(stage));
+}
+
+// "Flash Write Progress  40%" and the like, then backspaces to print over it.
+void sayProgress(const RunContext &run, const char *what)
+{
+    for (int percent = 0; percent <= 100; percent += PROGRESS_STEP) {
+        run.console.step(QByteArray(what) + " Progress "
+                         + QByteArray::number(percent).rightJustified(3, ' ') + "%"
+                         + QByteArray(20, '\b'));
+    }
+}
+
+// The first byte the image holds that the flash does not, or -1. The fourth
+// byte of each word exists only in the file, so it is not compared.
+int firstDifference(const FlashImage &image, const QByteArray &memory)
+{
+    for (int i = 0; i < image.bytes.size() && i < memory.size(); ++i) {
+        if (i % 4 != 3 && image.covered.at(i) && image.bytes.at(i) != memory.at(i))
+            return i;
+    }
+    return -1;
+}
+
+QByteArray verifyFailure(int byteAddress)
+{
+    const int row = byteAddress - byteAddress % VERIFY_ROW_BYTES;
+    return "\nverify fail at row address " + QByteArray::number(row / 2, 16) + " with rowsize "
+        + QByteArray::number(VERIFY_ROW_BYTES, 16) + " at byte "
+        + QByteArray::number(byteAddress - row, 16) + "!\n";
+}
+
+// The version the charger reports after this image: the first dotted number
+// in the image's file name, else the name itself.
+QString versionOfImage(const QString &imagePath)
+{
+    const QString name = QFileInfo(imagePath).completeBaseName();
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("\\d+(\\.\\d+)+")).match(name);
+    return match.hasMatch() ? match.captured() : name;
+}
+
+int erase(const RunContext &run)
+{
+    const EraseArea area = DeviceDescription::firmwareEraseArea();
+    run.console.step("\nErasing " + QByteArray::number((area.endWord - area.startWord) / ERASE_PAGE_WORDS, 16)
+                     + " pages from " + QByteArray::number(area.startWord, 16) + " to "
+                     + QByteArray::number(area.endWord, 16));
+    if (run.fault.is(Fault::Error, QStringLiteral("no-stx"))) {
+        run.console.say("\nno stx char!\n");
+        return 1;
+    }
+    run.state.erase(area.startWord, area.endWord);
+    sayPhrase(run, ERASED);
+    return 0;
+}
+
+int load(const RunContext &run, FlashImage *image)
+{
+    const HexLoad loaded = run.fault.is(Fault::Error, QStringLiteral("missing-input"))
+        ? HexLoad::Missing
+        : loadHexImage(run.command.file, image);
+    if (loaded == HexLoad::Missing) {
+        run.console.say("\nfailed to find input file " + run.command.file.toUtf8() + "\n");
+        return 1;
+    }
+    if (loaded == HexLoad::Unreadable) {
+        run.console.say("\ninput file unreadable\n");
+        return 1;
+    }
+    sayPhrase(run, LOADED);
+    return 0;
+}
+
+void upload(const RunContext &run, const FlashImage &image)
+{
+    run.state.program(image.bytes, image.covered);
+    sayProgress(run, "Flash Write");
+    sayPhrase(run, WRITTEN);
+}
+
+int verify(const RunContext &run)
+{
+    FlashImage expected;
+    if (loadHexImage(run.command.verifyFile, &expected) != HexLoad::Loaded) {
+        run.console.say("\nfailed to find input file " + run.command.verifyFile.toUtf8() + "\n");
+        return 1;
+    }
+    const int difference = run.fault.is(Fault::Error, QStringLiteral("verify"))
+        ? 0
+        : firstDifference(expected, run.state.memory());
+    sayProgress(run, "Verify");
+    if (difference >= 0) {
+        run.console.say(verifyFailure(difference));
+        return 1;
+    }
+    run.state.setFirmwareVersion(versionOfImage(run.command.verifyFile));
+    sayPhrase(run, VERIFIED);
+    return 0;
+}
+
+} // namespace
+
+int flashFirmware(const RunContext &run)
+{
+    if (const int failed = erase(run))
+        return failed;
+    if (stallsAfter(run, "erase"))
+        return RUN_STALLED;
+    FlashImage image;
+    if (const int failed = load(run, &image))
+        return failed;
+    if (stallsAfter(run, "load"))
+        return RUN_STALLED;
+    upload(run, image);
+    if (stallsAfter(run, "upload"))
+        return RUN_STALLED;
+    if (const int failed = verify(run))
+        return failed;
+    return stallsAfter(run, "verify") ? RUN_STALLED : 0;
+}

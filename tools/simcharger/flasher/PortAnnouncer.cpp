@@ -1,0 +1,87 @@
+#include "PortAnnouncer.h"
+
+#include "ChargerState.h"
+#include "SimulatedPorts.h"
+#include "SimulatorEnvironment.h"
+
+#include <QByteArray>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t unplugged = 0;
+
+void unplug(int)
+{
+    unplugged = 1;
+}
+
+// The bootloader's reset command: start bytes, command 00 00, checksum, end byte.
+const QByteArray RESET_FRAME = QByteArray::fromHex("555500000004");
+
+int openTerminal(QString *slavePath, int *slave)
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+        return -1;
+    *slavePath = QString::fromLocal8Bit(ptsname(master));
+    // Keeping one end of the slave open spares reading errors while no one else has it open.
+    *slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    termios raw{};
+    if (*slave >= 0 && tcgetattr(*slave, &raw) == 0) {
+        cfmakeraw(&raw);
+        tcsetattr(*slave, TCSANOW, &raw);
+    }
+    return master;
+}
+
+} // namespace
+
+int runPortAnnouncer(const QString &name)
+{
+    const QString stateFolder = qEnvironmentVariable(SimulatorEnvironment::STATE_VARIABLE);
+    if (stateFolder.isEmpty() || SimulatedPorts::announcementFile().isEmpty()) {
+        std::fprintf(stderr, "%s and %s must be set\n", SimulatorEnvironment::STATE_VARIABLE,
+                     SimulatedPorts::ANNOUNCEMENT_VARIABLE);
+        return 2;
+    }
+    QString path;
+    int slave = -1;
+    const int master = openTerminal(&path, &slave);
+    if (master < 0 || !SimulatedPorts::announce({name, path})) {
+        std::fprintf(stderr, "could not attach the simulated charger\n");
+        return 1;
+    }
+    std::signal(SIGTERM, unplug);
+    std::signal(SIGINT, unplug);
+    std::printf("%s\t%s\n", qPrintable(name), qPrintable(path));
+    std::fflush(stdout);
+
+    QByteArray received;
+    while (!unplugged) {
+        pollfd watched{master, POLLIN, 0};
+        if (poll(&watched, 1, 100) <= 0 || !(watched.revents & POLLIN))
+            continue;
+        char buffer[256];
+        const ssize_t count = read(master, buffer, sizeof buffer);
+        if (count <= 0)
+            continue;
+        received.append(buffer, int(count));
+        if (received.contains(RESET_FRAME)) {
+            ChargerState(stateFolder).noteReset();
+            received.clear();
+        }
+        received = received.right(RESET_FRAME.size() - 1);
+    }
+    SimulatedPorts::withdraw(name);
+    close(slave);
+    close(master);
+    return 0;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// "Plugs in" the simulated charger: opens a pseudo-terminal, announces it
+// under `name` in the port announcement file, prints "name<TAB>path", and
+// listens on it for the reset frame until terminated. Returns the exit code.
+int runPortAnnouncer(const QString &name);

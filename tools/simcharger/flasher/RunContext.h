@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ChargerState.h"
+#include "Console.h"
+#include "Fault.h"
+#include "FlasherCommand.h"
+
+// What one flasher run works with.
+struct RunContext
+{
+    const FlasherCommand &command;
+    ChargerState &state;
+    Console &console;
+    const Fault &fault;
+};
+
+// Returned by a run that was told to stall: the session then holds still.
+constexpr int RUN_STALLED = -1;
