@@ -31,9 +31,7 @@ const QRegularExpression &identifierPattern()
 
 int anchoredMatchLength(const QRegularExpression &pattern, const QString &text, int position)
 {
-    const QRegularExpressionMatch match =
-        pattern.match(text, position, QRegularExpression::NormalMatch,
-                      QRegularExpression::AnchoredMatchOption);
+    const QRegularExpressionMatch match = pattern.match(text.midRef(position));
     return match.hasMatch() ? match.capturedLength() : 0;
 }
 

@@ -1,0 +1,224 @@
+#include "Formula.h"
+#include "FormulaNode.h"
+#include "StructBuilder.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace HParser;
+
+class FormulaTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void evaluatesNumbers_data();
+    void evaluatesNumbers();
+    void divisionByZeroGivesIeeeValues();
+    void rejects_data();
+    void rejects();
+    void doublyWrappedGroupBecomesUnboundVariable();
+    void variablesEnterAsTheirExactTextValue();
+    void booleanEntersAsZero();
+    void namesAreCaseSensitiveAndFirstMatchWins();
+    void setTextKeepsTextAndTreeOnFailure();
+    void relaysEveryVariableNodeOnce();
+    void setTextKeepsEarlierConnections();
+    void memberDisplayNamesInTreeOrder();
+    void unknownOperatorCharacterKeepsOperation();
+};
+
+void FormulaTest::evaluatesNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("group with spaces") << "2 * ( 3 + 4 )" << 14.0;
+    QTest::newRow("times before plus") << "2 * 3 + 4" << 10.0;
+    QTest::newRow("plus after times") << "2 + 3 * 4" << 14.0;
+    QTest::newRow("minus groups left") << "10 - 4 - 3" << 3.0;
+    QTest::newRow("minus then plus") << "10 - 4 + 3" << 9.0;
+    QTest::newRow("divide groups left") << "8 / 4 / 2" << 1.0;
+    QTest::newRow("divide then times") << "8 / 4 * 2" << 4.0;
+    QTest::newRow("leading sign") << "-3 - 2" << -5.0;
+    QTest::newRow("signed right operand") << "2 * -3" << -6.0;
+    QTest::newRow("minus minus") << "2 - -3" << 5.0;
+    QTest::newRow("plus sign") << "+5" << 5.0;
+    QTest::newRow("group alone") << "(5)" << 5.0;
+    QTest::newRow("group operand") << "2 * (5)" << 10.0;
+    QTest::newRow("two groups") << "(1 + 2) * (3 + 4)" << 21.0;
+    QTest::newRow("nested groups") << "((1 + 2) * 2) - 1" << 5.0;
+    QTest::newRow("digits split by space") << "1 2 + 1" << 13.0;
+    QTest::newRow("decimal") << "2.5 * 2" << 5.0;
+}
+
+void FormulaTest::evaluatesNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    Formula formula(text);
+    formula.parse({});
+    QVERIFY(formula.isCompiled());
+    QCOMPARE(formula.evaluate(), expected);
+    QCOMPARE(formula.getText(), text);
+}
+
+void FormulaTest::divisionByZeroGivesIeeeValues()
+{
+    Formula positive(QStringLiteral("5 / 0"));
+    positive.parse({});
+    QCOMPARE(positive.evaluate(), std::numeric_limits<double>::infinity());
+    Formula undefined(QStringLiteral("0 / 0"));
+    undefined.parse({});
+    QVERIFY(std::isnan(undefined.evaluate()));
+}
+
+void FormulaTest::rejects_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("leading point") << ".5";
+    QTest::newRow("exponent") << "1e3";
+    QTest::newRow("unknown operator") << "a^b";
+    QTest::newRow("trailing operator") << "a +";
+    QTest::newRow("empty") << "";
+    QTest::newRow("white space") << "  ";
+    QTest::newRow("signed name") << "-a";
+    QTest::newRow("signed group") << "-(a)";
+    QTest::newRow("stray closing parenthesis") << "(a))";
+    QTest::newRow("empty group") << "()";
+    QTest::newRow("unclosed group") << "(5";
+    QTest::newRow("failing side") << "2 * (1 +) + 3";
+    QTest::newRow("trailing point") << "1.";
+}
+
+void FormulaTest::rejects()
+{
+    QFETCH(QString, text);
+    Formula formula(text);
+    formula.parse({});
+    QVERIFY(!formula.isCompiled());
+    QVERIFY(!formula.getRoot());
+    QVERIFY(!formula.namesOnlyKnownSettings());
+    QVERIFY(std::isnan(formula.evaluate()));
+}
+
+void FormulaTest::doublyWrappedGroupBecomesUnboundVariable()
+{
+    Formula formula(QStringLiteral("((5))"));
+    formula.parse({});
+    QVERIFY(formula.isCompiled());
+    QCOMPARE(formula.getRoot()->typeName(), QStringLiteral("NodeVar"));
+    QVERIFY(!static_cast<FormulaNodeVar *>(formula.getRoot())->getSetting());
+    QVERIFY(!formula.namesOnlyKnownSettings());
+}
+
+void FormulaTest::variablesEnterAsTheirExactTextValue()
+{
+    auto structSettings = StructBuilder::prepared(
+        {StructBuilder::number("a", "0", "1000000000000", "0", "1234567"),
+         StructBuilder::number("b", "0", "100", "2", "0.25")});
+    const QList<StructSetting *> settings = structSettings->getSettingsList();
+    Formula formula(QStringLiteral("a + b * 4 - a / b"));
+    formula.parse(settings);
+    QVERIFY(formula.namesOnlyKnownSettings());
+    // Full precision: the seven-digit value is not shortened to 1234570.
+    QCOMPARE(formula.evaluate(), 1234567.0 + 1.0 - 1234567.0 / 0.25);
+    QVERIFY(!qFuzzyCompare(formula.evaluate(), 1234570.0 + 1.0 - 1234570.0 / 0.25));
+}
+
+void FormulaTest::booleanEntersAsZero()
+{
+    auto structSettings =
+        StructBuilder::prepared({QStringLiteral("char b; // bool, auto, \"B\", \"b\", 1, 0, basic")});
+    QVERIFY(structSettings->getSetting(QStringLiteral("b"))->boolValue());
+    Formula formula(QStringLiteral("b + 1"));
+    formula.parse(structSettings->getSettingsList());
+    QCOMPARE(formula.evaluate(), 1.0);
+}
+
+void FormulaTest::namesAreCaseSensitiveAndFirstMatchWins()
+{
+    auto structSettings = StructBuilder::prepared(
+        {StructBuilder::number("bulk_I", "0", "100", "0", "7"),
+         StructBuilder::number("bulk_I", "0", "100", "0", "9")});
+    const QList<StructSetting *> settings = structSettings->getSettingsList();
+
+    Formula exact(QStringLiteral("bulk_I"));
+    exact.parse(settings);
+    QCOMPARE(static_cast<FormulaNodeVar *>(exact.getRoot())->getSetting(), settings.first());
+    QCOMPARE(exact.evaluate(), 7.0);
+
+    Formula otherCase(QStringLiteral("Bulk_I"));
+    otherCase.parse(settings);
+    QVERIFY(otherCase.isCompiled());
+    QVERIFY(!otherCase.namesOnlyKnownSettings());
+}
+
+void FormulaTest::setTextKeepsTextAndTreeOnFailure()
+{
+    Formula formula(QStringLiteral("1 + 2"));
+    formula.parse({});
+    QVERIFY(!formula.setText(QStringLiteral("1 +"), {}));
+    QCOMPARE(formula.getText(), QStringLiteral("1 + 2"));
+    QCOMPARE(formula.evaluate(), 3.0);
+    QVERIFY(formula.setText(QStringLiteral("4 * 2"), {}));
+    QCOMPARE(formula.getText(), QStringLiteral("4 * 2"));
+    QCOMPARE(formula.evaluate(), 8.0);
+}
+
+void FormulaTest::relaysEveryVariableNodeOnce()
+{
+    auto structSettings = StructBuilder::prepared({StructBuilder::number("a", "0", "100", "0", "1")});
+    StructSetting *a = structSettings->getSetting(QStringLiteral("a"));
+    Formula formula(QStringLiteral("a + a"));
+    formula.parse(structSettings->getSettingsList());
+    formula.connectNodes();
+    QSignalSpy spy(&formula, &Formula::memberSettingChanged);
+    a->setValue(5);
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(formula.evaluate(), 10.0);
+}
+
+void FormulaTest::setTextKeepsEarlierConnections()
+{
+    auto structSettings = StructBuilder::prepared({StructBuilder::number("a", "0", "100", "0", "1"),
+                                                   StructBuilder::number("b", "0", "100", "0", "2")});
+    const QList<StructSetting *> settings = structSettings->getSettingsList();
+    Formula formula(QStringLiteral("a"));
+    formula.parse(settings);
+    formula.connectNodes();
+    QVERIFY(formula.setText(QStringLiteral("b * 2"), settings));
+    QSignalSpy spy(&formula, &Formula::memberSettingChanged);
+    settings.at(1)->setValue(10);
+    QCOMPARE(spy.count(), 0);
+    settings.at(0)->setValue(10);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(formula.evaluate(), 20.0);
+}
+
+void FormulaTest::memberDisplayNamesInTreeOrder()
+{
+    auto structSettings = StructBuilder::prepared({StructBuilder::number("a", "0", "100", "0", "1"),
+                                                   StructBuilder::number("b", "0", "100", "0", "2")});
+    Formula formula(QStringLiteral("a + 2 * b - (a)"));
+    formula.parse(structSettings->getSettingsList());
+    QCOMPARE(Formula::getMemberDisplayNames(formula.getRoot()),
+             QStringList({"A label", "B label", "A label"}));
+    Formula constant(QStringLiteral("7"));
+    constant.parse({});
+    QVERIFY(Formula::getMemberDisplayNames(constant.getRoot()).isEmpty());
+}
+
+void FormulaTest::unknownOperatorCharacterKeepsOperation()
+{
+    FormulaNodeMathOp operation;
+    operation.setOperator(QLatin1Char('/'));
+    QCOMPARE(operation.operation(), int(FormulaNodeMathOp::Divide));
+    operation.setOperator(QLatin1Char('^'));
+    QCOMPARE(operation.operation(), int(FormulaNodeMathOp::Divide));
+}
+
+QTEST_GUILESS_MAIN(FormulaTest)
+#include "tst_formula.moc"
