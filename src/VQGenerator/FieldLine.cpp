@@ -55,7 +55,7 @@ FieldDeclaration FieldLineReader::read()
         readFlagOrText(kind);
 
     if ((kind == StructSetting::stringType || kind == StructSetting::listType) && m_field.arraySize <= 0)
-        fail(QStringLiteral("text field line \"%1\" declares its length in brackets"));
+        fail(QStringLiteral("string or list field line \"%1\" declares its length in brackets"));
     return m_field;
 }
 

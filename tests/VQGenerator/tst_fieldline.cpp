@@ -190,9 +190,9 @@ void FieldLineTest::rejects_data()
     QTest::newRow("empty quoted item") << "int a; // num, auto, 0, 9, x1, 0, \"A\", , \"a\", 0, 1, basic"
                                        << "quoted item 7 of field line \"int a; // num, auto, 0, 9, x1, 0, \"A\", , \"a\", 0, 1, basic\" is not empty";
     QTest::newRow("text without length") << "char t; // string, auto, \"T\", \"t\", \"x\", 0, basic"
-                                         << "text field line \"char t; // string, auto, \"T\", \"t\", \"x\", 0, basic\" declares its length in brackets";
+                                         << "string or list field line \"char t; // string, auto, \"T\", \"t\", \"x\", 0, basic\" declares its length in brackets";
     QTest::newRow("list of length 0") << "char m[0]; // list, auto, \"M\", \"m\", \"A\", 3, \"A\", basic"
-                                      << "text field line \"char m[0]; // list, auto, \"M\", \"m\", \"A\", 3, \"A\", basic\" declares its length in brackets";
+                                      << "string or list field line \"char m[0]; // list, auto, \"M\", \"m\", \"A\", 3, \"A\", basic\" declares its length in brackets";
 }
 
 void FieldLineTest::rejects()
