@@ -1,5 +1,10 @@
 #include "ParsedFSElement.h"
 
+#include "ElementValues.h"
+#include "Generator.h"
+#include "StructSetting.h"
+#include "StructSettings.h"
+
 #include <QTextStream>
 
 namespace ImportProfiles {
@@ -62,6 +67,21 @@ void ParsedFSElement::setValues(const QMap<QString, QString> &newValues)
 QString ParsedFSElement::value(const QString &key) const
 {
     return values.value(key);
+}
+
+HParser::StructSettings *ParsedFSElement::toStructSettings(HParser::Generator *generator) const
+{
+    const HParser::StructSettings *found = generator->findStructSettings(value(QStringLiteral("name")));
+    if (!found)
+        return nullptr;
+    HParser::StructSettings *copy = found->cloneWithValues();
+    for (HParser::StructSetting *setting : copy->getSettingsList()) {
+        setting->setAdvancedViewFlag(true);
+        const QString text = ElementValues::valueFor(this, setting);
+        if (!text.isEmpty())
+            ElementValues::take(setting, text);
+    }
+    return copy;
 }
 
 void ParsedFSElement::print() const

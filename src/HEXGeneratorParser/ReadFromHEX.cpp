@@ -1,0 +1,168 @@
+#include "ReadFromHEX.h"
+
+#include "Generator.h"
+#include "HexBufferRead.h"
+#include "HexUtility.h"
+#include "ImportCode.h"
+#include "ParsedFSElement.h"
+#include "ReadFromHEXStruct.h"
+#include "StructSetting.h"
+#include "StructSettings.h"
+#include "hexfile.h"
+
+#include <QFile>
+#include <QTextStream>
+
+#include <cstdio>
+
+using ImportProfiles::ParsedFSElement;
+namespace ImportCode = ImportProfiles::ImportCode;
+
+namespace HEXGeneratorParser {
+
+namespace {
+
+constexpr int imageSize = HexUtility::imageCapacity;
+constexpr unsigned char endOfImageType = 0xFF;
+constexpr int newestOutdatedType = 2;
+// An unwritten word of the charger's memory: what no HEX record sets reads as this.
+constexpr unsigned char blankWord[4] = {0xFF, 0xFF, 0xFF, 0x00};
+
+// Type number of an identity struct: the value of its "type" setting.
+int typeFromTypeSetting(const HParser::StructSettings *structSettings)
+{
+    const HParser::StructSetting *type = structSettings->getSetting(QStringLiteral("type"));
+    return type ? type->valueString().toInt() : 0;
+}
+
+} // namespace
+
+ReadFromHEX::ReadFromHEX(QObject *parent)
+    : QObject(parent)
+{
+}
+
+ReadFromHEX::~ReadFromHEX() = default;
+
+bool ReadFromHEX::readHEXFile(const QString &fileName, int startWordAddress)
+{
+    fileBuffer.reset();
+    imageStart = nullptr;
+
+    const qint64 imageOffset = 2 * qint64(startWordAddress);
+    if (imageOffset < 0 || imageOffset + imageSize > qint64(INTEL_HEX_FLASH_BUFFER_SIZE)) {
+        QTextStream(stdout) << "Profile image at word address " << startWordAddress
+                            << " lies outside the flash buffer\n";
+        return false;
+    }
+    FILE *file = std::fopen(QFile::encodeName(fileName).constData(), "rb");
+    if (!file)
+        return false;
+
+    fileBuffer.reset(new unsigned char[INTEL_HEX_FLASH_BUFFER_SIZE]);
+    for (qint64 index = 0; index < qint64(INTEL_HEX_FLASH_BUFFER_SIZE); ++index)
+        fileBuffer[index] = blankWord[(index - imageOffset) & 3];
+    std::unique_ptr<unsigned char[]> eepromArea(new unsigned char[INTEL_HEX_EEPROM_BUFFER_SIZE]());
+    bool eepromUsed = false;
+    std::uint32_t highestEepromOffset = 0;
+    const int end = readIntelHexFile(fileBuffer.get(), eepromArea.get(), file, &eepromUsed, &highestEepromOffset, 0, 0);
+    std::fclose(file);
+
+    imageStart = fileBuffer.get() + imageOffset;
+    HexUtility::swapWordBytes(imageStart, imageSize);
+    return end != 0;
+}
+
+int ReadFromHEX::parseFlashStack(HParser::Generator *generator, QList<ParsedFSElement *> *elements)
+{
+    if (!imageStart)
+        return ImportCode::unreadableFile;
+    QList<ParsedFSElement *> parsed;
+    const int code = walkImage(generator, parsed);
+    if (code != ImportCode::success) {
+        qDeleteAll(parsed);
+        return code;
+    }
+    keepLastIdentityStructs(generator, parsed);
+    elements->append(parsed);
+    return ImportCode::success;
+}
+
+int ReadFromHEX::walkImage(HParser::Generator *generator, QList<ParsedFSElement *> &elements)
+{
+    HexBufferRead cursor(imageStart, imageSize);
+    int typeNumber = 0;
+    // A full image has no end mark: the walk also ends with the image.
+    while (!cursor.atEnd()) {
+        const int typeCode = readTypeByte(cursor, &typeNumber);
+        if (typeCode != ImportCode::success)
+            return typeCode;
+        if (typeNumber == endOfImageType)
+            break;
+
+        const HParser::StructSettings *structSettings = findStructByType(generator, typeNumber);
+        if (!structSettings) {
+            QTextStream(stdout) << "Error! Invalid type\n";
+            return ImportCode::invalidType;
+        }
+        QMap<QString, QString> values;
+        const int structCode = ReadFromHEXStruct::readStruct(cursor, structSettings, typeNumber, &values);
+        if (cursor.isDamaged()) {
+            QTextStream(stdout) << "Error! Damaged image: " << cursor.damageReason() << '\n';
+            return ImportCode::damagedImage;
+        }
+        if (structCode != ImportCode::success)
+            return structCode;
+
+        auto *element = new ParsedFSElement;
+        element->setValues(values);
+        elements.append(element);
+        cursor.alignToWord();
+    }
+    return ImportCode::success;
+}
+
+int ReadFromHEX::readTypeByte(HexBufferRead &cursor, int *typeNumber)
+{
+    *typeNumber = int(cursor.readNumber(QStringLiteral("unsigned char")));
+    if (*typeNumber <= newestOutdatedType)
+        return ImportCode::outdatedImage;
+    return ImportCode::success;
+}
+
+HParser::StructSettings *ReadFromHEX::findStructByType(HParser::Generator *generator, int typeNumber)
+{
+    const QList<HParser::StructSettings *> globalStructs{generator->getGlobalSettings(), generator->getGlobalStats(),
+                                                         generator->getPageCounter(), generator->getVersionInfo(),
+                                                         generator->getProfileStats()};
+    for (HParser::StructSettings *candidate : globalStructs) {
+        if (candidate && HexUtility::structTypeNumber(candidate) == typeNumber)
+            return candidate;
+    }
+    for (HParser::StructSettings *candidate : {generator->getHardwareVersion(), generator->getBarcodeStruct()}) {
+        if (candidate && typeFromTypeSetting(candidate) == typeNumber)
+            return candidate;
+    }
+    for (HParser::StructSettings *candidate : generator->getChemistrySettings()) {
+        if (HexUtility::structTypeNumber(candidate) == typeNumber)
+            return candidate;
+    }
+    return nullptr;
+}
+
+void ReadFromHEX::keepLastIdentityStructs(HParser::Generator *generator, QList<ParsedFSElement *> &elements)
+{
+    for (int index = 0; index < elements.size(); ++index) {
+        const QString name = elements.at(index)->value(QStringLiteral("name"));
+        if (!generator->findIdentityStruct(name))
+            continue;
+        for (int earlier = index - 1; earlier >= 0; --earlier) {
+            if (elements.at(earlier)->value(QStringLiteral("name")) == name) {
+                delete elements.takeAt(earlier);
+                --index;
+            }
+        }
+    }
+}
+
+} // namespace HEXGeneratorParser

@@ -1,0 +1,105 @@
+#include "ReadFromHEXStruct.h"
+
+#include "Fatal.h"
+#include "HexBufferRead.h"
+#include "HexUtility.h"
+#include "ImportCode.h"
+#include "StructSetting.h"
+#include "StructSettings.h"
+#include "XMLTagName.h"
+
+#include <QLocale>
+#include <QTextStream>
+
+using HParser::StructSetting;
+
+namespace HEXGeneratorParser {
+
+namespace {
+
+const QString typeExportName = QStringLiteral("type");
+const QString calculatedExportName = QStringLiteral("calculated");
+const QString checksumExportName = QStringLiteral("checksum");
+const QString nameKey = QStringLiteral("name");
+
+// Numbers as a setting's text value gives them.
+QString numberText(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+} // namespace
+
+int ReadFromHEXStruct::readStruct(HexBufferRead &cursor, const HParser::StructSettings *structSettings, int typeNumber,
+                                  QMap<QString, QString> *values)
+{
+    int expectedChecksum = 0;
+    for (const StructSetting *setting : structSettings->getSettingsList()) {
+        const QString exportName = setting->exportName();
+        if (exportName == typeExportName) {
+            values->insert(typeExportName, QString::number(typeNumber));
+            continue;
+        }
+        if (exportName == calculatedExportName)
+            continue;
+        if (exportName == checksumExportName)
+            expectedChecksum = HexUtility::getChecksumFromChecksumTotal(cursor.sumBytesStruct());
+        values->insert(ImportProfiles::toXMLTagName(exportName), readValue(cursor, setting));
+    }
+    values->insert(nameKey, structSettings->getDescriptiveName());
+
+    bool isInteger = false;
+    int foundChecksum = values->value(checksumExportName).toInt(&isInteger);
+    if (!isInteger)
+        foundChecksum = 0;
+    if (foundChecksum != expectedChecksum) {
+        QTextStream(stdout) << "ERROR: Checksums dont match! "
+                            << "Expected : " << expectedChecksum << ", Found : " << foundChecksum << '\n';
+        return ImportProfiles::ImportCode::checksumMismatch;
+    }
+    return ImportProfiles::ImportCode::success;
+}
+
+QString ReadFromHEXStruct::readValue(HexBufferRead &cursor, const StructSetting *setting)
+{
+    if (setting->size() == QLatin1String("auto"))
+        return readWholeBytesValue(cursor, setting);
+    return readBitFieldValue(cursor, setting, setting->size().toInt());
+}
+
+QString ReadFromHEXStruct::readWholeBytesValue(HexBufferRead &cursor, const StructSetting *setting)
+{
+    switch (setting->settingType()) {
+    case StructSetting::numType:
+        return numberText(HexUtility::applyMultiplier(cursor.readNumber(setting->dataType()), setting));
+    case StructSetting::boolType:
+        return boolText(cursor.readNumber(setting->dataType()) != 0);
+    case StructSetting::stringType:
+    case StructSetting::listType:
+        return cursor.readString(setting->arraySize());
+    }
+    return QString();
+}
+
+QString ReadFromHEXStruct::readBitFieldValue(HexBufferRead &cursor, const StructSetting *setting, int bits)
+{
+    const QByteArray bytes = cursor.readBits(bits);
+    switch (setting->settingType()) {
+    case StructSetting::numType:
+        return numberText(HexUtility::applyMultiplier(qint64(HexUtility::bytesToInteger(bytes)), setting));
+    case StructSetting::boolType:
+        FATAL_CHECK(!bytes.isEmpty(), "ReadFromHEXStruct.cpp");
+        return boolText(HexUtility::bytesToBool(bytes));
+    case StructSetting::stringType:
+    case StructSetting::listType:
+        break;
+    }
+    return QString();
+}
+
+} // namespace HEXGeneratorParser

@@ -1,0 +1,148 @@
+// Building profiles with their statistics from parsed elements.
+#include "ImportProfilesMain.h"
+
+#include "MessageDialogs.h"
+
+#include "ChemistryRef.h"
+#include "ElementValues.h"
+#include "Generator.h"
+#include "ParsedFSElement.h"
+#include "ProfileSettings.h"
+#include "StructSetting.h"
+#include "StructSettings.h"
+
+using HParser::StructSetting;
+using HParser::StructSettings;
+
+namespace ImportProfiles {
+
+namespace {
+const QString profileIdName = QStringLiteral("profile_id");
+// The id of a profile never written to the charger.
+constexpr int newProfileId = 255;
+
+QString valueText(const StructSettings *structSettings, const QString &settingName)
+{
+    const StructSetting *setting = structSettings ? structSettings->getSetting(settingName) : nullptr;
+    return setting ? setting->valueString() : QString();
+}
+} // namespace
+
+QList<ProfileSettings *> ImportProfilesMain::buildProfiles(const QList<ParsedFSElement *> &profiles,
+                                                           const QList<ParsedFSElement *> &stats,
+                                                           QList<int> &idsInUse)
+{
+    QList<ChemistryRef *> pendingStats = buildStatistics(stats);
+    QStringList incompatible;
+    QList<ProfileSettings *> result;
+    for (const ParsedFSElement *element : profiles) {
+        if (ProfileSettings *profile = buildProfile(element, pendingStats, idsInUse, incompatible))
+            result.append(profile);
+    }
+    if (!incompatible.isEmpty())
+        showNotImported(incompatible);
+    // Statistics whose profile did not come.
+    qDeleteAll(pendingStats);
+    return result;
+}
+
+QList<ChemistryRef *> ImportProfilesMain::buildStatistics(const QList<ParsedFSElement *> &stats) const
+{
+    QList<ChemistryRef *> holders;
+    for (const ParsedFSElement *element : stats) {
+        auto *holder = new ChemistryRef;
+        if (!holder->init(element->value(QStringLiteral("name")), generator)) {
+            delete holder;
+            continue;
+        }
+        for (StructSetting *setting : holder->structSettings->getSettingsList()) {
+            if (setting->exportName() == QLatin1String("calculated")) {
+                setting->resetToDefault();
+                continue;
+            }
+            setting->setAdvancedViewFlag(true);
+            ElementValues::take(setting, ElementValues::valueFor(element, setting));
+        }
+        holders.append(holder);
+    }
+    return holders;
+}
+
+ProfileSettings *ImportProfilesMain::buildProfile(const ParsedFSElement *element, QList<ChemistryRef *> &pendingStats,
+                                                  QList<int> &idsInUse, QStringList &incompatible) const
+{
+    auto *profile = new ProfileSettings;
+    if (!profile->createFromChemistry(element->value(QStringLiteral("name")), generator)) {
+        delete profile;
+        return nullptr;
+    }
+    profile->setModifiable(element->getIsModifiable());
+    StructSettings *structSettings = profile->structSettings;
+    if (!takeProfileValues(element, structSettings)) {
+        incompatible.append(profileName(profile));
+        delete profile;
+        return nullptr;
+    }
+    structSettings->setAdvancedEdited(!advancedSettingsAtDefaults(structSettings));
+
+    const QString id = valueText(structSettings, profileIdName);
+    for (int index = 0; index < pendingStats.size(); ++index) {
+        if (valueText(pendingStats.at(index)->structSettings, profileIdName) == id) {
+            profile->setProfileStats(pendingStats.takeAt(index));
+            break;
+        }
+    }
+    // With every id taken the profile could only share one: it is not imported.
+    if (!giveFreeId(profile, idsInUse)) {
+        incompatible.append(profileName(profile));
+        delete profile;
+        return nullptr;
+    }
+    return profile;
+}
+
+bool ImportProfilesMain::takeProfileValues(const ParsedFSElement *element, StructSettings *structSettings)
+{
+    bool compatible = true;
+    for (StructSetting *setting : structSettings->getSettingsInDependencyOrder()) {
+        setting->setAdvancedViewFlag(true);
+        const QString text = ElementValues::valueFor(element, setting);
+        if (text.isEmpty()) {
+            // A stored empty title or description is what the user gave, not a gap.
+            if (setting->name() == QLatin1String("title") || setting->name() == QLatin1String("description"))
+                setting->storeStringValue(QString());
+            continue;
+        }
+        if (ElementValues::take(setting, text) != ElementValues::taken)
+            compatible = false;
+    }
+    return compatible;
+}
+
+bool ImportProfilesMain::giveFreeId(ProfileSettings *profile, QList<int> &idsInUse)
+{
+    const int storedId = valueText(profile->structSettings, profileIdName).toInt();
+    if (storedId == newProfileId || idsInUse.contains(storedId)) {
+        int freeId = 0;
+        while (freeId < newProfileId && idsInUse.contains(freeId))
+            ++freeId;
+        if (freeId == newProfileId)
+            return false;
+        profile->setProfileId(freeId);
+    }
+    idsInUse.append(valueText(profile->structSettings, profileIdName).toInt());
+    return true;
+}
+
+QString ImportProfilesMain::profileName(const ProfileSettings *profile)
+{
+    return valueText(profile->structSettings, QStringLiteral("title")) + QStringLiteral(" - ")
+           + valueText(profile->structSettings, QStringLiteral("description"));
+}
+
+void ImportProfilesMain::showNotImported(const QStringList &profileNames) const
+{
+    MessageDialogs::showProfilesNotImported(mainWindow, QString::number(generator->modelVoltage()), profileNames);
+}
+
+} // namespace ImportProfiles

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+class ChemistryRef;
+class ProfileSettings;
+class QWidget;
+
+namespace HParser {
+class Generator;
+class StructSettings;
+}
+
+namespace ImportProfiles {
+
+class ParsedFSElement;
+
+// Turns parsed elements of a charger image or a profiles XML file into the
+// charger's global structs and into profiles with their statistics. It keeps
+// the profile and statistics elements of the last charger image, so that the
+// profiles last read can be rebuilt when only the device settings are written.
+class ImportProfilesMain : public QObject
+{
+    Q_OBJECT
+
+public:
+    // mainWindow parents the importer's message box.
+    ImportProfilesMain(QWidget *mainWindow, HParser::Generator *generator, QObject *parent = nullptr);
+    ~ImportProfilesMain() override;
+
+    void clearParsedElements();
+
+    // Takes ownership of the elements of one image, in image order. Without a
+    // page_counter element returns ImportCode::noPageCounter and changes nothing;
+    // otherwise fills the global structs, keeps the profile and statistics
+    // elements (a later element of the same id replacing an earlier one) and
+    // returns ImportCode::success.
+    int importFlashStack(const QList<ParsedFSElement *> &elements);
+
+    QList<ParsedFSElement *> getProfileElements() const { return profileElements; }
+    QList<ParsedFSElement *> getStatsElements() const { return statsElements; }
+
+    // Builds the profiles and hands every one not marked for deletion on with
+    // profileReadyForImport. The elements stay with the caller.
+    void importProfiles(const QList<ParsedFSElement *> &profiles, const QList<ParsedFSElement *> &stats,
+                        QList<int> idsInUse);
+    // The profiles that fit the loaded limits, each with its statistics and a
+    // free id (the ids it takes join idsInUse); the others are reported and
+    // dropped. The caller owns the result.
+    QList<ProfileSettings *> buildProfiles(const QList<ParsedFSElement *> &profiles,
+                                           const QList<ParsedFSElement *> &stats, QList<int> &idsInUse);
+
+    // Prepares the struct and gives it the element's non-empty values; -1
+    // without an element, else 0.
+    static int applyElementValues(const ParsedFSElement *element, HParser::StructSettings *structSettings);
+    // True when no setting that is not basic differs from its default.
+    static bool advancedSettingsAtDefaults(const HParser::StructSettings *structSettings);
+
+signals:
+    void profileReadyForImport(ProfileSettings *settings, bool activeStatus, bool defaultStatus);
+    void profilesLastImported(QList<ProfileSettings *> profiles);
+
+public slots:
+    void sendProfilesToUploader();
+
+private:
+    enum class ElementKind { globalSettings, profileStats, globalStats, version, pageCounter, hwVersion, barcode, chemistry };
+
+    ElementKind kindOf(const ParsedFSElement *element) const;
+    HParser::StructSettings *globalStructOf(ElementKind kind) const;
+    void importChemistryElement(ParsedFSElement *element, QHash<int, int> &indexById);
+    static void keepById(QList<ParsedFSElement *> &list, QHash<int, int> &indexById, ParsedFSElement *element);
+
+    QList<ChemistryRef *> buildStatistics(const QList<ParsedFSElement *> &stats) const;
+    ProfileSettings *buildProfile(const ParsedFSElement *element, QList<ChemistryRef *> &pendingStats,
+                                  QList<int> &idsInUse, QStringList &incompatible) const;
+    static bool takeProfileValues(const ParsedFSElement *element, HParser::StructSettings *structSettings);
+    static bool giveFreeId(ProfileSettings *profile, QList<int> &idsInUse);
+    static QString profileName(const ProfileSettings *profile);
+    void showNotImported(const QStringList &profileNames) const;
+
+    QWidget *mainWindow;
+    HParser::Generator *generator;
+    QList<ParsedFSElement *> profileElements;
+    QList<ParsedFSElement *> statsElements;
+};
+
+} // namespace ImportProfiles
