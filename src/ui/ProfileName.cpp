@@ -1,0 +1,251 @@
+#include "ProfileName.h"
+
+#include "ProfileSettings.h"
+#include "StructSetting.h"
+#include "StructSettings.h"
+#include "ui_ProfileName.h"
+
+#include <QIcon>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QStyleOption>
+
+namespace {
+
+const QString activeIcon = QStringLiteral(":/new/images/greenlight.PNG");
+const QString inactiveIcon = QStringLiteral(":/new/images/nolight.PNG");
+const QString defaultStyle = QStringLiteral("color: black; border:none;");
+const QString notDefaultStyle = QStringLiteral("color: rgb(170,170,170); border:none;");
+const QString deleteStyle = QStringLiteral("color: rgb(180,180,180); border:none;");
+const QString deleteHoverStyle = QStringLiteral("color: rgb(255,0,0); border:none;");
+const QString unsavedMark = QStringLiteral("**");
+
+} // namespace
+
+ProfileName::ProfileName(ProfileNameListWidget *item, QWidget *parent)
+    : QWidget(parent)
+    , listItem(item)
+    , ui(new Ui::ProfileName)
+{
+    ui->setupUi(this);
+    setTitle(QStringLiteral("Title"));
+    setSubtitle(QStringLiteral("Subtitle"));
+
+    ui->activeProfileButton->setStyleSheet(QStringLiteral("border:none;"));
+    ui->activeProfileButton->setIcon(QIcon(inactiveIcon));
+    ui->activeProfileButton->setToolTip(tr("Not Active"));
+    ui->activeProfileButton->setCursor(Qt::PointingHandCursor);
+
+    ui->defaultProfileButton->setStyleSheet(notDefaultStyle);
+    ui->defaultProfileButton->setToolTip(tr("Not Default"));
+    ui->defaultProfileButton->setCursor(Qt::PointingHandCursor);
+
+    ui->deleteProfileButton->setCursor(Qt::PointingHandCursor);
+    ui->deleteProfileButton->setStyleSheet(deleteStyle);
+    ui->deleteProfileButton->setToolTip(tr("Delete Profile"));
+}
+
+ProfileName::~ProfileName()
+{
+    delete ui;
+}
+
+void ProfileName::setProfileSettings(ProfileSettings *settings)
+{
+    profileSettings = settings;
+    activeSetting = profileSetting(QStringLiteral("active"));
+    defaultSetting = profileSetting(QStringLiteral("defaultprofile"));
+    for (HParser::StructSetting *setting : {activeSetting, defaultSetting}) {
+        if (setting) {
+            const QSignalBlocker quiet(setting);
+            setting->setBoolValue(false);
+        }
+    }
+}
+
+void ProfileName::setActive(bool active)
+{
+    ui->activeProfileButton->setIcon(QIcon(active ? activeIcon : inactiveIcon));
+    ui->activeProfileButton->setToolTip(active ? tr("Active") : tr("Not Active"));
+    if (activeSetting)
+        activeSetting->setBoolValue(active);
+}
+
+void ProfileName::setDefault(bool isDefaultProfile)
+{
+    ui->defaultProfileButton->setStyleSheet(isDefaultProfile ? defaultStyle : notDefaultStyle);
+    ui->defaultProfileButton->setToolTip(isDefaultProfile ? tr("Default") : tr("Not Default"));
+    if (defaultSetting)
+        defaultSetting->setBoolValue(isDefaultProfile);
+}
+
+bool ProfileName::isActive() const
+{
+    return activeSetting && activeSetting->boolValue();
+}
+
+bool ProfileName::isDefault() const
+{
+    return defaultSetting && defaultSetting->boolValue();
+}
+
+void ProfileName::setTitle(const QString &title)
+{
+    ui->profileTitle->setText(title);
+}
+
+void ProfileName::setSubtitle(const QString &subtitle)
+{
+    ui->profileSubtitle->setText(subtitle);
+}
+
+QString ProfileName::getTitle() const
+{
+    return ui->profileTitle->text();
+}
+
+QString ProfileName::getSubtitle() const
+{
+    return ui->profileSubtitle->text();
+}
+
+void ProfileName::showAsCurrent()
+{
+    setStyleSheet(QStringLiteral("background-color:rgb(200,200,200);"));
+    setLabelsItalic(true);
+}
+
+void ProfileName::showAsNotCurrent()
+{
+    setStyleSheet(QStringLiteral("background-color:rgb(255,255,255);"));
+    setLabelsItalic(false);
+}
+
+void ProfileName::takeChangeSnapshot()
+{
+    changeSnapshot.reset(profileSettings->structSettings->cloneWithValues());
+}
+
+void ProfileName::clearChangeSnapshot()
+{
+    changeSnapshot.reset();
+}
+
+void ProfileName::takeEditBackup()
+{
+    editBackup.reset(profileSettings->structSettings->cloneWithValues());
+    backupAdvancedEdited = profileSettings->structSettings->isAdvancedEdited();
+}
+
+void ProfileName::copyEditStateFrom(const ProfileName &other)
+{
+    inEditMode = other.inEditMode;
+    backupAdvancedEdited = other.backupAdvancedEdited;
+    editBackup.reset(other.editBackup ? other.editBackup->cloneWithValues() : nullptr);
+}
+
+void ProfileName::restoreEditBackup()
+{
+    // Without a backup there is nothing to go back to.
+    if (!editBackup)
+        return;
+    HParser::StructSettings *profileStruct = profileSettings->structSettings;
+    profileStruct->setAdvancedEdited(backupAdvancedEdited);
+    for (const HParser::StructSetting *saved : editBackup->getSettingsList()) {
+        HParser::StructSetting *setting = profileStruct->getSetting(saved->name());
+        if (!setting)
+            continue;
+        const QString text = saved->valueString();
+        // Before the value: outside advanced view a non-basic number would take its default.
+        setting->setAdvancedViewFlag(backupAdvancedEdited);
+        switch (setting->settingType()) {
+        case HParser::StructSetting::numType:
+            setting->setValue(text.toDouble());
+            break;
+        case HParser::StructSetting::boolType:
+            setting->setBoolValue(text != QLatin1String("false"));
+            break;
+        case HParser::StructSetting::stringType:
+        case HParser::StructSetting::listType:
+            setting->setStringValue(text);
+            break;
+        }
+    }
+}
+
+void ProfileName::on_activeProfileButton_clicked()
+{
+    emit activeStatusChangeRequest(this, !isActive());
+}
+
+void ProfileName::on_defaultProfileButton_clicked()
+{
+    emit defaultStatusChangeRequest(this, !isDefault());
+}
+
+void ProfileName::on_deleteProfileButton_clicked()
+{
+    emit deleteMeSignal(this);
+}
+
+void ProfileName::settingValueChanged()
+{
+    QString title = valueText(QStringLiteral("title"));
+    if (changeSnapshot && !profileSettings->structSettings->equals(changeSnapshot.get()))
+        title += unsavedMark;
+    setTitle(title);
+    updateDescription();
+}
+
+void ProfileName::updateTitle()
+{
+    setTitle(valueText(QStringLiteral("title")));
+}
+
+void ProfileName::updateDescription()
+{
+    setSubtitle(valueText(QStringLiteral("description")));
+}
+
+void ProfileName::enterEvent(QEvent *event)
+{
+    ui->deleteProfileButton->setStyleSheet(deleteHoverStyle);
+    QWidget::enterEvent(event);
+}
+
+void ProfileName::leaveEvent(QEvent *event)
+{
+    ui->deleteProfileButton->setStyleSheet(deleteStyle);
+    QWidget::leaveEvent(event);
+}
+
+void ProfileName::paintEvent(QPaintEvent *)
+{
+    // A plain QWidget subclass paints no style-sheet background unless asked.
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
+HParser::StructSetting *ProfileName::profileSetting(const QString &name) const
+{
+    return profileSettings && profileSettings->structSettings
+               ? profileSettings->structSettings->getSetting(name)
+               : nullptr;
+}
+
+QString ProfileName::valueText(const QString &settingName) const
+{
+    const HParser::StructSetting *setting = profileSetting(settingName);
+    return setting ? setting->valueString() : QString();
+}
+
+void ProfileName::setLabelsItalic(bool italic)
+{
+    for (QLabel *label : {ui->profileTitle, ui->profileSubtitle}) {
+        QFont font = label->font();
+        font.setItalic(italic);
+        label->setFont(font);
+    }
+}

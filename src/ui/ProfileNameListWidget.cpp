@@ -1,0 +1,68 @@
+#include "ProfileNameListWidget.h"
+
+#include "ProfileName.h"
+#include "ProfileSettings.h"
+#include "StructSetting.h"
+#include "StructSettings.h"
+
+#include <QListWidget>
+
+QListWidget *ProfileNameListWidget::list = nullptr;
+
+namespace {
+
+QString valueText(const ProfileSettings *settings, const QString &name)
+{
+    const HParser::StructSetting *setting = settings->structSettings->getSetting(name);
+    return setting ? setting->valueString() : QString();
+}
+
+} // namespace
+
+ProfileNameListWidget::ProfileNameListWidget(ProfileSettings *settings, QListWidget *view, int type)
+    : QListWidgetItem(view, type)
+    , profileNameWidget(new ProfileName(this))
+    , widgetGuard(profileNameWidget)
+{
+    profileNameWidget->setProfileSettings(settings);
+    profileNameWidget->setTitle(valueText(settings, QStringLiteral("title")));
+    profileNameWidget->setSubtitle(valueText(settings, QStringLiteral("description")));
+    setSizeHint(QSize(0, 46));
+}
+
+ProfileNameListWidget::~ProfileNameListWidget()
+{
+    if (widgetGuard && !widgetGuard->parent())
+        delete widgetGuard;
+}
+
+void ProfileNameListWidget::appendToList()
+{
+    insertIntoList(list->count());
+}
+
+void ProfileNameListWidget::insertIntoList(int row)
+{
+    list->insertItem(row, this);
+    list->setItemWidget(this, profileNameWidget);
+}
+
+void ProfileNameListWidget::insertAtTop()
+{
+    insertIntoList(0);
+}
+
+ProfileNameListWidget *ProfileNameListWidget::clone() const
+{
+    // Read before the copy binds the same profile, which writes false into both flags.
+    const bool active = profileNameWidget->isActive();
+    const bool isDefaultProfile = profileNameWidget->isDefault();
+    auto *copy = new ProfileNameListWidget(profileNameWidget->getProfileSettings());
+    ProfileName *widget = copy->profileNameWidget;
+    widget->setTitle(profileNameWidget->getTitle());
+    widget->setSubtitle(profileNameWidget->getSubtitle());
+    widget->setActive(active);
+    widget->setDefault(isDefaultProfile);
+    widget->copyEditStateFrom(*profileNameWidget);
+    return copy;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QListWidgetItem>
+#include <QPointer>
+
+#include "ProfileName.h"
+
+class ProfileSettings;
+class QListWidget;
+
+// The profile list's item for one profile; its row shows the item's
+// ProfileName widget. Every entry inserts itself into the one list.
+class ProfileNameListWidget : public QListWidgetItem
+{
+public:
+    explicit ProfileNameListWidget(ProfileSettings *settings, QListWidget *view = nullptr, int type = Type);
+    // A widget never handed to a list goes with its item; one in a row goes with the row.
+    ~ProfileNameListWidget() override;
+
+    void appendToList();
+    void insertIntoList(int row);
+    void insertAtTop();
+
+    // A new item for the same profile with the texts, active and default state
+    // as shown, and the same edit state (a moved entry can still be cancelled);
+    // no change snapshot.
+    ProfileNameListWidget *clone() const override;
+
+    // Read by the managers that write the list's profiles.
+    ProfileName *profileNameWidget;
+
+    // The list every entry inserts itself into; set by the list manager.
+    static QListWidget *list;
+
+private:
+    // Tells whether the view has already destroyed the widget with its row.
+    QPointer<ProfileName> widgetGuard;
+};

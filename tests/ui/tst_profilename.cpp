@@ -1,0 +1,488 @@
+#include "EmbeddedResources.h"
+#include "Generator.h"
+#include "ProfileName.h"
+#include "ProfileNameListWidget.h"
+#include "ProfileSettings.h"
+#include "StructSetting.h"
+#include "StructSettings.h"
+#include "TestSupport.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using HParser::StructSetting;
+
+class TestProfileName : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void formOfTheEntry_data();
+    void formOfTheEntry();
+    void newEntryShowsProfileWithDarkLightAndGreyD();
+    void activeLook_data();
+    void activeLook();
+    void defaultLook_data();
+    void defaultLook();
+    void buttonsRequestWithoutActing_data();
+    void buttonsRequestWithoutActing();
+    void unsavedMarkFollowsTheSnapshot();
+    void noSnapshotNoMark();
+    void titleAndDescriptionFollowTheirSettings();
+    void hoverTurnsTheCrossRed();
+    void currentLookIsPainted();
+    void restoreEditBackupPutsValuesBack();
+    void restoredBooleanIsTrueUnlessFalse_data();
+    void restoredBooleanIsTrueUnlessFalse();
+    void restoreKeepsNonBasicValueOnlyInAdvancedEdit_data();
+    void restoreKeepsNonBasicValueOnlyInAdvancedEdit();
+    void restoreWithoutBackupChangesNothing();
+    void cloneCarriesLooksAndEditState();
+    void movedEntryCancelsAfterTheOldOneIsGone();
+    void entriesInsertThemselvesIntoTheList();
+    void unlistedEntryTakesItsWidgetAlong();
+
+private:
+    ProfileSettings *newProfile();
+    StructSetting *setting(const QString &name) const;
+    QPushButton *button(ProfileName *entry, const char *name) const;
+
+    EmbeddedResources resources;
+    HParser::Generator generator;
+    std::vector<std::unique_ptr<ProfileSettings>> profiles;
+    ProfileSettings *profile = nullptr;
+    ProfileNameListWidget *item = nullptr;
+    ProfileName *entry = nullptr;
+    QListWidget *list = nullptr;
+};
+
+void TestProfileName::initTestCase()
+{
+    QVERIFY(generator.loadVQFile(TestSupport::sourceDataDir() + QStringLiteral("/vq/master.vq")));
+}
+
+ProfileSettings *TestProfileName::newProfile()
+{
+    profiles.emplace_back(new ProfileSettings);
+    ProfileSettings *created = profiles.back().get();
+    if (!created->createFromChemistry(QStringLiteral("Lithium"), &generator))
+        qFatal("the sample master file has no Lithium profile");
+    return created;
+}
+
+StructSetting *TestProfileName::setting(const QString &name) const
+{
+    return profile->structSettings->getSetting(name);
+}
+
+QPushButton *TestProfileName::button(ProfileName *owner, const char *name) const
+{
+    return owner->findChild<QPushButton *>(QString::fromLatin1(name));
+}
+
+void TestProfileName::init()
+{
+    list = new QListWidget;
+    ProfileNameListWidget::list = list;
+    profile = newProfile();
+    setting(QStringLiteral("title"))->setStringValue(QStringLiteral("Fast"));
+    setting(QStringLiteral("description"))->setStringValue(QStringLiteral("Li cells"));
+    item = new ProfileNameListWidget(profile);
+    entry = item->profileNameWidget;
+}
+
+void TestProfileName::cleanup()
+{
+    if (item && !item->listWidget())
+        delete item;
+    delete list;
+    ProfileNameListWidget::list = nullptr;
+    item = nullptr;
+    entry = nullptr;
+}
+
+void TestProfileName::formOfTheEntry_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("profileTitle") << "QLabel" << QRect(2, 5, 111, 20) << "Fast";
+    QTest::newRow("profileSubtitle") << "QLabel" << QRect(2, 25, 111, 16) << "Li cells";
+    QTest::newRow("line") << "QFrame" << QRect(103, 8, 5, 30) << "";
+    QTest::newRow("activeProfileButton") << "QPushButton" << QRect(115, 15, 16, 16) << "";
+    QTest::newRow("defaultProfileButton") << "QPushButton" << QRect(137, 13, 20, 20) << "D";
+    QTest::newRow("deleteProfileButton") << "QPushButton" << QRect(160, 13, 16, 16) << "x";
+}
+
+void TestProfileName::formOfTheEntry()
+{
+    QFETCH(QString, className);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QWidget *child = entry->findChild<QWidget *>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(child);
+    QCOMPARE(QString::fromLatin1(child->metaObject()->className()), className);
+    QCOMPARE(child->geometry(), geometry);
+    const QString shown = child->property("text").toString();
+    QCOMPARE(shown, text);
+    QCOMPARE(entry->objectName(), QStringLiteral("ProfileName"));
+    QCOMPARE(entry->size(), QSize(184, 46));
+    QCOMPARE(item->sizeHint(), QSize(0, 46));
+}
+
+void TestProfileName::newEntryShowsProfileWithDarkLightAndGreyD()
+{
+    ProfileSettings *stored = newProfile();
+    StructSetting *active = stored->structSettings->getSetting(QStringLiteral("active"));
+    StructSetting *isDefault = stored->structSettings->getSetting(QStringLiteral("defaultprofile"));
+    active->setBoolValue(true);
+    isDefault->setBoolValue(true);
+    QSignalSpy activeChanges(active, &StructSetting::valueChanged);
+    QSignalSpy defaultChanges(isDefault, &StructSetting::valueChanged);
+
+    ProfileNameListWidget fresh(stored);
+    ProfileName *widget = fresh.profileNameWidget;
+    QVERIFY(!widget->isActive());
+    QVERIFY(!widget->isDefault());
+    QVERIFY(!active->boolValue());
+    QVERIFY(!isDefault->boolValue());
+    QCOMPARE(activeChanges.count(), 0);
+    QCOMPARE(defaultChanges.count(), 0);
+    QCOMPARE(widget->getTitle(), QStringLiteral("Lithium"));
+    QCOMPARE(widget->getSubtitle(), QStringLiteral("Li-ion pack"));
+    QCOMPARE(button(widget, "activeProfileButton")->toolTip(), QStringLiteral("Not Active"));
+    QCOMPARE(button(widget, "defaultProfileButton")->styleSheet(),
+             QStringLiteral("color: rgb(170,170,170); border:none;"));
+    QCOMPARE(button(widget, "deleteProfileButton")->toolTip(), QStringLiteral("Delete Profile"));
+    QCOMPARE(widget->getProfileSettings(), stored);
+    QCOMPARE(widget->getListItem(), &fresh);
+    QVERIFY(!widget->isEditing());
+    QVERIFY(!widget->getChangeSnapshot());
+}
+
+void TestProfileName::activeLook_data()
+{
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<QString>("toolTip");
+    QTest::newRow("active") << true << ":/new/images/greenlight.PNG" << "Active";
+    QTest::newRow("not active") << false << ":/new/images/nolight.PNG" << "Not Active";
+}
+
+void TestProfileName::activeLook()
+{
+    QFETCH(bool, active);
+    QFETCH(QString, icon);
+    QFETCH(QString, toolTip);
+    entry->setActive(!active);
+    QSignalSpy changes(setting(QStringLiteral("active")), &StructSetting::valueChanged);
+    entry->setActive(active);
+    QCOMPARE(entry->isActive(), active);
+    QCOMPARE(changes.count(), 1);
+    entry->setActive(active);
+    QCOMPARE(changes.count(), 1); // no change, no announcement
+
+    QPushButton *light = button(entry, "activeProfileButton");
+    QCOMPARE(light->toolTip(), toolTip);
+    QCOMPARE(light->icon().pixmap(16, 16).toImage(), QPixmap(icon).toImage());
+}
+
+void TestProfileName::defaultLook_data()
+{
+    QTest::addColumn<bool>("isDefault");
+    QTest::addColumn<QString>("styleSheet");
+    QTest::addColumn<QString>("toolTip");
+    QTest::newRow("default") << true << "color: black; border:none;" << "Default";
+    QTest::newRow("not default") << false << "color: rgb(170,170,170); border:none;" << "Not Default";
+}
+
+void TestProfileName::defaultLook()
+{
+    QFETCH(bool, isDefault);
+    QFETCH(QString, styleSheet);
+    QFETCH(QString, toolTip);
+    entry->setDefault(!isDefault);
+    QSignalSpy changes(setting(QStringLiteral("defaultprofile")), &StructSetting::valueChanged);
+    entry->setDefault(isDefault);
+    QCOMPARE(entry->isDefault(), isDefault);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(button(entry, "defaultProfileButton")->styleSheet(), styleSheet);
+    QCOMPARE(button(entry, "defaultProfileButton")->toolTip(), toolTip);
+}
+
+void TestProfileName::buttonsRequestWithoutActing_data()
+{
+    QTest::addColumn<bool>("state");
+    QTest::newRow("from off") << false;
+    QTest::newRow("from on") << true;
+}
+
+void TestProfileName::buttonsRequestWithoutActing()
+{
+    QFETCH(bool, state);
+    entry->setActive(state);
+    entry->setDefault(state);
+    QSignalSpy activeRequests(entry, &ProfileName::activeStatusChangeRequest);
+    QSignalSpy defaultRequests(entry, &ProfileName::defaultStatusChangeRequest);
+    QSignalSpy deleteRequests(entry, &ProfileName::deleteMeSignal);
+
+    QTest::mouseClick(button(entry, "activeProfileButton"), Qt::LeftButton);
+    QTest::mouseClick(button(entry, "defaultProfileButton"), Qt::LeftButton);
+    QTest::mouseClick(button(entry, "deleteProfileButton"), Qt::LeftButton);
+
+    QCOMPARE(activeRequests.count(), 1);
+    QCOMPARE(activeRequests.at(0).at(0).value<ProfileName *>(), entry);
+    QCOMPARE(activeRequests.at(0).at(1).toBool(), !state);
+    QCOMPARE(defaultRequests.count(), 1);
+    QCOMPARE(defaultRequests.at(0).at(0).value<ProfileName *>(), entry);
+    QCOMPARE(defaultRequests.at(0).at(1).toBool(), !state);
+    QCOMPARE(deleteRequests.count(), 1);
+    QCOMPARE(deleteRequests.at(0).at(0).value<ProfileName *>(), entry);
+    // The entry only asks: the list manager decides.
+    QCOMPARE(entry->isActive(), state);
+    QCOMPARE(entry->isDefault(), state);
+}
+
+void TestProfileName::unsavedMarkFollowsTheSnapshot()
+{
+    for (StructSetting *each : profile->structSettings->getSettingsList())
+        connect(each, &StructSetting::valueChanged, entry, &ProfileName::settingValueChanged);
+    entry->takeChangeSnapshot();
+    QVERIFY(entry->getChangeSnapshot());
+
+    setting(QStringLiteral("title"))->setStringValue(QStringLiteral("Faster"));
+    QCOMPARE(entry->getTitle(), QStringLiteral("Faster**"));
+    setting(QStringLiteral("title"))->setStringValue(QStringLiteral("Fast"));
+    QCOMPARE(entry->getTitle(), QStringLiteral("Fast"));
+
+    // Any setting counts, and the description is refreshed with the title.
+    setting(QStringLiteral("bulk_I"))->setValue(3.5);
+    QCOMPARE(entry->getTitle(), QStringLiteral("Fast**"));
+    setting(QStringLiteral("description"))->setStringValue(QStringLiteral("LiFePO4"));
+    QCOMPARE(entry->getSubtitle(), QStringLiteral("LiFePO4"));
+
+    entry->clearChangeSnapshot();
+    QVERIFY(!entry->getChangeSnapshot());
+    entry->settingValueChanged();
+    QCOMPARE(entry->getTitle(), QStringLiteral("Fast"));
+}
+
+void TestProfileName::noSnapshotNoMark()
+{
+    connect(setting(QStringLiteral("title")), &StructSetting::valueChanged, entry,
+            &ProfileName::settingValueChanged);
+    setting(QStringLiteral("title"))->setStringValue(QStringLiteral("Other"));
+    QCOMPARE(entry->getTitle(), QStringLiteral("Other"));
+}
+
+void TestProfileName::titleAndDescriptionFollowTheirSettings()
+{
+    connect(setting(QStringLiteral("title")), &StructSetting::valueChanged, entry, &ProfileName::updateTitle);
+    connect(setting(QStringLiteral("description")), &StructSetting::valueChanged, entry,
+            &ProfileName::updateDescription);
+    setting(QStringLiteral("title"))->setStringValue(QStringLiteral("Storage"));
+    setting(QStringLiteral("description"))->setStringValue(QStringLiteral("Half full"));
+    QCOMPARE(entry->getTitle(), QStringLiteral("Storage"));
+    QCOMPARE(entry->getSubtitle(), QStringLiteral("Half full"));
+}
+
+void TestProfileName::hoverTurnsTheCrossRed()
+{
+    QPushButton *cross = button(entry, "deleteProfileButton");
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(entry, &enter);
+    QCOMPARE(cross->styleSheet(), QStringLiteral("color: rgb(255,0,0); border:none;"));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(entry, &leave);
+    QCOMPARE(cross->styleSheet(), QStringLiteral("color: rgb(180,180,180); border:none;"));
+}
+
+void TestProfileName::currentLookIsPainted()
+{
+    entry->showAsCurrent();
+    QCOMPARE(entry->styleSheet(), QStringLiteral("background-color:rgb(200,200,200);"));
+    QVERIFY(entry->findChild<QLabel *>(QStringLiteral("profileTitle"))->font().italic());
+    QVERIFY(entry->findChild<QLabel *>(QStringLiteral("profileSubtitle"))->font().italic());
+    // A corner away from every child shows the painted background.
+    QCOMPARE(entry->grab().toImage().pixelColor(182, 44), QColor(200, 200, 200));
+
+    entry->showAsNotCurrent();
+    QCOMPARE(entry->styleSheet(), QStringLiteral("background-color:rgb(255,255,255);"));
+    QVERIFY(!entry->findChild<QLabel *>(QStringLiteral("profileTitle"))->font().italic());
+    QCOMPARE(entry->grab().toImage().pixelColor(182, 44), QColor(255, 255, 255));
+}
+
+void TestProfileName::restoreEditBackupPutsValuesBack()
+{
+    setting(QStringLiteral("termination"))->setAdvancedView(true);
+    setting(QStringLiteral("termination"))->setStringValue(QStringLiteral("Timer"));
+    entry->setEditing(true);
+    entry->takeEditBackup();
+    QVERIFY(entry->getEditBackup());
+
+    setting(QStringLiteral("title"))->setStringValue(QStringLiteral("Edited"));
+    setting(QStringLiteral("bulk_I"))->setValue(7.5);
+    setting(QStringLiteral("float_charge"))->setAdvancedView(true);
+    setting(QStringLiteral("float_charge"))->setBoolValue(true);
+    setting(QStringLiteral("termination"))->setStringValue(QStringLiteral("Current"));
+    profile->structSettings->setAdvancedEdited(true);
+
+    QSignalSpy advanced(profile->structSettings, &HParser::StructSettings::advancedEditedChanged);
+    entry->restoreEditBackup();
+    QCOMPARE(advanced.count(), 1);
+    QCOMPARE(advanced.at(0).at(0).toBool(), false);
+    QCOMPARE(setting(QStringLiteral("title"))->stringValue(), QStringLiteral("Fast"));
+    QCOMPARE(setting(QStringLiteral("bulk_I"))->value(), 5.0);
+    QCOMPARE(setting(QStringLiteral("float_charge"))->boolValue(), false);
+    QCOMPARE(setting(QStringLiteral("termination"))->stringValue(), QStringLiteral("Timer"));
+    QVERIFY(!profile->structSettings->isAdvancedEdited());
+}
+
+void TestProfileName::restoredBooleanIsTrueUnlessFalse_data()
+{
+    QTest::addColumn<bool>("backedUp");
+    QTest::newRow("true") << true;
+    QTest::newRow("false") << false;
+}
+
+void TestProfileName::restoredBooleanIsTrueUnlessFalse()
+{
+    QFETCH(bool, backedUp);
+    StructSetting *flag = setting(QStringLiteral("float_charge"));
+    flag->setAdvancedView(true);
+    flag->setBoolValue(backedUp);
+    profile->structSettings->setAdvancedEdited(true);
+    entry->takeEditBackup();
+    flag->setBoolValue(!backedUp);
+    QSignalSpy changes(flag, &StructSetting::valueChanged);
+    entry->restoreEditBackup();
+    QCOMPARE(flag->boolValue(), backedUp);
+    QCOMPARE(changes.count(), 1);
+}
+
+void TestProfileName::restoreKeepsNonBasicValueOnlyInAdvancedEdit_data()
+{
+    QTest::addColumn<bool>("advancedEdited");
+    QTest::addColumn<double>("restored");
+    // full_V is not basic: outside advanced view it takes its default (36 * 7 / 6 = 42).
+    QTest::newRow("advanced edit") << true << 50.0;
+    QTest::newRow("basic edit") << false << 42.0;
+}
+
+void TestProfileName::restoreKeepsNonBasicValueOnlyInAdvancedEdit()
+{
+    QFETCH(bool, advancedEdited);
+    QFETCH(double, restored);
+    StructSetting *full = setting(QStringLiteral("full_V"));
+    full->setAdvancedView(true);
+    full->setValue(50.0);
+    profile->structSettings->setAdvancedEdited(advancedEdited);
+    entry->takeEditBackup();
+    QCOMPARE(entry->getBackupAdvancedEdited(), advancedEdited);
+    full->setValue(55.0);
+    entry->restoreEditBackup();
+    QCOMPARE(full->advancedView(), advancedEdited);
+    QCOMPARE(full->value(), restored);
+}
+
+void TestProfileName::restoreWithoutBackupChangesNothing()
+{
+    setting(QStringLiteral("title"))->setStringValue(QStringLiteral("Kept"));
+    entry->restoreEditBackup();
+    QCOMPARE(setting(QStringLiteral("title"))->stringValue(), QStringLiteral("Kept"));
+}
+
+void TestProfileName::cloneCarriesLooksAndEditState()
+{
+    item->appendToList();
+    entry->setActive(true);
+    entry->setDefault(true);
+    entry->setTitle(QStringLiteral("Fast**"));
+    entry->takeChangeSnapshot();
+    entry->setEditing(true);
+    entry->takeEditBackup();
+
+    std::unique_ptr<ProfileNameListWidget> copy(item->clone());
+    ProfileName *moved = copy->profileNameWidget;
+    QVERIFY(moved != entry);
+    QCOMPARE(moved->getProfileSettings(), profile);
+    QCOMPARE(moved->getTitle(), QStringLiteral("Fast**"));
+    QCOMPARE(moved->getSubtitle(), QStringLiteral("Li cells"));
+    QVERIFY(moved->isActive());
+    QVERIFY(moved->isDefault());
+    QCOMPARE(button(moved, "activeProfileButton")->toolTip(), QStringLiteral("Active"));
+    QCOMPARE(button(moved, "defaultProfileButton")->toolTip(), QStringLiteral("Default"));
+    QVERIFY(moved->isEditing());
+    QVERIFY(moved->getEditBackup());
+    QVERIFY(moved->getEditBackup() != entry->getEditBackup());
+    QVERIFY(!moved->getChangeSnapshot());
+    QCOMPARE(copy->sizeHint(), QSize(0, 46));
+}
+
+void TestProfileName::movedEntryCancelsAfterTheOldOneIsGone()
+{
+    // As the list manager moves the shown entry: take the row out, put a clone in.
+    item->appendToList();
+    entry->setEditing(true);
+    entry->takeEditBackup();
+    setting(QStringLiteral("title"))->setStringValue(QStringLiteral("Half-edited"));
+
+    QListWidgetItem *taken = list->takeItem(list->row(item));
+    QCOMPARE(taken, item);
+    auto *moved = static_cast<ProfileNameListWidget *>(item->clone());
+    QPointer<ProfileName> oldWidget = entry;
+    delete item;
+    item = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(oldWidget.isNull());
+    moved->insertIntoList(0);
+
+    moved->profileNameWidget->restoreEditBackup();
+    QCOMPARE(setting(QStringLiteral("title"))->stringValue(), QStringLiteral("Fast"));
+    QCOMPARE(list->itemWidget(list->item(0)), moved->profileNameWidget);
+}
+
+void TestProfileName::entriesInsertThemselvesIntoTheList()
+{
+    auto *second = new ProfileNameListWidget(newProfile());
+    auto *third = new ProfileNameListWidget(newProfile());
+    item->appendToList();
+    second->insertAtTop();
+    third->insertIntoList(1);
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->item(0), second);
+    QCOMPARE(list->item(1), third);
+    QCOMPARE(list->item(2), item);
+    for (int row = 0; row < list->count(); ++row) {
+        auto *listed = static_cast<ProfileNameListWidget *>(list->item(row));
+        QCOMPARE(list->itemWidget(listed), listed->profileNameWidget);
+    }
+
+    // Taking a row out takes its widget with it; deleting the item afterwards is safe.
+    QPointer<ProfileName> thirdWidget = third->profileNameWidget;
+    delete list->takeItem(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(thirdWidget.isNull());
+    QCOMPARE(list->count(), 2);
+}
+
+void TestProfileName::unlistedEntryTakesItsWidgetAlong()
+{
+    QPointer<ProfileName> widget = entry;
+    delete item;
+    item = nullptr;
+    QVERIFY(widget.isNull());
+}
+
+QTEST_MAIN(TestProfileName)
+#include "tst_profilename.moc"
