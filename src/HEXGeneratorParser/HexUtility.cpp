@@ -1,0 +1,145 @@
+#include "HexUtility.h"
+
+#include "Fatal.h"
+#include "Formula.h"
+#include "Generator.h"
+#include "StructSetting.h"
+#include "StructSettings.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace HEXGeneratorParser {
+
+namespace {
+
+const QHash<QString, int> &typeWidths()
+{
+    static const QHash<QString, int> widths = {
+        {QStringLiteral("char"), 1},      {QStringLiteral("signed char"), 1},      {QStringLiteral("unsigned char"), 1},
+        {QStringLiteral("short"), 2},     {QStringLiteral("signed short"), 2},     {QStringLiteral("unsigned short"), 2},
+        {QStringLiteral("int"), 2},       {QStringLiteral("signed int"), 2},       {QStringLiteral("unsigned int"), 2},
+        {QStringLiteral("long"), 4},      {QStringLiteral("signed long"), 4},      {QStringLiteral("unsigned long"), 4},
+        {QStringLiteral("long long"), 8}, {QStringLiteral("signed long long"), 8}, {QStringLiteral("unsigned long long"), 8},
+    };
+    return widths;
+}
+
+int imageBytesForDataBytes(int dataBytes)
+{
+    return (dataBytes + 2) / 3 * 4;
+}
+
+} // namespace
+
+int HexUtility::numBytesOfType(const QString &dataType)
+{
+    const int numBytes = typeWidths().value(dataType, 0);
+    FATAL_CHECK(numBytes != 0, "HexUtility.cpp");
+    return numBytes;
+}
+
+HexUtility::Signedness HexUtility::signedOrUnsigned(const QString &dataType)
+{
+    const QStringList words = dataType.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    FATAL_CHECK(!words.isEmpty(), "HexUtility.cpp");
+    if (words.first() == QLatin1String("unsigned"))
+        return unsignedType;
+    return signedType;
+}
+
+void HexUtility::negateBytes(unsigned char *bytes, int count)
+{
+    for (int index = 0; index < count; ++index)
+        bytes[index] = static_cast<unsigned char>(~bytes[index]);
+    for (int index = 0; index < count; ++index) {
+        bytes[index] = static_cast<unsigned char>(bytes[index] + 1);
+        if (bytes[index] != 0)
+            break;
+    }
+}
+
+quint64 HexUtility::bytesToInteger(const QByteArray &bytes)
+{
+    quint64 number = 0;
+    for (int index = qMin(bytes.size(), 8) - 1; index >= 0; --index)
+        number = (number << 8) | static_cast<unsigned char>(bytes.at(index));
+    return number;
+}
+
+bool HexUtility::bytesToBool(const QByteArray &bytes)
+{
+    FATAL_CHECK(!bytes.isEmpty(), "HexUtility.cpp");
+    return bytes.at(0) != 0;
+}
+
+double HexUtility::applyMultiplier(qint64 raw, const HParser::StructSetting *setting)
+{
+    // The text, not the value: a scale written as an expression reads as 0.
+    bool isNumber = false;
+    const double scale = setting->multiplierFormula()->getText().toDouble(&isNumber);
+    return double(raw) * (isNumber ? scale : 0.0);
+}
+
+unsigned char HexUtility::getChecksumFromChecksumTotal(int checksumTotal)
+{
+    FATAL_CHECK(checksumTotal >= 0, "HexUtility.cpp");
+    return static_cast<unsigned char>((256 - checksumTotal % 256) % 256);
+}
+
+bool HexUtility::machineIsLittleEndian()
+{
+    const quint16 probe = 1;
+    return *reinterpret_cast<const unsigned char *>(&probe) == 1;
+}
+
+void HexUtility::swapWordBytes(unsigned char *data, int size)
+{
+    FATAL_CHECK(size%4 == 0, "HexUtility.cpp");
+    for (int word = 0; word + 3 < size; word += 4)
+        qSwap(data[word], data[word + 2]);
+}
+
+int HexUtility::structSizeInImage(const HParser::StructSettings *structSettings)
+{
+    int numBitsOccupied = 0;
+    int numBytesOccupied = 0;
+    for (const HParser::StructSetting *setting : structSettings->getSettingsList()) {
+        if (setting->size() != QLatin1String("auto"))
+            numBitsOccupied += setting->size().toInt();
+        else if (setting->isArray())
+            numBytesOccupied += setting->arraySize();
+        else
+            numBytesOccupied += numBytesOfType(setting->dataType());
+    }
+    FATAL_CHECK(numBitsOccupied%8 == 0, "HexUtility.cpp");
+    return imageBytesForDataBytes(numBitsOccupied / 8 + numBytesOccupied);
+}
+
+int HexUtility::structTypeNumber(const HParser::StructSettings *structSettings)
+{
+    const QList<HParser::StructSetting *> settings = structSettings->getSettingsList();
+    if (settings.isEmpty() || !settings.first()->defaultFormula())
+        return 0;
+    return settings.first()->defaultFormula()->getText().toInt();
+}
+
+int HexUtility::getNumProfilesAllowed(HParser::Generator *generator)
+{
+    int largestChemistry = 0;
+    for (const HParser::StructSettings *chemistry : generator->getChemistrySettings())
+        largestChemistry = qMax(largestChemistry, structSizeInImage(chemistry));
+    const int profileStats = structSizeInImage(generator->getProfileStats());
+
+    // global_stats counts whether or not it will be written.
+    int free = imageCapacity - structSizeInImage(generator->getGlobalSettings())
+               - structSizeInImage(generator->getGlobalStats()) - structSizeInImage(generator->getVersionInfo())
+               - structSizeInImage(generator->getPageCounter());
+    if (generator->getHardwareVersion())
+        free -= structSizeInImage(generator->getHardwareVersion());
+    if (generator->getBarcodeStruct())
+        free -= structSizeInImage(generator->getBarcodeStruct());
+    return free / (largestChemistry + profileStats);
+}
+
+} // namespace HEXGeneratorParser
