@@ -1,0 +1,101 @@
+#include "BundleLoader.h"
+#include "BundleLoaderPrompts.h"
+#include "DialogSeam.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using DialogSeam::ScopedAnswerer;
+
+class TestBundleLoaderPrompts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void questions_data();
+    void questions();
+    void softwareUpdateRequired();
+    void updateDialogRunsOverTheWindow();
+    void loaderAsksThroughTheBoxes();
+};
+
+void TestBundleLoaderPrompts::questions_data()
+{
+    QTest::addColumn<bool>("outdated");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("download");
+
+    QTest::newRow("no bundles: Yes") << false << "Yes" << true;
+    QTest::newRow("no bundles: No") << false << "No" << false;
+    QTest::newRow("no bundles: closed") << false << DialogSeam::pressEscape << false;
+    QTest::newRow("outdated: Yes") << true << "Yes" << true;
+    QTest::newRow("outdated: No") << true << "No" << false;
+    QTest::newRow("outdated: closed") << true << DialogSeam::pressEscape << false;
+}
+
+void TestBundleLoaderPrompts::questions()
+{
+    QFETCH(bool, outdated);
+    QFETCH(QString, answer);
+    QWidget window;
+    const BundleLoaderHooks hooks = BundleLoaderPrompts::hooksFor(&window);
+    ScopedAnswerer answerer;
+    answerer.answerBoxes({answer});
+
+    QTEST(outdated ? hooks.askDownloadWhenOutdated() : hooks.askDownloadWhenNoBundles(), "download");
+    const DialogSeam::MessageBoxRecord &box = answerer.boxes.first();
+    QCOMPARE(box.title, outdated ? QStringLiteral("Outdated Bundle") : QStringLiteral("No Bundles"));
+    QCOMPARE(box.text, outdated ? QStringLiteral("Your bundle is out-of-date and not compatible with this software. "
+                                                 "Would you like to download the latest version?")
+                                : QStringLiteral("No valid bundles were found! Would you like to download the latest?"));
+    QCOMPARE(box.icon, QMessageBox::NoIcon);
+    QStringList buttons = box.buttons;
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"No", "Yes"}));
+}
+
+void TestBundleLoaderPrompts::softwareUpdateRequired()
+{
+    const BundleLoaderHooks hooks = BundleLoaderPrompts::hooksFor(nullptr);
+    ScopedAnswerer answerer;
+    hooks.showSoftwareUpdateRequired(QStringLiteral("1.200"), VersionString(QStringLiteral("2.0")));
+    QCOMPARE(answerer.boxes.size(), 1);
+    QCOMPARE(answerer.boxes.first().title, QStringLiteral("Software Update Required"));
+    QVERIFY(answerer.boxes.first().text.startsWith(
+        QStringLiteral("Brenmora Bundle v1.200 requires Brenmora Software Suite v2.0 or higher.")));
+}
+
+void TestBundleLoaderPrompts::updateDialogRunsOverTheWindow()
+{
+    QWidget window;
+    QVERIFY(!BundleLoaderPrompts::hooksFor(&window).runUpdateDialog);
+    QWidget *parentSeen = nullptr;
+    const BundleLoaderHooks hooks =
+        BundleLoaderPrompts::hooksFor(&window, [&parentSeen](QWidget *parent) { parentSeen = parent; });
+    hooks.runUpdateDialog();
+    QCOMPARE(parentSeen, &window);
+}
+
+void TestBundleLoaderPrompts::loaderAsksThroughTheBoxes()
+{
+    QTemporaryDir folder;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    QWidget window;
+    int updateDialogs = 0;
+    BundleLoader loader;
+    loader.setHooks(BundleLoaderPrompts::hooksFor(&window, [&updateDialogs](QWidget *) { ++updateDialogs; }));
+    ScopedAnswerer answerer;
+    answerer.answerBoxes({QStringLiteral("Yes"), QStringLiteral("No")});
+
+    const bool loaded = loader.loadBundle();
+    QDir::setCurrent(previous);
+    QVERIFY(!loaded);
+    QCOMPARE(updateDialogs, 1);
+    QCOMPARE(answerer.boxes.size(), 2);
+    QCOMPARE(answerer.boxes.at(1).title, QStringLiteral("No Bundles"));
+}
+
+QTEST_MAIN(TestBundleLoaderPrompts)
+#include "tst_bundleloaderprompts.moc"
