@@ -23,33 +23,38 @@ bool holds(const Check &check)
     return false;
 }
 
+Check check(const char *condition, const char *first, Relation relation, const char *second)
+{
+    return {QLatin1String(condition), QLatin1String(first), relation, QLatin1String(second)};
+}
+
 } // namespace
 
 QList<Check> testVersionEqualTo()
 {
     return {
-        {QStringLiteral("ver1.equalTo(ver2)"), QStringLiteral("1.2.3"), Relation::EqualTo, QStringLiteral("1.2.3")},
-        {QStringLiteral("ver3.equalTo(ver4)"), QStringLiteral("10"), Relation::EqualTo, QStringLiteral("10")},
+        check("ver1.equalTo(ver2)", "1.2.3", Relation::EqualTo, "1.2.3"),
+        check("ver3.equalTo(ver4)", "10", Relation::EqualTo, "10"),
     };
 }
 
 QList<Check> testVersionLessThan()
 {
     return {
-        {QStringLiteral("ver1.lessThan(ver2)"), QStringLiteral("1.2.0"), Relation::LessThan, QStringLiteral("1.2.3")},
-        {QStringLiteral("ver3.lessThan(ver4)"), QStringLiteral("1.5.2"), Relation::LessThan, QStringLiteral("1.5.2.5")},
-        {QStringLiteral("ver5.lessThan(ver6)"), QStringLiteral("1.1.2"), Relation::LessThan, QStringLiteral("1.5.2.5")},
-        {QStringLiteral("ver7.lessThan(ver8)"), QStringLiteral("45"), Relation::LessThan, QStringLiteral("66")},
+        check("ver1.lessThan(ver2)", "1.2.0", Relation::LessThan, "1.2.3"),
+        check("ver3.lessThan(ver4)", "1.5.2", Relation::LessThan, "1.5.2.5"),
+        check("ver5.lessThan(ver6)", "1.1.2", Relation::LessThan, "1.5.2.5"),
+        check("ver7.lessThan(ver8)", "45", Relation::LessThan, "66"),
     };
 }
 
 QList<Check> testVersionGreaterThan()
 {
     return {
-        {QStringLiteral("ver2.greaterThan(ver1)"), QStringLiteral("1.2.3"), Relation::GreaterThan, QStringLiteral("1.2.0")},
-        {QStringLiteral("ver4.greaterThan(ver3)"), QStringLiteral("1.5.2.5"), Relation::GreaterThan, QStringLiteral("1.5.2")},
-        {QStringLiteral("ver6.greaterThan(ver5)"), QStringLiteral("1.5.2.5"), Relation::GreaterThan, QStringLiteral("1.1.2")},
-        {QStringLiteral("ver8.greaterThan(ver7)"), QStringLiteral("66"), Relation::GreaterThan, QStringLiteral("45")},
+        check("ver2.greaterThan(ver1)", "1.2.3", Relation::GreaterThan, "1.2.0"),
+        check("ver4.greaterThan(ver3)", "1.5.2.5", Relation::GreaterThan, "1.5.2"),
+        check("ver6.greaterThan(ver5)", "1.5.2.5", Relation::GreaterThan, "1.1.2"),
+        check("ver8.greaterThan(ver7)", "66", Relation::GreaterThan, "45"),
     };
 }
 

@@ -55,7 +55,8 @@ void addBundle(const QString &fileName, const QByteArray &version, const QByteAr
 
 QString unpackedFrom()
 {
-    return QString::fromLatin1(readFile(GlobalConstants::MASTER_VQ_FILE_NAME)).remove(QStringLiteral("// from ")).trimmed();
+    const QString master = QString::fromLatin1(readFile(GlobalConstants::MASTER_VQ_FILE_NAME));
+    return master.mid(master.indexOf(QStringLiteral("// from ")) + 8).trimmed();
 }
 
 } // namespace
@@ -135,7 +136,8 @@ void TestBundleLoader::choice()
             QVERIFY(QDir().mkdir(bundles.at(i)));
             continue;
         }
-        const QByteArray minSoftware = bundles.at(i + 2) == QLatin1String("-") ? QByteArray() : bundles.at(i + 2).toLatin1();
+        const QString required = bundles.at(i + 2);
+        const QByteArray minSoftware = required == QLatin1String("-") ? QByteArray() : required.toLatin1();
         addBundle(bundles.at(i), bundles.at(i + 1).toLatin1(), minSoftware);
     }
 

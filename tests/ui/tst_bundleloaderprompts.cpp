@@ -48,7 +48,8 @@ void TestBundleLoaderPrompts::questions()
     QCOMPARE(box.title, outdated ? QStringLiteral("Outdated Bundle") : QStringLiteral("No Bundles"));
     QCOMPARE(box.text, outdated ? QStringLiteral("Your bundle is out-of-date and not compatible with this software. "
                                                  "Would you like to download the latest version?")
-                                : QStringLiteral("No valid bundles were found! Would you like to download the latest?"));
+                                : QStringLiteral("No valid bundles were found! Would you like to download the "
+                                                 "latest?"));
     QCOMPARE(box.icon, QMessageBox::NoIcon);
     QStringList buttons = box.buttons;
     buttons.sort();
