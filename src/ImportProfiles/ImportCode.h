@@ -19,6 +19,9 @@ constexpr int noPageCounter = 3;
 constexpr int outdatedImage = 4;
 // A struct runs past the end of the image, or a stored number does not fit 64 bits.
 constexpr int damagedImage = 5;
+// The charger's version structs name no hardware-model structure file, so its
+// profiles cannot be read: nothing was imported.
+constexpr int unknownHardwareVersion = 6;
 } // namespace ImportCode
 
 } // namespace ImportProfiles

@@ -24,8 +24,14 @@ void storeQuietly(HParser::StructSetting *setting, bool value)
 void setIdOf(HParser::StructSettings *structSettings, int id)
 {
     HParser::StructSetting *profileId = structSettings ? structSettings->getSetting(QStringLiteral("profile_id")) : nullptr;
-    if (profileId)
-        profileId->setValue(id);
+    if (!profileId)
+        return;
+    // An id is the profile's place, not a user value: it must not fall back to the
+    // default when the setting is not basic and the profile is outside advanced view.
+    const bool wasAdvanced = profileId->advancedView();
+    profileId->setAdvancedViewFlag(true);
+    profileId->setValue(id);
+    profileId->setAdvancedViewFlag(wasAdvanced);
 }
 
 } // namespace
