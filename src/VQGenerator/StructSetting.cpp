@@ -13,15 +13,24 @@ namespace {
 // trip through text (copies, comparisons, image, XML) unchanged.
 QString exactText(double value)
 {
+    // At least as many digits as the integer part has, so that 50 reads "50", not "5e+01".
+    const int integerDigits = std::isfinite(value) && std::fabs(value) >= 1.0
+                                  ? int(std::floor(std::log10(std::fabs(value)))) + 1
+                                  : 1;
     for (int precision = 1; precision < 17; ++precision) {
         const QString text = QString::number(value, 'g', precision);
         if (text.toDouble() == value)
-            return text;
+            return QString::number(value, 'g', qBound(precision, integerDigits, 17));
     }
     return QString::number(value, 'g', 17);
 }
 
 } // namespace
+
+QString StructSetting::numberText(double value)
+{
+    return exactText(value);
+}
 
 StructSetting::StructSetting(const QString &fieldLine, QObject *parent)
     : StructSetting(parseFieldLine(fieldLine))

@@ -55,6 +55,8 @@ public:
 
     // The value as text; a number gives the shortest text that reads back to the same double.
     QString valueString() const;
+    // A number as valueString() writes it.
+    static QString numberText(double value);
     // Number settings: limits, rounds and stores; false when an accepted value had to be
     // pulled into the limits. A not-a-number request stands for the default.
     bool setValue(double value);
