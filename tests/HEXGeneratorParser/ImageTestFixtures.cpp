@@ -1,0 +1,64 @@
+#include "ImageTestFixtures.h"
+
+#include "Generator.h"
+#include "HexUtility.h"
+#include "StructSettings.h"
+#include "hexfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <vector>
+
+namespace ImageTestFixtures {
+
+QString fixturePath(const QString &name)
+{
+    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/fixtures/") + name;
+}
+
+std::unique_ptr<HParser::Generator> loadGenerator(const QString &vqPath)
+{
+    auto generator = std::make_unique<HParser::Generator>();
+    generator->setFileName(vqPath);
+    generator->parseVQFile();
+    return generator;
+}
+
+std::unique_ptr<HParser::StructSettings> structOf(const QStringList &fieldLines, const QString &name)
+{
+    const QStringList lines = QStringList{QStringLiteral("struct test { // Settings : \"%1\", chemistry").arg(name)}
+                              + fieldLines + QStringList{QStringLiteral("}")};
+    std::unique_ptr<HParser::StructSettings> structSettings(HParser::Generator::parseStruct(lines, 0));
+    structSettings->initialize();
+    return structSettings;
+}
+
+QByteArray imageOfHexFile(const QString &path, int startWordAddress, int size)
+{
+    FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!file)
+        return QByteArray();
+    std::vector<unsigned char> flash(INTEL_HEX_FLASH_BUFFER_SIZE, 0);
+    std::vector<unsigned char> eeprom(INTEL_HEX_EEPROM_BUFFER_SIZE, 0);
+    bool eepromUsed = false;
+    std::uint32_t highestEepromOffset = 0;
+    const int end = readIntelHexFile(flash.data(), eeprom.data(), file, &eepromUsed, &highestEepromOffset, 0, 0);
+    std::fclose(file);
+    if (end == 0)
+        return QByteArray();
+    QByteArray image(reinterpret_cast<const char *>(flash.data()) + 2 * startWordAddress, size);
+    HEXGeneratorParser::HexUtility::swapWordBytes(reinterpret_cast<unsigned char *>(image.data()), size);
+    return image;
+}
+
+QByteArray fileContents(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+} // namespace ImageTestFixtures
