@@ -26,8 +26,11 @@ QByteArray toCrLf(const QByteArray &text)
 bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
     QSaveFile file(path);
+    // commit() ignores a failed flush of buffered bytes (a full disk, a size limit)
+    // and would put the cut file in place, so flush first and check it.
     const bool written = file.open(QIODevice::WriteOnly)
                          && file.write(bytes) == bytes.size()
+                         && file.flush()
                          && file.commit();
     if (!written && error)
         *error = file.errorString();
