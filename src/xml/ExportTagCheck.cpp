@@ -1,0 +1,55 @@
+#include "ExportTagCheck.h"
+
+#include "StructSetting.h"
+#include "StructSettings.h"
+#include "XMLTagName.h"
+
+#include <QHash>
+#include <QXmlStreamReader>
+
+namespace XMLGeneratorParser {
+
+bool ExportTagCheck::isElementName(const QString &tag)
+{
+    // The reader that will read the file decides, namespaces included.
+    QXmlStreamReader probe(QLatin1Char('<') + tag + QLatin1String("/>"));
+    while (!probe.atEnd())
+        probe.readNext();
+    return !probe.hasError();
+}
+
+void ExportTagCheck::checkDeviceSettings(const HParser::StructSettings *settings)
+{
+    check(settings, {});
+}
+
+void ExportTagCheck::checkProfile(const HParser::StructSettings *settings)
+{
+    check(settings, {QStringLiteral("name"), QStringLiteral("chemistry"), QStringLiteral("profile")});
+}
+
+void ExportTagCheck::check(const HParser::StructSettings *settings, const QStringList &reservedTags)
+{
+    const QString structName = settings->getDescriptiveName();
+    QHash<QString, QString> exportNameByTag;
+    for (const HParser::StructSetting *setting : settings->getSortedSettingsList()) {
+        const QString exportName = setting->exportName();
+        const QString tag = ImportProfiles::toXMLTagName(exportName);
+        QString problem;
+        if (!isElementName(tag)) {
+            problem = tr("The setting \"%1\" of \"%2\" would be written as <%3>, which is not a valid XML element name.")
+                          .arg(exportName, structName, tag);
+        } else if (reservedTags.contains(tag)) {
+            problem = tr("The setting \"%1\" of \"%2\" would be written as <%3>, which the profile element itself uses.")
+                          .arg(exportName, structName, tag);
+        } else if (exportNameByTag.contains(tag)) {
+            problem = tr("The settings \"%1\" and \"%2\" of \"%3\" would both be written as <%4>.")
+                          .arg(exportNameByTag.value(tag), exportName, structName, tag);
+        }
+        exportNameByTag.insert(tag, exportName);
+        if (!problem.isEmpty() && !found.contains(problem))
+            found << problem;
+    }
+}
+
+} // namespace XMLGeneratorParser

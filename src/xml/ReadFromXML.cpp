@@ -1,0 +1,166 @@
+#include "ReadFromXML.h"
+
+#include "ParsedFSElement.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+namespace XMLGeneratorParser {
+
+namespace {
+
+const QString rootName = QStringLiteral("BrenmoraProfiles");
+const QString globalSettingsName = QStringLiteral("GlobalSettings");
+// Ids of profiles that were never written to a charger; the importer numbers them.
+const QString unnumberedProfileId = QStringLiteral("255");
+// A GlobalSettings block with fewer entries is not taken as device settings.
+const int minimumGlobalSettingsEntries = 5;
+
+QString chemistryType(const QString &chemistryName)
+{
+    static const QMap<QString, QString> types = {
+        {QStringLiteral("Lithium"), QStringLiteral("8")},
+        {QStringLiteral("Nickel"), QStringLiteral("9")},
+        {QStringLiteral("Lead"), QStringLiteral("10")},
+    };
+    return types.value(chemistryName);
+}
+
+} // namespace
+
+ReadFromXML::ReadFromXML(QObject *parent)
+    : QObject(parent)
+{
+}
+
+bool ReadFromXML::read(const QString &fileName)
+{
+    discardElements();
+    lastError.clear();
+
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        lastError = tr("%1 cannot be opened: %2").arg(fileName, file.errorString());
+        return false;
+    }
+    QXmlStreamReader xml(&file);
+    xml.setEntityExpansionLimit(entityExpansionLimit);
+
+    const bool hasRoot = findRoot(xml);
+    if (hasRoot)
+        readElements(xml);
+    // The rest of the document must be well-formed too.
+    while (!xml.atEnd())
+        xml.readNext();
+
+    if (xml.hasError()) {
+        lastError = tr("Line %1, column %2: %3")
+                        .arg(xml.lineNumber())
+                        .arg(xml.columnNumber())
+                        .arg(xml.errorString());
+    } else if (!hasRoot) {
+        lastError = tr("The file holds no %1 element.").arg(rootName);
+    }
+    if (!lastError.isEmpty()) {
+        discardElements();
+        return false;
+    }
+    sortById();
+    return true;
+}
+
+bool ReadFromXML::findRoot(QXmlStreamReader &xml)
+{
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            return xml.name() == rootName;
+    }
+    return false;
+}
+
+void ReadFromXML::readElements(QXmlStreamReader &xml)
+{
+    while (xml.readNextStartElement()) {
+        if (xml.name() == globalSettingsName)
+            parseGlobalSettings(xml);
+        else
+            parseProfile(xml);
+    }
+}
+
+void ReadFromXML::parseGlobalSettings(QXmlStreamReader &xml)
+{
+    const QMap<QString, QString> values = readChildValues(xml, {});
+    if (xml.hasError() || values.size() < minimumGlobalSettingsEntries)
+        return;
+    // A later block replaces an earlier one.
+    delete globalSettingsElement;
+    globalSettingsElement = new ImportProfiles::ParsedFSElement(this);
+    globalSettingsElement->setValues(values);
+}
+
+void ReadFromXML::parseProfile(QXmlStreamReader &xml)
+{
+    const QXmlStreamAttributes attributes = xml.attributes();
+    bool isNumber = false;
+    const int id = attributes.value(QLatin1String("id")).toInt(&isNumber, 10);
+    QMap<QString, QString> values;
+    values.insert(QStringLiteral("active"), attributes.value(QLatin1String("active")).toString());
+    values.insert(QStringLiteral("defaultprofile"), attributes.value(QLatin1String("default")).toString());
+    values.insert(QStringLiteral("modifiable"), attributes.value(QLatin1String("modifiable")).toString());
+
+    // Child elements named like the attribute keys override the attributes.
+    values = readChildValues(xml, values);
+    if (xml.hasError())
+        return;
+    values.insert(QStringLiteral("profile_id"), unnumberedProfileId);
+
+    auto *element = new ImportProfiles::ParsedFSElement(this);
+    element->setID(isNumber ? id : 0);
+    element->setValues(values);
+    profileElements << element;
+}
+
+QMap<QString, QString> ReadFromXML::readChildValues(QXmlStreamReader &xml, QMap<QString, QString> values)
+{
+    while (xml.readNextStartElement()) {
+        QString key = xml.name().toString();
+        // Whatever the text is split into (CDATA, entities), the value is all of it.
+        const QString value = xml.readElementText(QXmlStreamReader::SkipChildElements);
+        if (key == QLatin1String("name") || key == QLatin1String("chemistry")) {
+            key = QStringLiteral("name");
+            values.insert(QStringLiteral("type"), chemistryType(value));
+        }
+        values.insert(key, value);
+    }
+    return values;
+}
+
+void ReadFromXML::sortById()
+{
+    // For id 0, 1, ... n-1 the first element with that id; the others are dropped.
+    QList<ImportProfiles::ParsedFSElement *> sorted;
+    for (int id = 0; id < profileElements.size(); ++id) {
+        for (ImportProfiles::ParsedFSElement *element : qAsConst(profileElements)) {
+            if (element->getID() == id) {
+                sorted << element;
+                break;
+            }
+        }
+    }
+    for (ImportProfiles::ParsedFSElement *element : qAsConst(profileElements)) {
+        if (!sorted.contains(element))
+            delete element;
+    }
+    profileElements = sorted;
+}
+
+void ReadFromXML::discardElements()
+{
+    qDeleteAll(profileElements);
+    profileElements.clear();
+    delete globalSettingsElement;
+    globalSettingsElement = nullptr;
+}
+
+} // namespace XMLGeneratorParser

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+class QXmlStreamReader;
+
+namespace ImportProfiles {
+class ParsedFSElement;
+}
+
+namespace XMLGeneratorParser {
+
+// Reads a profiles XML file into parsed elements: one per profile, ordered by
+// the file's ids, and one with the device settings when the file has them.
+// The elements belong to the reader and go with it. A file that is not a
+// complete, well-formed profiles file is refused as a whole: nothing of it is
+// offered for import.
+class ReadFromXML : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Bounds what entities declared in a DOCTYPE may expand to.
+    static constexpr int entityExpansionLimit = 4096;
+
+    explicit ReadFromXML(QObject *parent = nullptr);
+
+    // False, with no elements, when the file cannot be opened, is not
+    // well-formed XML (truncated, broken) or has no BrenmoraProfiles root.
+    bool read(const QString &fileName);
+    // Why the last read failed.
+    QString errorString() const { return lastError; }
+
+    ImportProfiles::ParsedFSElement *getGlobalSettings() const { return globalSettingsElement; }
+    QList<ImportProfiles::ParsedFSElement *> getProfileElements() const { return profileElements; }
+
+private:
+    bool findRoot(QXmlStreamReader &xml);
+    void readElements(QXmlStreamReader &xml);
+    void parseGlobalSettings(QXmlStreamReader &xml);
+    void parseProfile(QXmlStreamReader &xml);
+    // The values of the current element's children, up to its end tag.
+    QMap<QString, QString> readChildValues(QXmlStreamReader &xml, QMap<QString, QString> values);
+    void sortById();
+    void discardElements();
+
+    QList<ImportProfiles::ParsedFSElement *> profileElements;
+    ImportProfiles::ParsedFSElement *globalSettingsElement = nullptr;
+    QString lastError;
+};
+
+} // namespace XMLGeneratorParser
