@@ -24,7 +24,9 @@ Fault Fault::parse(const QString &line)
     const QString word = trimmed.section(QLatin1Char(' '), 0, 0);
     fault.argument = trimmed.section(QLatin1Char(' '), 1).trimmed();
     bool ok = true;
-    if (word == QLatin1String("exit")) {
+    if (word == QLatin1String("none") && fault.argument.isEmpty()) {
+        fault.kind = None;
+    } else if (word == QLatin1String("exit")) {
         fault.kind = Exit;
         fault.exitCode = fault.argument.toInt(&ok);
     } else if (word == QLatin1String("crash") && fault.argument.isEmpty()) {
