@@ -1,6 +1,7 @@
 #include "DeviceDescription.h"
 
 #include "ChargerState.h"
+#include "FlasherCommand.h"
 
 #include <QFile>
 #include <QStringList>
@@ -9,14 +10,6 @@ namespace {
 
 const QString DEVICE_FILE = QStringLiteral("device.txt");
 constexpr unsigned int BOOTLOADER_END_WORD = 0x400;
-
-bool parseNumber(const QString &text, unsigned int *value)
-{
-    bool ok = false;
-    *value = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toUInt(&ok, 16)
-                                                                       : text.toUInt(&ok, 10);
-    return ok;
-}
 
 } // namespace
 
@@ -35,8 +28,8 @@ EraseArea firmwareEraseArea()
         for (const QString &line : lines) {
             const QStringList columns = line.trimmed().split(QLatin1Char('\t'), Qt::SkipEmptyParts);
             EraseArea area{0, 0};
-            if (columns.size() >= 11 && parseNumber(columns.at(6), &area.startWord)
-                && parseNumber(columns.at(3), &area.endWord)
+            if (columns.size() >= 11 && FlasherCommand::parseNumber(columns.at(6), &area.startWord)
+                && FlasherCommand::parseNumber(columns.at(3), &area.endWord)
                 && ChargerState::isValidRange(area.startWord, area.endWord))
                 return area;
         }

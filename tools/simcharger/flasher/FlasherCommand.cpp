@@ -1,16 +1,12 @@
 #include "FlasherCommand.h"
 
-namespace {
-
-bool parseAddress(const QString &text, unsigned int *address)
+bool FlasherCommand::parseNumber(const QString &text, unsigned int *value)
 {
     bool ok = false;
-    *address = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toUInt(&ok, 16)
-                                                                         : text.toUInt(&ok, 10);
+    *value = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toUInt(&ok, 16)
+                                                                       : text.toUInt(&ok, 10);
     return ok;
 }
-
-} // namespace
 
 FlasherCommand FlasherCommand::parse(const QStringList &arguments)
 {
@@ -21,13 +17,13 @@ FlasherCommand FlasherCommand::parse(const QStringList &arguments)
     command.device = arguments.at(1);
     const QStringList rest = arguments.mid(4);
     const QString option = rest.first();
-    if (option == QLatin1String("-l") && rest.size() == 4 && parseAddress(rest.at(1), &command.startWord)
-        && parseAddress(rest.at(2), &command.endWord)) {
+    if (option == QLatin1String("-l") && rest.size() == 4 && parseNumber(rest.at(1), &command.startWord)
+        && parseNumber(rest.at(2), &command.endWord)) {
         command.kind = ReadArea;
         command.file = rest.at(3);
     } else if (option == QLatin1String("-E") && rest.size() == 3
-               && parseAddress(rest.at(1), &command.startWord)
-               && parseAddress(rest.at(2), &command.endWord)) {
+               && parseNumber(rest.at(1), &command.startWord)
+               && parseNumber(rest.at(2), &command.endWord)) {
         command.kind = EraseArea;
     } else if (option == QLatin1String("-w") && rest.size() == 2) {
         command.kind = WriteFile;

@@ -21,5 +21,7 @@ struct FlasherCommand
     QString verifyFile;
 
     static FlasherCommand parse(const QStringList &arguments);
+    // An address or size as the flasher takes them: "0x" and hexadecimal digits, or decimal.
+    static bool parseNumber(const QString &text, unsigned int *value);
     static QByteArray usage();
 };
