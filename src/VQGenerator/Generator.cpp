@@ -35,21 +35,6 @@ void require(bool condition, const char *conditionText)
 
 } // namespace
 
-// One file's templates while it is read; adopted only when every check passed.
-struct Generator::Structure {
-    QList<StructSettings *> all;
-    StructSettings *globalSettings = nullptr;
-    QList<StructSettings *> chemistrySettings;
-    StructSettings *globalStats = nullptr;
-    StructSettings *profileStats = nullptr;
-    StructSettings *pageCounter = nullptr;
-    StructSettings *versionInfo = nullptr;
-    StructSettings *hardwareVersion = nullptr;
-    StructSettings *barcodeStruct = nullptr;
-    int profileStartAddress = 0;
-    bool masterFile = false;
-};
-
 Generator::Generator(QObject *parent) : QObject(parent) {}
 
 bool Generator::parseVQFile()
@@ -70,34 +55,32 @@ bool Generator::parseVQFile()
     checkRequiredStructs(structure, lines);
     checkNamedSettings(structure);
 
-    adopt(structure);
+    m_structure = structure;
+    m_globalStatsLoaded = false;
     emit finished();
     return true;
 }
 
-void Generator::place(Structure &structure, StructSettings *parsed) const
+void Generator::place(Structure &structure, StructSettings *parsed)
 {
     // Replaced templates stay children of the generator: nothing handed out goes stale.
-    parsed->setParent(const_cast<Generator *>(this));
+    parsed->setParent(this);
     structure.all.append(parsed);
 
+    static const QMap<QString, StructSettings *Structure::*> memberOfKind = {
+        {QStringLiteral("global_settings"), &Structure::globalSettings},
+        {QStringLiteral("profile_stats"), &Structure::profileStats},
+        {QStringLiteral("global_stats"), &Structure::globalStats},
+        {QStringLiteral("version"), &Structure::versionInfo},
+        {QStringLiteral("page_counter"), &Structure::pageCounter},
+        {QStringLiteral("hw_version"), &Structure::hardwareVersion},
+        {QStringLiteral("barcode"), &Structure::barcodeStruct},
+    };
     const QString kind = parsed->getStructType();
     if (kind == QLatin1String("chemistry"))
         structure.chemistrySettings.append(parsed);
-    else if (kind == QLatin1String("global_settings"))
-        structure.globalSettings = parsed;
-    else if (kind == QLatin1String("profile_stats"))
-        structure.profileStats = parsed;
-    else if (kind == QLatin1String("global_stats"))
-        structure.globalStats = parsed;
-    else if (kind == QLatin1String("version"))
-        structure.versionInfo = parsed;
-    else if (kind == QLatin1String("page_counter"))
-        structure.pageCounter = parsed;
-    else if (kind == QLatin1String("hw_version"))
-        structure.hardwareVersion = parsed;
-    else if (kind == QLatin1String("barcode"))
-        structure.barcodeStruct = parsed;
+    else if (memberOfKind.contains(kind))
+        structure.*memberOfKind.value(kind) = parsed;
     parsed->initialize();
 }
 
@@ -129,21 +112,6 @@ void Generator::checkNamedSettings(const Structure &structure)
     }
 }
 
-void Generator::adopt(const Structure &structure)
-{
-    m_globalSettings = structure.globalSettings;
-    m_chemistrySettings = structure.chemistrySettings;
-    m_globalStats = structure.globalStats;
-    m_profileStats = structure.profileStats;
-    m_pageCounter = structure.pageCounter;
-    m_versionInfo = structure.versionInfo;
-    m_hardwareVersion = structure.hardwareVersion;
-    m_barcodeStruct = structure.barcodeStruct;
-    m_globalStatsLoaded = false;
-    m_profileStartAddress = structure.profileStartAddress;
-    m_masterFile = structure.masterFile;
-}
-
 bool Generator::parseVQFileAndTooltips()
 {
     const bool parsed = parseVQFile();
@@ -160,7 +128,7 @@ bool Generator::loadVQFile(const QString &fileName)
 
 void Generator::chooseNewVQFile()
 {
-    if (loadVQFile(modelVQFileName()) && !m_masterFile)
+    if (loadVQFile(modelVQFileName()) && !isMasterFile())
         emit strictVQFileLoaded();
 }
 

@@ -38,20 +38,20 @@ public:
     // Voltage class from the Lithium charge-current limit; 0 when it names no model.
     int modelVoltage() const;
 
-    int getProfileStartAddress() const { return m_profileStartAddress; }
-    bool isMasterFile() const { return m_masterFile; }
+    int getProfileStartAddress() const { return m_structure.profileStartAddress; }
+    bool isMasterFile() const { return m_structure.masterFile; }
     void setGlobalStatsLoaded(bool loaded) { m_globalStatsLoaded = loaded; }
     bool isGlobalStatsLoaded() const { return m_globalStatsLoaded; }
 
     // The templates themselves.
-    StructSettings *getGlobalSettings() const { return m_globalSettings; }
-    StructSettings *getGlobalStats() const { return m_globalStats; }
-    StructSettings *getProfileStats() const { return m_profileStats; }
-    StructSettings *getPageCounter() const { return m_pageCounter; }
-    StructSettings *getVersionInfo() const { return m_versionInfo; }
-    StructSettings *getHardwareVersion() const { return m_hardwareVersion; }
-    StructSettings *getBarcodeStruct() const { return m_barcodeStruct; }
-    QList<StructSettings *> getChemistrySettings() const { return m_chemistrySettings; }
+    StructSettings *getGlobalSettings() const { return m_structure.globalSettings; }
+    StructSettings *getGlobalStats() const { return m_structure.globalStats; }
+    StructSettings *getProfileStats() const { return m_structure.profileStats; }
+    StructSettings *getPageCounter() const { return m_structure.pageCounter; }
+    StructSettings *getVersionInfo() const { return m_structure.versionInfo; }
+    StructSettings *getHardwareVersion() const { return m_structure.hardwareVersion; }
+    StructSettings *getBarcodeStruct() const { return m_structure.barcodeStruct; }
+    QList<StructSettings *> getChemistrySettings() const { return m_structure.chemistrySettings; }
 
     // A fresh, not yet initialized copy of the template with that descriptive name; the caller owns it.
     StructSettings *newStructSettings(const QString &descriptiveName) const;
@@ -84,26 +84,30 @@ public slots:
     void loadMasterVQFile();
 
 private:
-    struct Structure;
-    void place(Structure &structure, StructSettings *parsed) const;
+    // What one file declares; a parse builds a new one and adopts it once every check passed.
+    struct Structure {
+        StructSettings *globalSettings = nullptr;
+        QList<StructSettings *> chemistrySettings;
+        StructSettings *globalStats = nullptr;
+        StructSettings *profileStats = nullptr;
+        StructSettings *pageCounter = nullptr;
+        StructSettings *versionInfo = nullptr;
+        StructSettings *hardwareVersion = nullptr;
+        StructSettings *barcodeStruct = nullptr;
+        int profileStartAddress = 0;
+        bool masterFile = false;
+        QList<StructSettings *> all; // file order
+    };
+
+    void place(Structure &structure, StructSettings *parsed);
     static void checkRequiredStructs(const Structure &structure, const QStringList &lines);
     static void checkNamedSettings(const Structure &structure);
-    void adopt(const Structure &structure);
 
     QString m_fileName;
     QString m_tooltipsFileName;
-    StructSettings *m_globalSettings = nullptr;
-    QList<StructSettings *> m_chemistrySettings;
-    StructSettings *m_globalStats = nullptr;
-    StructSettings *m_profileStats = nullptr;
-    StructSettings *m_pageCounter = nullptr;
-    StructSettings *m_versionInfo = nullptr;
-    StructSettings *m_hardwareVersion = nullptr;
-    StructSettings *m_barcodeStruct = nullptr;
+    Structure m_structure;
     TooltipMap m_tooltips;
     bool m_globalStatsLoaded = false;
-    int m_profileStartAddress = 0;
-    bool m_masterFile = false;
 };
 
 } // namespace HParser

@@ -40,10 +40,11 @@ QString valueOf(const StructSettings *structSettings, const QString &settingName
 
 StructSettings *Generator::newStructSettings(const QString &descriptiveName) const
 {
-    StructSettings *found = firstNamed({m_globalSettings, m_profileStats, m_globalStats, m_versionInfo, m_pageCounter},
-                                       descriptiveName);
+    const Structure &s = m_structure;
+    StructSettings *found =
+        firstNamed({s.globalSettings, s.profileStats, s.globalStats, s.versionInfo, s.pageCounter}, descriptiveName);
     // The identity structs win over an earlier match of the same name.
-    for (StructSettings *identity : {m_hardwareVersion, m_barcodeStruct}) {
+    for (StructSettings *identity : {s.hardwareVersion, s.barcodeStruct}) {
         if (isNamed(identity, descriptiveName))
             found = identity;
     }
@@ -54,31 +55,33 @@ StructSettings *Generator::newStructSettings(const QString &descriptiveName) con
 
 StructSettings *Generator::findStructSettings(const QString &descriptiveName) const
 {
-    StructSettings *found = firstNamed({m_globalSettings, m_globalStats, m_profileStats, m_versionInfo, m_pageCounter,
-                                        m_hardwareVersion, m_barcodeStruct},
-                                       descriptiveName);
+    const Structure &s = m_structure;
+    StructSettings *found = firstNamed(
+        {s.globalSettings, s.globalStats, s.profileStats, s.versionInfo, s.pageCounter, s.hardwareVersion, s.barcodeStruct},
+        descriptiveName);
     return found ? found : findChemistry(descriptiveName);
 }
 
 StructSettings *Generator::findChemistry(const QString &descriptiveName) const
 {
-    return firstNamed(m_chemistrySettings, descriptiveName);
+    return firstNamed(m_structure.chemistrySettings, descriptiveName);
 }
 
 StructSettings *Generator::findIdentityStruct(const QString &descriptiveName) const
 {
-    return firstNamed({m_versionInfo, m_hardwareVersion, m_barcodeStruct}, descriptiveName);
+    return firstNamed({m_structure.versionInfo, m_structure.hardwareVersion, m_structure.barcodeStruct}, descriptiveName);
 }
 
 QString Generator::modelVQFileName() const
 {
-    if (valueOf(m_versionInfo, QStringLiteral("version")) == QLatin1String("1"))
+    if (valueOf(m_structure.versionInfo, QStringLiteral("version")) == QLatin1String("1"))
         return GlobalConstants::MODEL_VQ_FILE_NAME_1;
 
     // A hardware version that is no whole number is unknown: guessing a model here
     // could give the battery the limits of another voltage class.
     bool wholeNumber = false;
-    const int hardwareVersion = valueOf(m_hardwareVersion, QStringLiteral("version")).toInt(&wholeNumber, 10);
+    const int hardwareVersion =
+        valueOf(m_structure.hardwareVersion, QStringLiteral("version")).toInt(&wholeNumber, 10);
     if (!wholeNumber)
         return QString();
     switch (hardwareVersion) {

@@ -104,7 +104,7 @@ private slots:
                                      : typeOfKind.value(structSettings->getStructType());
             QCOMPARE(settings.first()->name(), QStringLiteral("type"));
             QCOMPARE(settings.first()->defaultFormula()->getText(), QString::number(expected));
-            QCOMPARE(settings.first()->value(), double(expected));
+            QCOMPARE(settings.first()->valueString(), QString::number(expected));
             QCOMPARE(settings.last()->exportName(), QStringLiteral("checksum"));
         }
     }
@@ -144,7 +144,7 @@ private slots:
         QList<QPair<const StructSettings *, int>> shown = {{generator.getGlobalSettings(), 5},
                                                           {generator.getGlobalStats(), 7}};
         for (const StructSettings *chemistry : generator.getChemistrySettings())
-            shown.append({chemistry, int(chemistry->getSetting("type")->value())});
+            shown.append({chemistry, chemistry->getSetting("type")->valueString().toInt()});
         for (const auto &entry : shown) {
             const QMap<QString, QString> group = tooltips.value(entry.second);
             for (const StructSetting *setting : entry.first->getSortedSettingsList()) {

@@ -118,16 +118,15 @@ private slots:
         QCOMPARE(stats->structSettings->getSetting("profile_id")->value(), 3.0);
     }
 
-    // A non-basic id outside advanced view keeps its default, as every such setting does.
-    void profileIdFollowsTheSettingRules()
+    // An id is the profile's place: a non-basic id takes it outside advanced view too,
+    // and stays outside advanced view.
+    void profileIdOfANonBasicSetting()
     {
         ProfileSettings profile;
         QVERIFY(profile.createFromChemistry("Lead", &m_generator));
         profile.setProfileId(4);
-        QCOMPARE(settingOf(profile, "profile_id")->value(), 255.0);
-        settingOf(profile, "profile_id")->setAdvancedViewFlag(true);
-        profile.setProfileId(4);
         QCOMPARE(settingOf(profile, "profile_id")->value(), 4.0);
+        QVERIFY(!settingOf(profile, "profile_id")->advancedView());
     }
 
     void markAsNew()
