@@ -8,8 +8,9 @@
 #include "StructSettings.h"
 #include "XMLTagName.h"
 
-#include <QLocale>
 #include <QTextStream>
+
+#include <cmath>
 
 using HParser::StructSetting;
 
@@ -22,10 +23,15 @@ const QString calculatedExportName = QStringLiteral("calculated");
 const QString checksumExportName = QStringLiteral("checksum");
 const QString nameKey = QStringLiteral("name");
 
-// Numbers as a setting's text value gives them.
-QString numberText(double value)
+// A stored integer times its scale factor, as text. The product carries the
+// error of a binary fraction (999999 x 0.1 gives 99999.90000000001); below
+// 1e15 fifteen significant digits hold every value the writer can have stored.
+QString scaledValueText(qint64 raw, const StructSetting *setting)
 {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    double value = HexUtility::applyMultiplier(raw, setting);
+    if (std::fabs(value) < 1e15)
+        value = QString::number(value, 'g', 15).toDouble();
+    return StructSetting::numberText(value);
 }
 
 QString boolText(bool value)
@@ -76,7 +82,7 @@ QString ReadFromHEXStruct::readWholeBytesValue(HexBufferRead &cursor, const Stru
 {
     switch (setting->settingType()) {
     case StructSetting::numType:
-        return numberText(HexUtility::applyMultiplier(cursor.readNumber(setting->dataType()), setting));
+        return scaledValueText(cursor.readNumber(setting->dataType()), setting);
     case StructSetting::boolType:
         return boolText(cursor.readNumber(setting->dataType()) != 0);
     case StructSetting::stringType:
@@ -91,7 +97,7 @@ QString ReadFromHEXStruct::readBitFieldValue(HexBufferRead &cursor, const Struct
     const QByteArray bytes = cursor.readBits(bits);
     switch (setting->settingType()) {
     case StructSetting::numType:
-        return numberText(HexUtility::applyMultiplier(qint64(HexUtility::bytesToInteger(bytes)), setting));
+        return scaledValueText(qint64(HexUtility::bytesToInteger(bytes)), setting);
     case StructSetting::boolType:
         FATAL_CHECK(!bytes.isEmpty(), "ReadFromHEXStruct.cpp");
         return boolText(HexUtility::bytesToBool(bytes));
