@@ -347,7 +347,7 @@ void TestBundle::sampleBundleUnpacksEveryFile()
     BrenmoraBundle bundle(sample);
     QVERIFY(bundle.unpack());
     QCOMPARE(bundle.value(QStringLiteral("MIN_SOFTWARE_VERSION_REQUIRED")), QStringLiteral("1.100"));
-    QCOMPARE(bundle.hexFileName(), QStringLiteral("brenmora_sample_fw.hex"));
+    QCOMPARE(bundle.hexFileName(), QStringLiteral("brenmora_fw_1.010.hex"));
 
     const QString source = TestSupport::sourceDataDir();
     const QStringList sources{
@@ -359,7 +359,7 @@ void TestBundle::sampleBundleUnpacksEveryFile()
         source + "/" + GlobalConstants::TOOLTIPS_FILE_NAME,
         source + "/device/" + GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME,
         source + "/device/" + GlobalConstants::DEVICE_KEEP_PROFILES_FILE_NAME,
-        source + "/firmware/brenmora_sample_fw.hex",
+        source + "/firmware/brenmora_fw_1.010.hex",
     };
     for (const QString &path : sources) {
         const QString name = QFileInfo(path).fileName();
