@@ -1,0 +1,370 @@
+#include "ParsedFSElement.h"
+#include "ReadFromXML.h"
+#include "XmlTestData.h"
+
+#include <QTemporaryDir>
+#include <QTextCodec>
+#include <QtTest>
+
+using ImportProfiles::ParsedFSElement;
+using XMLGeneratorParser::ReadFromXML;
+
+namespace {
+
+// One profile and five device settings, in the layout the writer uses.
+const QByteArray canonical =
+    "<BrenmoraProfiles>\r\n"
+    "\t<GlobalSettings>\r\n"
+    "\t\t<brightness>75</brightness>\r\n"
+    "\t\t<flip_display>true</flip_display>\r\n"
+    "\t\t<key_beep>false</key_beep>\r\n"
+    "\t\t<screen__timeout_>5</screen__timeout_>\r\n"
+    "\t\t<idle__>60.5</idle__>\r\n"
+    "\t</GlobalSettings>\r\n"
+    "\t<profile id=\"0\" active=\"true\" default=\"false\" modifiable=\"true\">\r\n"
+    "\t\t<name>Lead</name>\r\n"
+    "\t\t<!-- Chemistry Specific Properties: -->\r\n"
+    "\t\t<title>S\xc3\xa4ure &amp; Co</title>\r\n"
+    "\t\t<description>&lt;x&gt;</description>\r\n"
+    "\t\t<bulk_current>2.5</bulk_current>\r\n"
+    "\t</profile>\r\n"
+    "</BrenmoraProfiles>\r\n";
+
+QByteArray profilesWith(const QByteArray &profiles)
+{
+    return "<BrenmoraProfiles>\n" + profiles + "</BrenmoraProfiles>\n";
+}
+
+QByteArray profile(const QByteArray &attributes, const QByteArray &title)
+{
+    return "<profile " + attributes + "><name>Lithium</name><title>" + title + "</title></profile>\n";
+}
+
+} // namespace
+
+class TestReadFromXML : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void goldenExportReadsBack();
+    void sameContentInAnyLayout_data();
+    void sameContentInAnyLayout();
+    void refusedAsAWhole_data();
+    void refusedAsAWhole();
+    void missingFileIsRefused();
+    void ordersByIdAndDropsTheRest_data();
+    void ordersByIdAndDropsTheRest();
+    void chemistryGivesTheType_data();
+    void chemistryGivesTheType();
+    void profileIdIsAlwaysUnnumbered();
+    void childElementsOverrideAttributes();
+    void missingAttributesAreEmpty();
+    void deviceSettingsNeedFiveEntries_data();
+    void deviceSettingsNeedFiveEntries();
+    void laterDeviceSettingsReplaceEarlier();
+    void aFailedReadForgetsTheLastOne();
+
+private:
+    QString fileWith(const QByteArray &bytes);
+    QStringList titlesRead(const QByteArray &bytes);
+
+    QTemporaryDir temp;
+    int fileCount = 0;
+};
+
+void TestReadFromXML::initTestCase()
+{
+    QVERIFY(temp.isValid());
+}
+
+QString TestReadFromXML::fileWith(const QByteArray &bytes)
+{
+    const QString path = temp.filePath(QStringLiteral("in%1.xml").arg(++fileCount));
+    if (!XmlTestData::writeBytes(path, bytes))
+        qFatal("cannot write test input");
+    return path;
+}
+
+QStringList TestReadFromXML::titlesRead(const QByteArray &bytes)
+{
+    ReadFromXML reader;
+    if (!reader.read(fileWith(bytes)))
+        return {QStringLiteral("failed: ") + reader.errorString()};
+    QStringList titles;
+    for (const ParsedFSElement *element : reader.getProfileElements())
+        titles << element->value(QStringLiteral("title"));
+    return titles;
+}
+
+void TestReadFromXML::goldenExportReadsBack()
+{
+    ReadFromXML reader;
+    QVERIFY(reader.read(XmlTestData::dataDir() + QStringLiteral("/profiles_and_settings.xml")));
+    const QList<ParsedFSElement *> profiles = reader.getProfileElements();
+    QCOMPARE(profiles.size(), 2);
+
+    const QMap<QString, QString> lithium = profiles.at(0)->getValues();
+    QCOMPARE(profiles.at(0)->getID(), 0);
+    QCOMPARE(lithium.value("name"), QStringLiteral("Lithium"));
+    QCOMPARE(lithium.value("type"), QStringLiteral("8"));
+    QCOMPARE(lithium.value("active"), QStringLiteral("true"));
+    QCOMPARE(lithium.value("defaultprofile"), QStringLiteral("true"));
+    QCOMPARE(lithium.value("modifiable"), QStringLiteral("true"));
+    QCOMPARE(lithium.value("profile_id"), QStringLiteral("255"));
+    QCOMPARE(lithium.value("title"), QStringLiteral("Tom & Jerry's <best>"));
+    QCOMPARE(lithium.value("description"), QStringLiteral("say \"hi\" &amp; bye"));
+    QCOMPARE(lithium.value("bulk_current"), QStringLiteral("0.5"));
+    QCOMPARE(lithium.value("a_b__"), QStringLiteral("36"));
+    QCOMPARE(lithium.value("calculated"), QStringLiteral("18"));
+
+    const QMap<QString, QString> lead = profiles.at(1)->getValues();
+    QCOMPARE(profiles.at(1)->getID(), 1);
+    QCOMPARE(lead.value("type"), QStringLiteral("10"));
+    QCOMPARE(lead.value("active"), QStringLiteral("false"));
+    QCOMPARE(lead.value("modifiable"), QStringLiteral("false"));
+    QCOMPARE(lead.value("title"), QStringLiteral("Blei-Säure ≥ 5 €"));
+    QCOMPARE(lead.value("description"), QStringLiteral("日本語 🔋"));
+
+    QVERIFY(reader.getGlobalSettings());
+    const QMap<QString, QString> device = reader.getGlobalSettings()->getValues();
+    QCOMPARE(device.size(), 5);
+    QCOMPARE(device.value("brightness"), QStringLiteral("75"));
+    QCOMPARE(device.value("screen__timeout_"), QStringLiteral("5"));
+    QCOMPARE(device.value("idle__"), QStringLiteral("60.5"));
+}
+
+void TestReadFromXML::sameContentInAnyLayout_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::newRow("as written") << canonical;
+    QTest::newRow("reformatted")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<!-- saved by hand -->\n"
+                      "<?editor keep?>\n"
+                      "<BrenmoraProfiles>\n"
+                      "  <GlobalSettings>\n"
+                      "    <brightness>75</brightness>\n"
+                      "    <flip_display>true</flip_display>\n"
+                      "    <!-- a note -->\n"
+                      "    <key_beep>false</key_beep>\n"
+                      "    <screen__timeout_>5</screen__timeout_>\n"
+                      "    <idle__>60.5</idle__>\n"
+                      "  </GlobalSettings>\n"
+                      "  <profile modifiable='true' default='false' active='true' id='0'>\n"
+                      "    <title>S\xc3\xa4ure &amp; Co</title>\n"
+                      "    <name>Lead</name>\n"
+                      "    <description>&lt;x&gt;</description>\n"
+                      "    <bulk_current>2.5</bulk_current>\n"
+                      "  </profile>\n"
+                      "</BrenmoraProfiles>\n");
+    QTest::newRow("without white space")
+        << QByteArray("<BrenmoraProfiles><GlobalSettings><brightness>75</brightness>"
+                      "<flip_display>true</flip_display><key_beep>false</key_beep>"
+                      "<screen__timeout_>5</screen__timeout_><idle__>60.5</idle__></GlobalSettings>"
+                      "<profile id=\"0\" active=\"true\" default=\"false\" modifiable=\"true\"><name>Lead</name>"
+                      "<title>S\xc3\xa4ure &amp; Co</title><description>&lt;x&gt;</description>"
+                      "<bulk_current>2.5</bulk_current></profile></BrenmoraProfiles>");
+    QTest::newRow("CDATA and entities")
+        << QByteArray("<!DOCTYPE BrenmoraProfiles [ <!ENTITY co \"&#38;#38; Co\"> <!ENTITY bright \"75\"> ]>\n"
+                      "<BrenmoraProfiles>\n"
+                      "<GlobalSettings><brightness>&bright;</brightness>"
+                      "<flip_display><![CDATA[true]]></flip_display><key_beep>fal&#x73;e</key_beep>"
+                      "<screen__timeout_>&#53;</screen__timeout_><idle__>60<![CDATA[.]]>5</idle__></GlobalSettings>\n"
+                      "<profile id=\"0\" active=\"true\" default=\"false\" modifiable=\"true\">"
+                      "<name><![CDATA[Lead]]></name>"
+                      "<title>S&#xE4;ure &co;</title><description><![CDATA[<x>]]></description>"
+                      "<bulk_current>2.5</bulk_current></profile>\n"
+                      "</BrenmoraProfiles>\n");
+    QTextCodec *latin1 = QTextCodec::codecForName("ISO-8859-1");
+    QTest::newRow("ISO-8859-1")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n")
+               + latin1->fromUnicode(QString::fromUtf8(canonical));
+    QTextCodec *utf16 = QTextCodec::codecForName("UTF-16LE");
+    // The codec writes the byte-order mark itself.
+    QTest::newRow("UTF-16 with byte-order mark") << utf16->fromUnicode(QString::fromUtf8(canonical));
+}
+
+void TestReadFromXML::sameContentInAnyLayout()
+{
+    QFETCH(QByteArray, document);
+    ReadFromXML reader;
+    QVERIFY2(reader.read(fileWith(document)), qPrintable(reader.errorString()));
+    QCOMPARE(reader.getProfileElements().size(), 1);
+    const QMap<QString, QString> expected = {
+        {"active", "true"},        {"defaultprofile", "false"}, {"modifiable", "true"},
+        {"name", "Lead"},          {"type", "10"},              {"title", "Säure & Co"},
+        {"description", "<x>"},    {"bulk_current", "2.5"},     {"profile_id", "255"},
+    };
+    QCOMPARE(reader.getProfileElements().at(0)->getValues(), expected);
+    QVERIFY(reader.getGlobalSettings());
+    const QMap<QString, QString> device = {
+        {"brightness", "75"}, {"flip_display", "true"}, {"key_beep", "false"},
+        {"screen__timeout_", "5"}, {"idle__", "60.5"},
+    };
+    QCOMPARE(reader.getGlobalSettings()->getValues(), device);
+}
+
+void TestReadFromXML::refusedAsAWhole_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    const QByteArray golden = XmlTestData::readBytes(XmlTestData::dataDir() + QStringLiteral("/profiles.xml"));
+    QTest::newRow("cut inside the second profile") << golden.left(golden.indexOf("<title>Blei"));
+    QTest::newRow("cut after the first profile") << golden.left(golden.indexOf("\t<profile id=\"1\""));
+    QTest::newRow("cut in the root's end tag") << golden.left(golden.size() - 6);
+    QTest::newRow("plain text") << QByteArray("profiles: Fast, Slow\n");
+    QTest::newRow("binary") << QByteArray("\x00\x01\x02\xff\xfe\x80", 6);
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("another root") << QByteArray("<Profiles><profile id=\"0\"><name>Lead</name></profile></Profiles>");
+    QTest::newRow("root in other letter case") << QByteArray("<brenmoraprofiles></brenmoraprofiles>");
+    QTest::newRow("tags that do not match")
+        << profilesWith("<profile id=\"0\"><name>Lead</title></profile>\n");
+    QTest::newRow("content after the root") << (canonical + "<profile id=\"1\"/>");
+    QTest::newRow("undeclared entity") << profilesWith(profile("id=\"0\"", "&nothing;"));
+    QTest::newRow("unescaped ampersand") << profilesWith(profile("id=\"0\"", "Tom & Jerry"));
+    QByteArray laughs = "<!DOCTYPE BrenmoraProfiles [\n<!ENTITY l0 \"ha\">\n";
+    for (int level = 1; level <= 30; ++level) {
+        laughs += QStringLiteral("<!ENTITY l%1 \"").arg(level).toLatin1();
+        for (int copy = 0; copy < 10; ++copy)
+            laughs += QStringLiteral("&l%1;").arg(level - 1).toLatin1();
+        laughs += "\">\n";
+    }
+    laughs += "]>\n" + profilesWith(profile("id=\"0\"", "&l30;"));
+    QTest::newRow("entities expanding without bound") << laughs;
+}
+
+void TestReadFromXML::refusedAsAWhole()
+{
+    QFETCH(QByteArray, document);
+    ReadFromXML reader;
+    QVERIFY(!reader.read(fileWith(document)));
+    QVERIFY(!reader.errorString().isEmpty());
+    QVERIFY(reader.getProfileElements().isEmpty());
+    QVERIFY(!reader.getGlobalSettings());
+}
+
+void TestReadFromXML::missingFileIsRefused()
+{
+    ReadFromXML reader;
+    QVERIFY(!reader.read(temp.filePath(QStringLiteral("absent.xml"))));
+    QVERIFY(reader.errorString().contains(QLatin1String("absent.xml")));
+}
+
+void TestReadFromXML::ordersByIdAndDropsTheRest_data()
+{
+    QTest::addColumn<QByteArray>("profiles");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("two with id 0") << profile("id=\"0\"", "A") + profile("id=\"0\"", "B") << QStringList({"A"});
+    QTest::newRow("1 then 0") << profile("id=\"1\"", "A") + profile("id=\"0\"", "B") << QStringList({"B", "A"});
+    QTest::newRow("0 and 5") << profile("id=\"0\"", "A") + profile("id=\"5\"", "B") << QStringList({"A"});
+    QTest::newRow("without id") << profile("active=\"true\"", "A") << QStringList({"A"});
+    QTest::newRow("id not a number") << profile("id=\"abc\"", "A") << QStringList({"A"});
+    QTest::newRow("negative id") << profile("id=\"-1\"", "A") + profile("id=\"0\"", "B") << QStringList({"B"});
+    QTest::newRow("none") << QByteArray() << QStringList();
+}
+
+void TestReadFromXML::ordersByIdAndDropsTheRest()
+{
+    QFETCH(QByteArray, profiles);
+    QFETCH(QStringList, titles);
+    QCOMPARE(titlesRead(profilesWith(profiles)), titles);
+}
+
+void TestReadFromXML::chemistryGivesTheType_data()
+{
+    QTest::addColumn<QByteArray>("element");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("Lithium") << QByteArray("<name>Lithium</name>") << "Lithium" << "8";
+    QTest::newRow("Nickel") << QByteArray("<name>Nickel</name>") << "Nickel" << "9";
+    QTest::newRow("chemistry Lead") << QByteArray("<chemistry>Lead</chemistry>") << "Lead" << "10";
+    QTest::newRow("lower case") << QByteArray("<chemistry>lead</chemistry>") << "lead" << "";
+    QTest::newRow("unknown") << QByteArray("<name>Alkaline</name>") << "Alkaline" << "";
+}
+
+void TestReadFromXML::chemistryGivesTheType()
+{
+    QFETCH(QByteArray, element);
+    QFETCH(QString, name);
+    QFETCH(QString, type);
+    ReadFromXML reader;
+    QVERIFY(reader.read(fileWith(profilesWith("<profile id=\"0\">" + element + "</profile>"))));
+    QCOMPARE(reader.getProfileElements().size(), 1);
+    QCOMPARE(reader.getProfileElements().at(0)->value("name"), name);
+    QCOMPARE(reader.getProfileElements().at(0)->value("type"), type);
+    QVERIFY(!reader.getProfileElements().at(0)->getValues().contains("chemistry"));
+}
+
+void TestReadFromXML::profileIdIsAlwaysUnnumbered()
+{
+    ReadFromXML reader;
+    QVERIFY(reader.read(fileWith(profilesWith("<profile id=\"0\"><profile_id>3</profile_id></profile>"))));
+    QCOMPARE(reader.getProfileElements().at(0)->value("profile_id"), QStringLiteral("255"));
+}
+
+void TestReadFromXML::childElementsOverrideAttributes()
+{
+    ReadFromXML reader;
+    QVERIFY(reader.read(fileWith(profilesWith(
+        "<profile id=\"0\" active=\"true\" modifiable=\"true\"><active>false</active></profile>"))));
+    QCOMPARE(reader.getProfileElements().at(0)->value("active"), QStringLiteral("false"));
+    QCOMPARE(reader.getProfileElements().at(0)->value("modifiable"), QStringLiteral("true"));
+}
+
+void TestReadFromXML::missingAttributesAreEmpty()
+{
+    ReadFromXML reader;
+    QVERIFY(reader.read(fileWith(profilesWith("<profile><name>Lead</name></profile>"))));
+    const QMap<QString, QString> values = reader.getProfileElements().at(0)->getValues();
+    QVERIFY(values.contains("active"));
+    QVERIFY(values.value("active").isEmpty());
+    QVERIFY(values.value("defaultprofile").isEmpty());
+    QVERIFY(values.value("modifiable").isEmpty());
+}
+
+void TestReadFromXML::deviceSettingsNeedFiveEntries_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("four") << 4 << false;
+    QTest::newRow("five") << 5 << true;
+    QTest::newRow("six") << 6 << true;
+}
+
+void TestReadFromXML::deviceSettingsNeedFiveEntries()
+{
+    QFETCH(int, entries);
+    QFETCH(bool, taken);
+    QByteArray block = "<GlobalSettings>";
+    for (int i = 0; i < entries; ++i)
+        block += QStringLiteral("<s%1>%1</s%1>").arg(i).toLatin1();
+    block += "</GlobalSettings>\n";
+    ReadFromXML reader;
+    QVERIFY(reader.read(fileWith(profilesWith(block))));
+    QCOMPARE(reader.getGlobalSettings() != nullptr, taken);
+    QVERIFY(reader.getProfileElements().isEmpty());
+}
+
+void TestReadFromXML::laterDeviceSettingsReplaceEarlier()
+{
+    const QByteArray first = "<GlobalSettings><a>1</a><b>1</b><c>1</c><d>1</d><e>1</e></GlobalSettings>";
+    const QByteArray second = "<GlobalSettings><a>2</a><b>2</b><c>2</c><d>2</d><e>2</e></GlobalSettings>";
+    ReadFromXML reader;
+    QVERIFY(reader.read(fileWith(profilesWith(first + second))));
+    QCOMPARE(reader.getGlobalSettings()->value("a"), QStringLiteral("2"));
+}
+
+void TestReadFromXML::aFailedReadForgetsTheLastOne()
+{
+    ReadFromXML reader;
+    QVERIFY(reader.read(fileWith(canonical)));
+    QCOMPARE(reader.getProfileElements().size(), 1);
+    QVERIFY(!reader.read(fileWith(canonical.left(canonical.size() / 2))));
+    QVERIFY(reader.getProfileElements().isEmpty());
+    QVERIFY(!reader.getGlobalSettings());
+}
+
+QTEST_MAIN(TestReadFromXML)
+#include "tst_readfromxml.moc"
