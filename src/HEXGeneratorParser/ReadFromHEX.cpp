@@ -107,10 +107,8 @@ int ReadFromHEX::walkImage(HParser::Generator *generator, QList<ParsedFSElement 
         }
         QMap<QString, QString> values;
         const int structCode = ReadFromHEXStruct::readStruct(cursor, structSettings, typeNumber, &values);
-        if (cursor.isDamaged()) {
+        if (structCode == ImportCode::damagedImage)
             QTextStream(stdout) << "Error! Damaged image: " << cursor.damageReason() << '\n';
-            return ImportCode::damagedImage;
-        }
         if (structCode != ImportCode::success)
             return structCode;
 

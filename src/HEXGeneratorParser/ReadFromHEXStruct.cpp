@@ -58,6 +58,8 @@ int ReadFromHEXStruct::readStruct(HexBufferRead &cursor, const HParser::StructSe
         values->insert(ImportProfiles::toXMLTagName(exportName), readValue(cursor, setting));
     }
     values->insert(nameKey, structSettings->getDescriptiveName());
+    if (cursor.isDamaged())
+        return ImportProfiles::ImportCode::damagedImage;
 
     bool isInteger = false;
     int foundChecksum = values->value(checksumExportName).toInt(&isInteger);

@@ -17,8 +17,9 @@ class HexBufferRead;
 class ReadFromHEXStruct
 {
 public:
-    // Returns ImportCode::success, or checksumMismatch when the stored checksum
-    // differs from the one the struct's bytes call for.
+    // Returns ImportCode::success; damagedImage when the cursor found the image
+    // damaged; checksumMismatch when the stored checksum differs from the one
+    // the struct's bytes call for.
     static int readStruct(HexBufferRead &cursor, const HParser::StructSettings *structSettings, int typeNumber,
                           QMap<QString, QString> *values);
 
