@@ -2,17 +2,23 @@
 
 #include "HEXBuffer.h"
 
-using HEXGeneratorParser::HEXBuffer;
-
 namespace ImageSelfChecks {
 
 namespace {
 
 constexpr int bufferCapacity = 50;
 
+// Reads bytes back unsigned, as the charger sees them.
+class CheckedBuffer : public HEXGeneratorParser::HEXBuffer
+{
+public:
+    CheckedBuffer() : HEXBuffer(bufferCapacity) {}
+    unsigned char getByte(int index) const { return static_cast<unsigned char>(HEXBuffer::getByte(index)); }
+};
+
 void checkAddByte(QList<Check> &checks)
 {
-    HEXBuffer hexBuffer(bufferCapacity);
+    CheckedBuffer hexBuffer;
     IMAGE_SELF_CHECK(checks, hexBuffer.size() == 0);
     hexBuffer.addByte(120);
     IMAGE_SELF_CHECK(checks, hexBuffer.size() == 1);
@@ -20,12 +26,12 @@ void checkAddByte(QList<Check> &checks)
     hexBuffer.addByte(static_cast<char>(200));
     IMAGE_SELF_CHECK(checks, hexBuffer.size() == 2);
     IMAGE_SELF_CHECK(checks, hexBuffer.getByte(0) == 120);
-    IMAGE_SELF_CHECK(checks, (unsigned char)hexBuffer.getByte(1) == 200);
+    IMAGE_SELF_CHECK(checks, hexBuffer.getByte(1) == 200);
     for (char byte : {10, 20, 30, 40, 50})
         hexBuffer.addByte(byte);
     IMAGE_SELF_CHECK(checks, hexBuffer.size() == 9);
     IMAGE_SELF_CHECK(checks, hexBuffer.getByte(0) == 120);
-    IMAGE_SELF_CHECK(checks, (unsigned char)hexBuffer.getByte(1) == 200);
+    IMAGE_SELF_CHECK(checks, hexBuffer.getByte(1) == 200);
     IMAGE_SELF_CHECK(checks, hexBuffer.getByte(2) == 10);
     IMAGE_SELF_CHECK(checks, hexBuffer.getByte(3) == 0);
     IMAGE_SELF_CHECK(checks, hexBuffer.getByte(4) == 20);
@@ -37,7 +43,7 @@ void checkAddByte(QList<Check> &checks)
 
 void checkAddBytes(QList<Check> &checks)
 {
-    HEXBuffer hexBuffer(bufferCapacity);
+    CheckedBuffer hexBuffer;
     IMAGE_SELF_CHECK(checks, hexBuffer.size() == 0);
     hexBuffer.addBytes(QByteArray());
     IMAGE_SELF_CHECK(checks, hexBuffer.size() == 0);
@@ -60,7 +66,7 @@ void checkAddBytes(QList<Check> &checks)
 
 void checkAddBit(QList<Check> &checks)
 {
-    HEXBuffer hexBuffer(bufferCapacity);
+    CheckedBuffer hexBuffer;
     IMAGE_SELF_CHECK(checks, hexBuffer.size() == 0);
     hexBuffer.addBit(true);
     IMAGE_SELF_CHECK(checks, hexBuffer.size() == 1);
@@ -87,7 +93,7 @@ void checkAddBit(QList<Check> &checks)
 
 void checkAddBits(QList<Check> &checks)
 {
-    HEXBuffer hexBuffer(bufferCapacity);
+    CheckedBuffer hexBuffer;
     IMAGE_SELF_CHECK(checks, hexBuffer.size() == 0);
     hexBuffer.addBits(QByteArray(), 0);
     IMAGE_SELF_CHECK(checks, hexBuffer.size() == 0);
@@ -99,10 +105,10 @@ void checkAddBits(QList<Check> &checks)
     IMAGE_SELF_CHECK(checks, hexBuffer.getByte(0) == 0b00000100);
     hexBuffer.addBits(QByteArray(1, '\xFE'), 5);
     IMAGE_SELF_CHECK(checks, hexBuffer.size() == 1);
-    IMAGE_SELF_CHECK(checks, (unsigned char)hexBuffer.getByte(0) == 0b11110100);
+    IMAGE_SELF_CHECK(checks, hexBuffer.getByte(0) == 0b11110100);
     hexBuffer.addBits(QByteArray("\x0A\x14\xCD", 3), 20);
     IMAGE_SELF_CHECK(checks, hexBuffer.size() == 5);
-    IMAGE_SELF_CHECK(checks, (unsigned char)hexBuffer.getByte(0) == 0b11110100);
+    IMAGE_SELF_CHECK(checks, hexBuffer.getByte(0) == 0b11110100);
     IMAGE_SELF_CHECK(checks, hexBuffer.getByte(1) == 10);
     IMAGE_SELF_CHECK(checks, hexBuffer.getByte(2) == 20);
     IMAGE_SELF_CHECK(checks, hexBuffer.getByte(3) == 0);
@@ -111,17 +117,17 @@ void checkAddBits(QList<Check> &checks)
 
 void checkBitsAndBytesMixed(QList<Check> &checks)
 {
-    HEXBuffer hexBuffer(bufferCapacity);
+    CheckedBuffer hexBuffer;
     hexBuffer.addBits(QByteArray(1, 2), 3);
     IMAGE_SELF_CHECK(checks, hexBuffer.size() == 1);
     IMAGE_SELF_CHECK(checks, hexBuffer.getByte(0) == 0b00000010);
     hexBuffer.addBits(QByteArray(1, '\xFF'), 5);
     IMAGE_SELF_CHECK(checks, hexBuffer.size() == 1);
-    IMAGE_SELF_CHECK(checks, (unsigned char)hexBuffer.getByte(0) == 0b11111010);
+    IMAGE_SELF_CHECK(checks, hexBuffer.getByte(0) == 0b11111010);
     hexBuffer.addByte(static_cast<char>(0xAB));
     IMAGE_SELF_CHECK(checks, hexBuffer.size() == 2);
-    IMAGE_SELF_CHECK(checks, (unsigned char)hexBuffer.getByte(0) == 0xFA);
-    IMAGE_SELF_CHECK(checks, (unsigned char)hexBuffer.getByte(1) == 0xAB);
+    IMAGE_SELF_CHECK(checks, hexBuffer.getByte(0) == 0xFA);
+    IMAGE_SELF_CHECK(checks, hexBuffer.getByte(1) == 0xAB);
     hexBuffer.addBytes(QByteArray("\x10\x20\x30\x40", 4));
     IMAGE_SELF_CHECK(checks, hexBuffer.size() == 7);
     IMAGE_SELF_CHECK(checks, hexBuffer.getByte(2) == 0x10);
@@ -137,7 +143,7 @@ void checkBitsAndBytesMixed(QList<Check> &checks)
 
 void checkEndStruct(QList<Check> &checks)
 {
-    HEXBuffer hexBuffer1(bufferCapacity);
+    CheckedBuffer hexBuffer1;
     hexBuffer1.addBytes(QByteArray("\x10\x20\x30", 3));
     hexBuffer1.endStruct();
     hexBuffer1.addByte(0x40);
@@ -148,21 +154,21 @@ void checkEndStruct(QList<Check> &checks)
     IMAGE_SELF_CHECK(checks, hexBuffer1.getByte(3) == 0);
     IMAGE_SELF_CHECK(checks, hexBuffer1.getByte(4) == 0x40);
 
-    HEXBuffer hexBuffer2(bufferCapacity);
+    CheckedBuffer hexBuffer2;
     hexBuffer2.addByte(0x10);
     hexBuffer2.endStruct();
     hexBuffer2.addByte(0x20);
     IMAGE_SELF_CHECK(checks, hexBuffer2.size() == 5);
     IMAGE_SELF_CHECK(checks, hexBuffer2.getByte(0) == 0x10);
-    IMAGE_SELF_CHECK(checks, (unsigned char)hexBuffer2.getByte(1) == 0xFF);
-    IMAGE_SELF_CHECK(checks, (unsigned char)hexBuffer2.getByte(2) == 0xFF);
+    IMAGE_SELF_CHECK(checks, hexBuffer2.getByte(1) == 0xFF);
+    IMAGE_SELF_CHECK(checks, hexBuffer2.getByte(2) == 0xFF);
     IMAGE_SELF_CHECK(checks, hexBuffer2.getByte(3) == 0);
     IMAGE_SELF_CHECK(checks, hexBuffer2.getByte(4) == 0x20);
 }
 
 void checkSumBytesStruct(QList<Check> &checks)
 {
-    HEXBuffer hexBuffer(bufferCapacity);
+    CheckedBuffer hexBuffer;
     IMAGE_SELF_CHECK(checks, hexBuffer.sumBytesStruct() == 0);
     hexBuffer.addByte(40);
     IMAGE_SELF_CHECK(checks, hexBuffer.sumBytesStruct() == 40);
@@ -176,9 +182,9 @@ void checkSumBytesStruct(QList<Check> &checks)
     hexBuffer.addByte(static_cast<char>(200));
     IMAGE_SELF_CHECK(checks, hexBuffer.sumBytesStruct() == 395);
     hexBuffer.endStruct();
-    IMAGE_SELF_CHECK(checks, (unsigned char)hexBuffer.getByte(4) == 200);
-    IMAGE_SELF_CHECK(checks, (unsigned char)hexBuffer.getByte(5) == 0xFF);
-    IMAGE_SELF_CHECK(checks, (unsigned char)hexBuffer.getByte(6) == 0xFF);
+    IMAGE_SELF_CHECK(checks, hexBuffer.getByte(4) == 200);
+    IMAGE_SELF_CHECK(checks, hexBuffer.getByte(5) == 0xFF);
+    IMAGE_SELF_CHECK(checks, hexBuffer.getByte(6) == 0xFF);
     hexBuffer.addBytes(QByteArray("\x21\x2C\x37", 3));
     IMAGE_SELF_CHECK(checks, hexBuffer.sumBytesStruct() == 132);
     hexBuffer.endStruct();
