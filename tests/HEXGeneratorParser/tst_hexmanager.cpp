@@ -1,0 +1,303 @@
+#include "tst_hexmanager_bench.h"
+
+#include "HexUtility.h"
+#include "ParsedFSElement.h"
+#include "ReadFromHEX.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace HexManagerBench;
+
+// Writing the profile list into the image, and importing a charger's image in
+// its two passes, under the sample structure files.
+class TestHEXManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void deviceReadRunsTwoPasses();
+    void readBackUnderTheModelRunsOnePass();
+    void writeNumbersProfilesByListPosition_data();
+    void writeNumbersProfilesByListPosition();
+    void unsavedMarksStayUntilTheCallerTells();
+    void profileWithoutStatsWritesOnlyItsChemistry();
+    void settingsWriteKeepsIdsAndList();
+    void allowance_data();
+    void allowance();
+    void failedImportKeepsTheList_data();
+    void failedImportKeepsTheList();
+
+private:
+    static QMap<QString, int> structCounts(Bench &bench, const QString &fileName);
+};
+
+QMap<QString, int> TestHEXManager::structCounts(Bench &bench, const QString &fileName)
+{
+    QMap<QString, int> counts;
+    HEXGeneratorParser::ReadFromHEX reader;
+    if (!reader.readHEXFile(bench.path(fileName), bench.generator.getProfileStartAddress()))
+        return counts;
+    QList<ImportProfiles::ParsedFSElement *> elements;
+    if (reader.parseFlashStack(&bench.generator, &elements) != ImportCode::success)
+        return counts;
+    for (const ImportProfiles::ParsedFSElement *element : qAsConst(elements))
+        ++counts[element->value(QStringLiteral("name"))];
+    qDeleteAll(elements);
+    return counts;
+}
+
+void TestHEXManager::deviceReadRunsTwoPasses()
+{
+    Bench bench;
+    bench.addEntries({{QStringLiteral("Lithium"), QStringLiteral("Old entry"), 0, false}});
+    QVERIFY(bench.writeChargerImage(Charger(), threeProfiles()));
+    QSignalSpy deleted(&bench.manager, &HEXManager::deleteAllProfiles);
+    QSignalSpy sorted(&bench.manager, &HEXManager::sortedFSElements);
+    QSignalSpy unitRead(&bench.manager, &HEXManager::unitSettingsRead_hex);
+
+    QCOMPARE(bench.manager.importFSElements(), ImportCode::success);
+
+    // The second pass runs inside sortedFSElements(); the list goes only once the image proved good.
+    QCOMPARE(bench.events, QStringList({"sortedFSElements", "strictVQFileLoaded", "deleteAllProfiles",
+                                        "unitSettingsRead_hex(true)", "profileReadyForImport",
+                                        "profileReadyForImport", "profileReadyForImport"}));
+    QCOMPARE(sorted.count(), 1);
+    QCOMPARE(deleted.count(), 1);
+    QCOMPARE(unitRead.count(), 1);
+    QCOMPARE(unitRead.at(0).at(0).toBool(), true);
+    QCOMPARE(bench.generator.getFileName(), GlobalConstants::MODEL_VQ_FILE_NAME_2);
+    QVERIFY(!bench.generator.isMasterFile());
+    QCOMPARE(bench.titles(), QStringList({"Fast Li", "Slow NiMH", "Car battery"}));
+    QCOMPARE(bench.ids(), QList<int>({0, 1, 2}));
+    QVERIFY(bench.entry(0)->getProfileSettings()->getProfileStats());
+    QVERIFY(!bench.entry(2)->getProfileSettings()->getProfileStats());
+    QCOMPARE(bench.generator.getBarcodeStruct()->getSetting(QStringLiteral("serial"))->valueString(),
+             QStringLiteral("SN0001"));
+    QVERIFY(bench.dialogs.boxes.isEmpty());
+}
+
+void TestHEXManager::readBackUnderTheModelRunsOnePass()
+{
+    Bench bench;
+    QVERIFY(bench.writeChargerImage(Charger(), threeProfiles()));
+    QCOMPARE(bench.manager.importFSElements(), ImportCode::success);
+    bench.moveEntry(2, 0);
+    bench.entry(0)->getProfileSettings()->structSettings->getSetting(QStringLiteral("title"))->setStringValue(
+        QStringLiteral("Moved up"));
+    QVERIFY(bench.manager.writeProfilesToHEX());
+    QFile::remove(bench.path(GlobalConstants::READ_HEX_FILE_NAME));
+    QVERIFY(QFile::copy(bench.path(GlobalConstants::WRITE_HEX_FILE_NAME),
+                        bench.path(GlobalConstants::READ_HEX_FILE_NAME)));
+    bench.events.clear();
+
+    QCOMPARE(bench.manager.importFSElements(), ImportCode::success);
+
+    QCOMPARE(bench.events, QStringList({"deleteAllProfiles", "unitSettingsRead_hex(true)", "profileReadyForImport",
+                                        "profileReadyForImport", "profileReadyForImport"}));
+    QCOMPARE(bench.titles(), QStringList({"Moved up", "Fast Li", "Slow NiMH"}));
+    QCOMPARE(bench.ids(), QList<int>({0, 1, 2}));
+    // The statistics travelled with their profiles.
+    QVERIFY(!bench.entry(0)->getProfileSettings()->getProfileStats());
+    QVERIFY(bench.entry(1)->getProfileSettings()->getProfileStats());
+}
+
+void TestHEXManager::writeNumbersProfilesByListPosition_data()
+{
+    QTest::addColumn<bool>("basicProfileId");
+    QTest::addColumn<bool>("madeByWizard");
+
+    QTest::newRow("imported ids 5, 0, 7") << true << false;
+    QTest::newRow("wizard profiles, basic profile_id") << true << true;
+    QTest::newRow("wizard profiles, profile_id not basic") << false << true;
+}
+
+void TestHEXManager::writeNumbersProfilesByListPosition()
+{
+    QFETCH(bool, basicProfileId);
+    QFETCH(bool, madeByWizard);
+    const QString basicLine = QStringLiteral("\"Profile Number\", \"\", \"profile_id\", 255, 99, basic");
+    QList<VqEdit> edits;
+    if (!basicProfileId)
+        edits << VqEdit{QString(), basicLine, QStringLiteral("\"Profile Number\", \"\", \"profile_id\", 255, 99, advanced")};
+    Bench bench(edits);
+    QCOMPARE(bench.generator.getChemistrySettings().first()->getSetting(QStringLiteral("profile_id"))->isBasic(),
+             basicProfileId);
+
+    bench.addEntries({{QStringLiteral("Lithium"), QStringLiteral("A"), 5, true},
+                      {QStringLiteral("Nickel"), QStringLiteral("B"), 0, true},
+                      {QStringLiteral("Lead"), QStringLiteral("C"), 7, false}});
+    if (madeByWizard) {
+        for (const auto &profile : bench.profiles)
+            profile->markAsNew();
+    }
+
+    QVERIFY(bench.manager.writeProfilesToHEX());
+
+    QCOMPARE(bench.ids(), QList<int>({0, 1, 2}));
+    QCOMPARE(profileId(bench.entry(1)->getProfileSettings()), 1);
+    const auto *stats = bench.entry(1)->getProfileSettings()->getProfileStats()->structSettings;
+    QCOMPARE(stats->getSetting(QStringLiteral("profile_id"))->valueString(), QStringLiteral("1"));
+
+    // The image carries them too: reading it back keeps all three, in list order.
+    QVERIFY(QFile::copy(bench.path(GlobalConstants::WRITE_HEX_FILE_NAME),
+                        bench.path(GlobalConstants::READ_HEX_FILE_NAME)));
+    QCOMPARE(bench.manager.importFSElements(), ImportCode::success);
+    QCOMPARE(bench.titles(), QStringList({"A", "B", "C"}));
+}
+
+void TestHEXManager::unsavedMarksStayUntilTheCallerTells()
+{
+    Bench bench;
+    bench.addEntries(threeProfiles());
+    ProfileName *entry = bench.entry(0);
+    entry->setTitle(QStringLiteral("Fast Li**"));
+    entry->setEditing(true);
+
+    QVERIFY(!bench.manager.writeProfilesToHEX(bench.path(QStringLiteral("no folder/profiles.hex"))));
+    QCOMPARE(entry->getTitle(), QStringLiteral("Fast Li**"));
+
+    QVERIFY(bench.manager.writeProfilesToHEX());
+    QCOMPARE(entry->getTitle(), QStringLiteral("Fast Li**"));
+    QVERIFY(!entry->isEditing());
+
+    bench.manager.clearUnsavedMarks();
+    QCOMPARE(bench.titles(), QStringList({"Fast Li", "Slow NiMH", "Car battery"}));
+    QCOMPARE(entry->getSubtitle(), QStringLiteral("Li-ion pack"));
+}
+
+void TestHEXManager::profileWithoutStatsWritesOnlyItsChemistry()
+{
+    Bench bench;
+    bench.addEntries(threeProfiles());
+
+    QVERIFY(bench.manager.writeProfilesToHEX());
+
+    const QMap<QString, int> counts = structCounts(bench, GlobalConstants::WRITE_HEX_FILE_NAME);
+    QCOMPARE(counts.value(QStringLiteral("Profile Stats")), 2);
+    QCOMPARE(counts.value(QStringLiteral("Lithium")) + counts.value(QStringLiteral("Nickel"))
+                 + counts.value(QStringLiteral("Lead")),
+             3);
+    QCOMPARE(counts.value(QStringLiteral("Device Settings")), 1);
+}
+
+void TestHEXManager::settingsWriteKeepsIdsAndList()
+{
+    Bench bench;
+    bench.addEntries({{QStringLiteral("Lithium"), QStringLiteral("In list"), 4, false}});
+    std::unique_ptr<ProfileSettings> lastRead(makeProfile({QStringLiteral("Lead"), QStringLiteral("Read"), 7, true},
+                                                          &bench.generator));
+
+    QVERIFY(bench.manager.writeSettingsToHEX({lastRead.get()}));
+
+    QCOMPARE(profileId(lastRead.get()), 7);
+    QCOMPARE(bench.ids(), QList<int>({4}));
+    const QMap<QString, int> counts = structCounts(bench, GlobalConstants::WRITE_HEX_FILE_NAME);
+    QCOMPARE(counts.value(QStringLiteral("Lead")), 1);
+    QCOMPARE(counts.value(QStringLiteral("Lithium")), 0);
+}
+
+void TestHEXManager::allowance_data()
+{
+    QTest::addColumn<int>("beyondAllowance");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("as many as allowed") << 0 << true;
+    QTest::newRow("one more") << 1 << false;
+}
+
+void TestHEXManager::allowance()
+{
+    QFETCH(int, beyondAllowance);
+    QFETCH(bool, written);
+    Bench bench;
+    // 76 bytes of global structs leave room for 18 profiles of 108 bytes.
+    QCOMPARE(bench.manager.getNumProfilesAllowed(), 18);
+    const int count = bench.manager.getNumProfilesAllowed() + beyondAllowance;
+    for (int i = 0; i < count; ++i)
+        bench.addEntries({{QStringLiteral("Lithium"), QStringLiteral("P%1").arg(i), 100 + i, true}});
+    QCOMPARE(bench.manager.getNumProfiles(), count);
+
+    QCOMPARE(bench.manager.writeProfilesToHEX(), written);
+
+    QCOMPARE(QFile::exists(bench.path(GlobalConstants::WRITE_HEX_FILE_NAME)), written);
+    QCOMPARE(bench.ids().first(), written ? 0 : 100);
+    if (written)
+        QCOMPARE(structCounts(bench, GlobalConstants::WRITE_HEX_FILE_NAME).value(QStringLiteral("Lithium")), count);
+
+    // The user's export of the same list.
+    bench.dialogs.answerFileDialogs({bench.path(QStringLiteral("export.hex"))});
+    bench.manager.on_exportAsHEXButtonClicked();
+    QCOMPARE(bench.dialogs.boxes.size(), 1);
+    QCOMPARE(bench.dialogs.boxes.first().title, QStringLiteral("Export to HEX status"));
+    QCOMPARE(bench.dialogs.boxes.first().icon, QMessageBox::NoIcon);
+    QCOMPARE(bench.dialogs.boxes.first().text,
+             written ? QStringLiteral("The profiles have been successfully exported!")
+                     : QStringLiteral("You currently have 19 profiles, but only 18 profiles can be exported to a "
+                                      "single HEX file. Please delete some profiles and try again"));
+    QCOMPARE(QFile::exists(bench.path(QStringLiteral("export.hex"))), written);
+}
+
+void TestHEXManager::failedImportKeepsTheList_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<Charger>("charger");
+    QTest::addColumn<QList<VqEdit>>("edits");
+    QTest::addColumn<int>("code");
+
+    const Charger charger;
+    Charger unknownModel;
+    unknownModel.hardwareVersion = QStringLiteral("3");
+    // Under a changed model structure the image only fails in the second pass.
+    const QList<VqEdit> leadRetyped{{GlobalConstants::MODEL_VQ_FILE_NAME_2,
+                                     QStringLiteral("num, auto, 10, 10, x1, 0, \"Type\", \"\", \"type\", 10, 99"),
+                                     QStringLiteral("num, auto, 13, 13, x1, 0, \"Type\", \"\", \"type\", 13, 99")}};
+    const QList<VqEdit> narrowerFirmware{{GlobalConstants::MODEL_VQ_FILE_NAME_2, QStringLiteral("unsigned short firmware;"),
+                                          QStringLiteral("unsigned char firmware;")}};
+
+    QTest::newRow("no file") << "remove" << charger << QList<VqEdit>() << ImportCode::unreadableFile;
+    QTest::newRow("checksum") << "checksum" << charger << QList<VqEdit>() << ImportCode::checksumMismatch;
+    QTest::newRow("type") << "type" << charger << QList<VqEdit>() << ImportCode::invalidType;
+    QTest::newRow("no page counter") << "no page counter" << charger << QList<VqEdit>() << ImportCode::noPageCounter;
+    QTest::newRow("outdated") << "outdated" << charger << QList<VqEdit>() << ImportCode::outdatedImage;
+    QTest::newRow("unknown hardware version") << "" << unknownModel << QList<VqEdit>()
+                                              << ImportCode::unknownHardwareVersion;
+    QTest::newRow("checksum, second pass") << "" << charger << narrowerFirmware << ImportCode::checksumMismatch;
+    QTest::newRow("type, second pass") << "" << charger << leadRetyped << ImportCode::invalidType;
+}
+
+void TestHEXManager::failedImportKeepsTheList()
+{
+    QFETCH(QString, damage);
+    QFETCH(Charger, charger);
+    QFETCH(QList<VqEdit>, edits);
+    QFETCH(int, code);
+    Bench bench(edits);
+    bench.addEntries({{QStringLiteral("Lithium"), QStringLiteral("Kept"), 0, false},
+                      {QStringLiteral("Lead"), QStringLiteral("Kept too"), 1, false}});
+    QVERIFY(bench.writeChargerImage(charger, threeProfiles()));
+    const QString image = GlobalConstants::READ_HEX_FILE_NAME;
+    const int firstAfterGlobals = 28; // page counter 8, version 8, device settings 12
+    if (damage == QLatin1String("remove"))
+        QVERIFY(QFile::remove(bench.path(image)));
+    else if (damage == QLatin1String("checksum"))
+        QVERIFY(bench.changeImage(image, [](QByteArray &bytes) { bytes[17] = char(bytes.at(17) + 1); }));
+    else if (damage == QLatin1String("type"))
+        QVERIFY(bench.changeImage(image, [&](QByteArray &bytes) { bytes[firstAfterGlobals] = char(0x20); }));
+    else if (damage == QLatin1String("outdated"))
+        QVERIFY(bench.changeImage(image, [&](QByteArray &bytes) { bytes[firstAfterGlobals] = char(0x01); }));
+    else if (damage == QLatin1String("no page counter"))
+        QVERIFY(bench.changeImage(image, [](QByteArray &bytes) { bytes = bytes.mid(8) + erasedImage().left(8); }));
+    QSignalSpy deleted(&bench.manager, &HEXManager::deleteAllProfiles);
+    QSignalSpy unitRead(&bench.manager, &HEXManager::unitSettingsRead_hex);
+
+    QCOMPARE(bench.manager.importFSElements(), code);
+
+    QCOMPARE(deleted.count(), 0);
+    QCOMPARE(unitRead.count(), 0);
+    QCOMPARE(bench.titles(), QStringList({"Kept", "Kept too"}));
+    QVERIFY(!bench.events.contains(QStringLiteral("profileReadyForImport")));
+}
+
+QTEST_MAIN(TestHEXManager)
+#include "tst_hexmanager.moc"
