@@ -35,6 +35,22 @@ std::unique_ptr<HParser::StructSettings> structOf(const QStringList &fieldLines,
     return structSettings;
 }
 
+QStringList workedExampleLines()
+{
+    return {
+        QStringLiteral("unsigned char type; // num, auto, 0, 255, x1, 0, \"Type\", \"\", \"type\", 8, 0, basic"),
+        QStringLiteral("unsigned char profile_id; // num, auto, 0, 255, x1, 0, \"Id\", \"\", \"profile_id\", 2, 1, basic"),
+        QStringLiteral("unsigned char a; // bool, 1, \"A\", \"a\", 1, 2, basic"),
+        QStringLiteral("unsigned char b; // bool, 1, \"B\", \"b\", 0, 3, basic"),
+        QStringLiteral("unsigned char c; // bool, 1, \"C\", \"c\", 1, 4, basic"),
+        QStringLiteral("unsigned char d; // bool, 1, \"D\", \"d\", 0, 5, basic"),
+        QStringLiteral("unsigned char n; // num, 4, 0, 15, x1, 0, \"N\", \"\", \"n\", 5, 6, basic"),
+        QStringLiteral("unsigned int v; // num, auto, 0, 100, x0.1, 1, \"V\", \"\", \"v\", 14.5, 7, basic"),
+        QStringLiteral("char text[6]; // string, auto, \"Text\", \"text\", \"Li\", 8, basic"),
+        QStringLiteral("unsigned char checksum; // num, auto, 0, 255, x1, 0, \"Sum\", \"\", \"checksum\", 0, 9, basic"),
+    };
+}
+
 QByteArray imageOfHexFile(const QString &path, int startWordAddress, int size)
 {
     FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");

@@ -24,6 +24,10 @@ std::unique_ptr<HParser::Generator> loadGenerator(const QString &vqPath);
 std::unique_ptr<HParser::StructSettings> structOf(const QStringList &fieldLines,
                                                   const QString &name = QStringLiteral("Test"));
 
+// The struct of the worked example: type 8, id 2, four flags, a four-bit 5,
+// 14.5 in tenths, the text "Li" in six bytes and the checksum.
+QStringList workedExampleLines();
+
 // The image bytes as a HEX file holds them at 2 x startWordAddress, back in
 // image order; empty when the file cannot be read.
 QByteArray imageOfHexFile(const QString &path, int startWordAddress, int size);

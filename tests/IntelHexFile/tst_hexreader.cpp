@@ -61,8 +61,6 @@ private slots:
     void readsFiles();
     void rejectsBadInput_data();
     void rejectsBadInput();
-    void dropsDataOutsideTheFlashBuffer_data();
-    void dropsDataOutsideTheFlashBuffer();
     void eepromWindow();
     void eepromRangeExceeded();
     void readsA255ByteRecordInFull();
@@ -82,34 +80,54 @@ void TestHexReader::readsFiles_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("result");
+    QTest::addColumn<QByteArray>("message");
     QTest::addColumn<int>("address");
     QTest::addColumn<QByteArray>("bytes");
 
     const QByteArray example = QByteArray::fromHex("550208004C009100000069005B000000");
-    QTest::newRow("profile file, CR LF") << linesOf({ELA_1, EXAMPLE_ROW, END}) << 0x13810 << 0x13800 << example;
-    QTest::newRow("lower case, LF only") << (ELA_1 + "\n" + EXAMPLE_ROW.toLower() + "\n" + END + "\n")
-                                         << 0x13810 << 0x13800 << example;
+    QTest::newRow("profile file, CR LF") << linesOf({ELA_1, EXAMPLE_ROW, END}) << 0x13810 << QByteArray() << 0x13800
+                                         << example;
+    QTest::newRow("lower case, LF only") << (ELA_1 + "\n" + EXAMPLE_ROW.toLower() + "\n" + END + "\n") << 0x13810
+                                         << QByteArray() << 0x13800 << example;
     QTest::newRow("types 02, 03 and 05 are ignored")
         << linesOf({ELA_1, record(0, 2, QByteArray::fromHex("1000")), record(0, 3, QByteArray::fromHex("00001234")),
                     EXAMPLE_ROW, record(0, 5, QByteArray::fromHex("00001234")), END})
-        << 0x13810 << 0x13800 << example;
+        << 0x13810 << QByteArray() << 0x13800 << example;
     QTest::newRow("no address record: upper address 0")
-        << linesOf({record(0x0100, 0, "\x01\x02\x03"), END}) << 0x103 << 0x100 << QByteArray("\x01\x02\x03");
+        << linesOf({record(0x0100, 0, "\x01\x02\x03"), END}) << 0x103 << QByteArray() << 0x100
+        << QByteArray("\x01\x02\x03");
     QTest::newRow("end record stops reading")
-        << linesOf({ELA_1, EXAMPLE_ROW, END, "garbage"}) << 0x13810 << 0x13800 << example;
-    QTest::newRow("end record alone") << linesOf({END}) << 0 << 0 << QByteArray(4, '\0');
+        << linesOf({ELA_1, EXAMPLE_ROW, END, "garbage"}) << 0x13810 << QByteArray() << 0x13800 << example;
+    QTest::newRow("end record alone") << linesOf({END}) << 0 << QByteArray() << 0 << QByteArray(4, '\0');
+
+    // Data outside the flash buffer is dropped with a message; the rest of the file is still read.
+    const QByteArray range("FLASH data range exceeded, 30000");
+    QTest::newRow("a byte at 0x30000")
+        << linesOf({record(0, 4, QByteArray::fromHex("0003")), record(0, 0, "\x11"), END}) << 0x30001 << range
+        << 0x2FFFE << QByteArray(2, '\0');
+    QTest::newRow("a record across the end keeps its first bytes")
+        << linesOf({record(0, 4, QByteArray::fromHex("0002")), record(0xFFFE, 0, "\x11\x22\x33\x44"), END})
+        << 0x30002 << range << 0x2FFFE << QByteArray("\x11\x22");
+    QTest::newRow("the top of the address space does not wrap to 0")
+        << linesOf({record(0, 4, QByteArray::fromHex("FFFF")), record(0xFFFF, 0, "\x11\x22"), END}) << INT_MAX
+        << QByteArray("FLASH data range exceeded, ffffffff") << 0 << QByteArray(4, '\0');
+    QTest::newRow("the rest of the file is still read")
+        << linesOf({record(0, 4, QByteArray::fromHex("0003")), record(0, 0, "\x11"),
+                    record(0, 4, QByteArray::fromHex("0002")), record(0xFFFE, 0, "\x55\x66"), END})
+        << 0x30001 << range << 0x2FFFE << QByteArray("\x55\x66");
 }
 
 void TestHexReader::readsFiles()
 {
     QFETCH(QByteArray, text);
     QFETCH(int, result);
+    QFETCH(QByteArray, message);
     QFETCH(int, address);
     QFETCH(QByteArray, bytes);
 
     const ReadResult read = readFile(text);
     QCOMPARE(read.result, result);
-    QCOMPARE(read.message, QByteArray());
+    QCOMPARE(read.message, message);
     QCOMPARE(read.flashAt(address, bytes.size()), bytes);
     QVERIFY(!read.eepromUsed);
 }
@@ -154,42 +172,6 @@ void TestHexReader::rejectsBadInput()
     const ReadResult read = readFile(text);
     QCOMPARE(read.result, 0);
     QCOMPARE(read.message, message);
-}
-
-void TestHexReader::dropsDataOutsideTheFlashBuffer_data()
-{
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QByteArray>("message");
-    QTest::addColumn<int>("result");
-    QTest::addColumn<QByteArray>("lastFlashBytes");
-
-    QTest::newRow("a byte at 0x30000")
-        << linesOf({record(0, 4, QByteArray::fromHex("0003")), record(0, 0, "\x11"), END})
-        << QByteArray("FLASH data range exceeded, 30000") << 0x30001 << QByteArray(2, '\0');
-    QTest::newRow("a record across the end keeps its first bytes")
-        << linesOf({record(0, 4, QByteArray::fromHex("0002")), record(0xFFFE, 0, "\x11\x22\x33\x44"), END})
-        << QByteArray("FLASH data range exceeded, 30000") << 0x30002 << QByteArray("\x11\x22");
-    QTest::newRow("the top of the address space does not wrap to 0")
-        << linesOf({record(0, 4, QByteArray::fromHex("FFFF")), record(0xFFFF, 0, "\x11\x22"), END})
-        << QByteArray("FLASH data range exceeded, ffffffff") << INT_MAX << QByteArray(2, '\0');
-    QTest::newRow("the rest of the file is still read")
-        << linesOf({record(0, 4, QByteArray::fromHex("0003")), record(0, 0, "\x11"),
-                    record(0, 4, QByteArray::fromHex("0002")), record(0xFFFE, 0, "\x55\x66"), END})
-        << QByteArray("FLASH data range exceeded, 30000") << 0x30001 << QByteArray("\x55\x66");
-}
-
-void TestHexReader::dropsDataOutsideTheFlashBuffer()
-{
-    QFETCH(QByteArray, text);
-    QFETCH(QByteArray, message);
-    QFETCH(int, result);
-    QFETCH(QByteArray, lastFlashBytes);
-
-    const ReadResult read = readFile(text);
-    QCOMPARE(read.message, message);
-    QCOMPARE(read.result, result);
-    QCOMPARE(read.flashAt(0x2FFFE, 2), lastFlashBytes);
-    QCOMPARE(read.flashAt(0, 4), QByteArray(4, '\0'));
 }
 
 void TestHexReader::eepromWindow()
