@@ -1,0 +1,97 @@
+#include "tst_hexmanager_bench.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace HexManagerBench;
+
+// Before a write the charger just read must be the one read at connect time.
+class TestHEXManagerIdentity : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void comparesWithTheChargerReadBefore_data();
+    void comparesWithTheChargerReadBefore();
+};
+
+void TestHEXManagerIdentity::comparesWithTheChargerReadBefore_data()
+{
+    QTest::addColumn<QList<VqEdit>>("edits");
+    QTest::addColumn<Charger>("readBefore");
+    QTest::addColumn<QString>("readNow"); // "charger", "erased", "missing" or "broken"
+    QTest::addColumn<Charger>("chargerNow");
+    QTest::addColumn<bool>("match");
+
+    const QList<VqEdit> sample;
+    const Charger charger;
+    Charger otherBarcode = charger;
+    otherBarcode.serial = QStringLiteral("SN0002");
+    Charger blankBarcode = charger;
+    blankBarcode.serial = QString();
+    Charger otherHardware = charger; // the same model structure file
+    otherHardware.hardwareVersion = QStringLiteral("4");
+    Charger otherFirmware = charger;
+    otherFirmware.firmwareBuild = QStringLiteral("18");
+
+    QTest::newRow("same charger") << sample << charger << "charger" << charger << true;
+    QTest::newRow("other barcode") << sample << charger << "charger" << otherBarcode << false;
+    QTest::newRow("barcode left blank") << sample << charger << "charger" << blankBarcode << false;
+    QTest::newRow("other hardware version") << sample << charger << "charger" << otherHardware << false;
+    QTest::newRow("other firmware build") << sample << charger << "charger" << otherFirmware << false;
+    QTest::newRow("erased profile area") << sample << charger << "erased" << charger << false;
+    QTest::newRow("no image file") << sample << charger << "missing" << charger << false;
+    QTest::newRow("image that does not parse") << sample << charger << "broken" << charger << false;
+
+    Charger numbered = charger;
+    numbered.serial = QStringLiteral("12345678");
+    Charger numberedPastSixthDigit = charger;
+    numberedPastSixthDigit.serial = QStringLiteral("12345679");
+    QTest::newRow("numeric barcode, same") << QList<VqEdit>{numericBarcode()} << numbered << "charger" << numbered
+                                           << true;
+    QTest::newRow("numeric barcode differing past the sixth digit")
+        << QList<VqEdit>{numericBarcode()} << numbered << "charger" << numberedPastSixthDigit << false;
+
+    Charger firstLayout; // keeps the version struct alone
+    firstLayout.layoutVersion = QStringLiteral("1");
+    Charger firstLayoutOtherFirmware = firstLayout;
+    firstLayoutOtherFirmware.firmwareBuild = QStringLiteral("18");
+    QTest::newRow("version alone, same") << sample << firstLayout << "charger" << firstLayout << true;
+    QTest::newRow("version alone, other") << sample << firstLayout << "charger" << firstLayoutOtherFirmware << false;
+}
+
+void TestHEXManagerIdentity::comparesWithTheChargerReadBefore()
+{
+    QFETCH(QList<VqEdit>, edits);
+    QFETCH(Charger, readBefore);
+    QFETCH(QString, readNow);
+    QFETCH(Charger, chargerNow);
+    QFETCH(bool, match);
+    Bench bench(edits);
+    QVERIFY(bench.writeChargerImage(readBefore, threeProfiles()));
+    QCOMPARE(bench.manager.importFSElements(), ImportCode::success);
+    QVERIFY(!bench.generator.isMasterFile());
+
+    QVERIFY(bench.writeChargerImage(chargerNow, threeProfiles()));
+    const QString image = GlobalConstants::READ_HEX_FILE_NAME;
+    if (readNow == QLatin1String("erased"))
+        QVERIFY(ReaderFixture::writeImageHex(bench.path(image), erasedImage(), startAddress));
+    else if (readNow == QLatin1String("missing"))
+        QVERIFY(QFile::remove(bench.path(image)));
+    else if (readNow == QLatin1String("broken"))
+        QVERIFY(bench.changeImage(image, [](QByteArray &bytes) { bytes[17] = char(bytes.at(17) + 1); }));
+    QSignalSpy answer(&bench.manager, &HEXManager::brenmoraAndVQMatch);
+
+    bench.manager.compareBrenmoraAndVQ();
+
+    QCOMPARE(answer.count(), 1);
+    QCOMPARE(answer.at(0).at(0).toBool(), match);
+    // The check reads, it imports nothing.
+    QCOMPARE(bench.titles(), QStringList({"Fast Li", "Slow NiMH", "Car battery"}));
+    const HParser::StructSettings *barcode = bench.generator.getBarcodeStruct();
+    if (barcode)
+        QCOMPARE(barcode->getSetting(QStringLiteral("serial"))->valueString(), readBefore.serial);
+}
+
+QTEST_MAIN(TestHEXManagerIdentity)
+#include "tst_hexmanager_identity.moc"
