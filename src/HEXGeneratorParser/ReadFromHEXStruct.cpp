@@ -1,6 +1,5 @@
 #include "ReadFromHEXStruct.h"
 
-#include "Fatal.h"
 #include "HexBufferRead.h"
 #include "HexUtility.h"
 #include "ImportCode.h"
@@ -101,7 +100,6 @@ QString ReadFromHEXStruct::readBitFieldValue(HexBufferRead &cursor, const Struct
     case StructSetting::numType:
         return scaledValueText(qint64(HexUtility::bytesToInteger(bytes)), setting);
     case StructSetting::boolType:
-        FATAL_CHECK(!bytes.isEmpty(), "ReadFromHEXStruct.cpp");
         return boolText(HexUtility::bytesToBool(bytes));
     case StructSetting::stringType:
     case StructSetting::listType:

@@ -1,6 +1,8 @@
 // The importer's rules: global structs, duplicate ids, deletion marks,
 // incompatible profiles, free ids, statistics and values from elements.
 
+#include "../model/StdoutCapture.h"
+
 #include "ChemistryRef.h"
 #include "DialogSeam.h"
 #include "Generator.h"
@@ -101,6 +103,7 @@ private slots:
     void cleanup();
 
     void parsedElementStartsInitialised();
+    void printDumpsFlagsAndValues();
     void tagNames_data();
     void tagNames();
 
@@ -177,6 +180,18 @@ void tst_ImportProfiles::parsedElementStartsInitialised()
     QCOMPARE(fresh.getIsModifiable(), true);
     QVERIFY(fresh.getValues().isEmpty());
     QCOMPARE(fresh.value(QStringLiteral("name")), QString());
+}
+
+void tst_ImportProfiles::printDumpsFlagsAndValues()
+{
+    ParsedFSElement dumped;
+    dumped.setID(4);
+    dumped.setIsDefault(true);
+    dumped.setValues({{"type", "8"}, {"name", "Lithium"}});
+    StdoutCapture capture;
+    dumped.print();
+    QCOMPARE(capture.text(), QByteArray("ID : 4\nisActive : 0\nisDefault : 1\nisModifiable : 1\n"
+                                        "name : Lithium\ntype : 8\n"));
 }
 
 void tst_ImportProfiles::tagNames_data()
