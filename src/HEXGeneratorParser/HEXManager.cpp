@@ -273,7 +273,7 @@ void HEXManager::showUserImportFailure(int code) const
         break;
     }
     default:
-        // Codes of an outdated or counter-less image are reported by nobody here.
+        // An outdated image or one without a page counter shows no box here.
         break;
     }
 }
