@@ -70,7 +70,12 @@ int Generator::parseProfileStartAddress(const QStringList &lines)
     const QString line = firstMatchingLine(lines, profileStartAddressLine);
     if (line.isEmpty())
         Fatal::fail(QStringLiteral("false"), QString::fromLatin1(source));
-    return defineValue(line);
+    const int address = defineValue(line);
+    // The 2048-byte image at byte address 2 x PROFILESTARTADDRESS must lie inside
+    // the 0x30000-byte flash buffer that a HEX file from the charger is read into.
+    if (address < 0 || 2 * qint64(address) + 2048 > 0x30000)
+        Fatal::fail(QStringLiteral("2 * PROFILESTARTADDRESS + 2048 <= 0x30000"), QString::fromLatin1(source));
+    return address;
 }
 
 bool Generator::parseMasterFile(const QStringList &lines)

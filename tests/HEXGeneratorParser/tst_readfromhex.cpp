@@ -77,6 +77,7 @@ private slots:
     void identityStructsKeepTheirLastElement();
     void unreadableFiles();
     void imageOutsideTheFlashBuffer();
+    void structureWithTheImageOutsideIsRejected();
     void findStructByType_data();
     void findStructByType();
 };
@@ -324,6 +325,20 @@ void tst_ReadFromHEX::imageOutsideTheFlashBuffer()
     QVERIFY(generator.loadVQFile(masterPath()));
     QList<ParsedFSElement *> elements;
     QCOMPARE(reader.parseFlashStack(&generator, &elements), ImportCode::unreadableFile);
+}
+
+void tst_ReadFromHEX::structureWithTheImageOutsideIsRejected()
+{
+    const QString lastFitting = writeMasterVariant(
+        dir, {{QStringLiteral("PROFILESTARTADDRESS 0x9C00"), QStringLiteral("PROFILESTARTADDRESS 0x17C00")}});
+    HParser::Generator generator;
+    QVERIFY(generator.loadVQFile(lastFitting));
+    QCOMPARE(generator.getProfileStartAddress(), 0x17C00);
+
+    const QString outside = writeMasterVariant(
+        dir, {{QStringLiteral("PROFILESTARTADDRESS 0x9C00"), QStringLiteral("PROFILESTARTADDRESS 0x17C01")}});
+    HParser::Generator rejecting;
+    EXPECT_FATAL(rejecting.loadVQFile(outside), "2 * PROFILESTARTADDRESS + 2048 <= 0x30000");
 }
 
 void tst_ReadFromHEX::findStructByType_data()
