@@ -264,14 +264,9 @@ void HEXManager::showUserImportFailure(int code) const
     case ImportCode::invalidType:
         MessageDialogs::showHEXTypeError(mainWindow);
         break;
-    case ImportCode::unknownHardwareVersion: {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Import from HEX status"),
-                        QStringLiteral("An error occurred while importing profiles from HEX: the hardware version "
-                                       "of this Brenmora is not known to this software."),
-                        QMessageBox::NoButton, mainWindow);
-        DialogSeam::exec(box);
+    case ImportCode::unknownHardwareVersion:
+        MessageDialogs::showUnknownHardwareVersion(mainWindow);
         break;
-    }
     default:
         // An outdated image or one without a page counter shows no box here.
         break;

@@ -75,6 +75,23 @@ int showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const
     return DialogSeam::exec(box);
 }
 
+int showInstallationError(QWidget *parent, const QString &text)
+{
+    return showBox(parent, QMessageBox::Critical, QStringLiteral("Installation Error"), text);
+}
+
+int showHEXImportStatus(QWidget *parent, const QString &text)
+{
+    return showBox(parent, QMessageBox::Warning, QStringLiteral("Import from HEX status"), text);
+}
+
+// The failed-import sentence, with the reason in brackets when there is one.
+QString hexImportFailed(const QString &reason = QString())
+{
+    const QString text = QStringLiteral("An error occured while importing profiles from HEX. Please try again.");
+    return reason.isEmpty() ? text : text + QStringLiteral(" (%1)").arg(reason);
+}
+
 int showIncompatibleProfilesBox(QWidget *parent, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
                                 const QString &modelVoltage, const QString &closingSentence,
                                 const QStringList &profileNames)
@@ -130,53 +147,53 @@ int askAddOrReplaceProfiles(QWidget *parent)
 
 int showFilesFolderMissing(QWidget *parent)
 {
-    return showBox(parent, QMessageBox::Critical, QStringLiteral("Installation Error"),
-                   QStringLiteral("The folder Brenmora Software Suite Files could not be found. Please try "
-                                  "reinstalling the program."));
+    return showInstallationError(parent, QStringLiteral("The folder Brenmora Software Suite Files could not be found. "
+                                                        "Please try reinstalling the program."));
 }
 
 int showFileMissing(QWidget *parent)
 {
-    return showBox(parent, QMessageBox::Critical, QStringLiteral("Installation Error"),
-                   QStringLiteral("The file \"") + GlobalConstants::MASTER_VQ_FILE_NAME
-                       + QStringLiteral("\" could not be found.\n\nPlease try reinstalling the program. If that "
-                                        "doesn't work the \".brenmora\" bundle might be corrupted, try looking for "
-                                        "a more recent version of software."));
+    return showInstallationError(
+        parent, QStringLiteral("The file \"") + GlobalConstants::MASTER_VQ_FILE_NAME
+                    + QStringLiteral("\" could not be found.\n\nPlease try reinstalling the program. If that doesn't "
+                                     "work the \".brenmora\" bundle might be corrupted, try looking for a more recent "
+                                     "version of software."));
 }
 
 int showExecutableMissing(QWidget *parent)
 {
-    return showBox(parent, QMessageBox::Critical, QStringLiteral("Installation Error"),
-                   QStringLiteral("The executable vrel.exe could not be found. Please try reinstalling the "
-                                  "program."));
+    return showInstallationError(
+        parent, QStringLiteral("The executable vrel.exe could not be found. Please try reinstalling the program."));
 }
 
 int showDeviceFileMissing(QWidget *parent)
 {
-    return showBox(parent, QMessageBox::Critical, QStringLiteral("Installation Error"),
-                   QStringLiteral("The file device.txt could not be found. Please try reinstalling the program.If "
-                                  "that doesn't work the .brenmora bundle might be corrupted, please find a new "
-                                  "one."));
+    return showInstallationError(parent, QStringLiteral("The file device.txt could not be found. Please try "
+                                                        "reinstalling the program.If that doesn't work the .brenmora "
+                                                        "bundle might be corrupted, please find a new one."));
 }
 
 int showHEXImportError(QWidget *parent)
 {
-    return showBox(parent, QMessageBox::Warning, QStringLiteral("Import from HEX status"),
-                   QStringLiteral("An error occured while importing profiles from HEX. Please try again."));
+    return showHEXImportStatus(parent, hexImportFailed());
 }
 
 int showHEXChecksumError(QWidget *parent)
 {
-    return showBox(parent, QMessageBox::Warning, QStringLiteral("Import from HEX status"),
-                   QStringLiteral("An error occured while importing profiles from HEX. Please try again. "
-                                  "(Checksum)"));
+    return showHEXImportStatus(parent, hexImportFailed(QStringLiteral("Checksum")));
 }
 
 int showHEXTypeError(QWidget *parent)
 {
-    return showBox(parent, QMessageBox::Warning, QStringLiteral("Import from HEX status"),
-                   QStringLiteral("An error occured while importing profiles from HEX. Please try again. (Invalid "
-                                  "Type Field)"));
+    return showHEXImportStatus(parent, hexImportFailed(QStringLiteral("Invalid Type Field")));
+}
+
+int showUnknownHardwareVersion(QWidget *parent)
+{
+    return showHEXImportStatus(
+        parent, QStringLiteral("The profiles could not be imported: the hardware version of this Brenmora is not "
+                               "known to this software. Your profile list was not changed. Please install the latest "
+                               "Brenmora Software Suite and try again."));
 }
 
 int showXMLReadError(QWidget *parent)

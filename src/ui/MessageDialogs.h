@@ -25,6 +25,8 @@ int showDeviceFileMissing(QWidget *parent);
 int showHEXImportError(QWidget *parent);
 int showHEXChecksumError(QWidget *parent);
 int showHEXTypeError(QWidget *parent);
+// The charger's hardware version names no structure file this software has.
+int showUnknownHardwareVersion(QWidget *parent);
 int showXMLReadError(QWidget *parent);
 int showUpdateCheckError(QWidget *parent);
 int showUnitNotRecognised(QWidget *parent);

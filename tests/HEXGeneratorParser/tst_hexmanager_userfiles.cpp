@@ -1,10 +1,28 @@
 #include "tst_hexmanager_bench.h"
 
+#include "MessageDialogs.h"
+
 #include <QDir>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
+
 using namespace HexManagerBench;
+using ShowBox = std::function<int(QWidget *)>;
+Q_DECLARE_METATYPE(ShowBox)
+
+namespace {
+
+// The box a message function shows, as the dialog seam records it.
+DialogSeam::MessageBoxRecord boxShownBy(const ShowBox &show)
+{
+    DialogSeam::ScopedAnswerer answerer;
+    show(nullptr);
+    return answerer.boxes.value(0);
+}
+
+} // namespace
 
 // The user's own export to and import from a HEX file.
 class TestHEXManagerUserFiles : public QObject
@@ -136,24 +154,20 @@ void TestHEXManagerUserFiles::failedImportShowsItsBoxAndKeepsTheList_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("hardwareVersion");
-    QTest::addColumn<QString>("text"); // empty: no box
+    QTest::addColumn<ShowBox>("expectedBox"); // none: no box
 
-    const QString failed = QStringLiteral("An error occured while importing profiles from HEX. Please try again.");
-    QTest::newRow("unreadable") << "remove" << "1" << failed;
-    QTest::newRow("checksum") << "checksum" << "1" << failed + QStringLiteral(" (Checksum)");
-    QTest::newRow("type") << "type" << "1" << failed + QStringLiteral(" (Invalid Type Field)");
-    QTest::newRow("outdated") << "outdated" << "1" << QString();
-    QTest::newRow("unknown hardware version")
-        << "" << "3"
-        << "An error occurred while importing profiles from HEX: the hardware version of this Brenmora is not "
-           "known to this software.";
+    QTest::newRow("unreadable") << "remove" << "1" << ShowBox(MessageDialogs::showHEXImportError);
+    QTest::newRow("checksum") << "checksum" << "1" << ShowBox(MessageDialogs::showHEXChecksumError);
+    QTest::newRow("type") << "type" << "1" << ShowBox(MessageDialogs::showHEXTypeError);
+    QTest::newRow("outdated") << "outdated" << "1" << ShowBox();
+    QTest::newRow("unknown hardware version") << "" << "3" << ShowBox(MessageDialogs::showUnknownHardwareVersion);
 }
 
 void TestHEXManagerUserFiles::failedImportShowsItsBoxAndKeepsTheList()
 {
     QFETCH(QString, damage);
     QFETCH(QString, hardwareVersion);
-    QFETCH(QString, text);
+    QFETCH(ShowBox, expectedBox);
     Bench bench;
     bench.addEntries({{QStringLiteral("Lithium"), QStringLiteral("Kept"), 0, false}});
     Charger charger;
@@ -174,11 +188,14 @@ void TestHEXManagerUserFiles::failedImportShowsItsBoxAndKeepsTheList()
 
     bench.manager.on_importFromHEXButtonClicked();
 
-    QCOMPARE(bench.dialogs.boxes.size(), text.isEmpty() ? 1 : 2);
-    if (!text.isEmpty()) {
+    QCOMPARE(bench.dialogs.boxes.size(), expectedBox ? 2 : 1);
+    if (expectedBox) {
+        const DialogSeam::MessageBoxRecord expected = boxShownBy(expectedBox);
         QCOMPARE(bench.dialogs.boxes.at(1).title, QStringLiteral("Import from HEX status"));
-        QCOMPARE(bench.dialogs.boxes.at(1).text, text);
+        QCOMPARE(bench.dialogs.boxes.at(1).text, expected.text);
+        QVERIFY(!expected.text.isEmpty());
         QCOMPARE(bench.dialogs.boxes.at(1).icon, QMessageBox::Warning);
+        QCOMPARE(bench.dialogs.boxes.at(1).buttons, expected.buttons);
     }
     QCOMPARE(deleted.count(), 0);
     QCOMPARE(bench.titles(), QStringList({"Kept"}));

@@ -101,6 +101,10 @@ void TestMessageDialogs::boxes_data()
         << hexImportFailed + " (Checksum)" << int(QMessageBox::Warning) << ok << "" << escape << ok_;
     QTest::newRow("HEX type") << ShowBox(MessageDialogs::showHEXTypeError) << hexStatus
         << hexImportFailed + " (Invalid Type Field)" << int(QMessageBox::Warning) << ok << "" << escape << ok_;
+    QTest::newRow("unknown hardware version") << ShowBox(MessageDialogs::showUnknownHardwareVersion) << hexStatus
+        << "The profiles could not be imported: the hardware version of this Brenmora is not known to this software. "
+           "Your profile list was not changed. Please install the latest Brenmora Software Suite and try again."
+        << int(QMessageBox::Warning) << ok << "" << "OK" << ok_;
     QTest::newRow("XML read") << ShowBox(MessageDialogs::showXMLReadError) << "Import from XML status"
         << "Failed to read the XML file specified. Please try again." << int(QMessageBox::Warning) << ok << ""
         << escape << ok_;
