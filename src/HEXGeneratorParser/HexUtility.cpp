@@ -1,29 +1,17 @@
 #include "HexUtility.h"
 
+#include "CTypes.h"
 #include "Fatal.h"
 #include "Formula.h"
 #include "Generator.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
 
-#include <QHash>
 #include <QStringList>
 
 namespace HEXGeneratorParser {
 
 namespace {
-
-const QHash<QString, int> &typeWidths()
-{
-    static const QHash<QString, int> widths = {
-        {QStringLiteral("char"), 1},      {QStringLiteral("signed char"), 1},      {QStringLiteral("unsigned char"), 1},
-        {QStringLiteral("short"), 2},     {QStringLiteral("signed short"), 2},     {QStringLiteral("unsigned short"), 2},
-        {QStringLiteral("int"), 2},       {QStringLiteral("signed int"), 2},       {QStringLiteral("unsigned int"), 2},
-        {QStringLiteral("long"), 4},      {QStringLiteral("signed long"), 4},      {QStringLiteral("unsigned long"), 4},
-        {QStringLiteral("long long"), 8}, {QStringLiteral("signed long long"), 8}, {QStringLiteral("unsigned long long"), 8},
-    };
-    return widths;
-}
 
 int imageBytesForDataBytes(int dataBytes)
 {
@@ -34,18 +22,16 @@ int imageBytesForDataBytes(int dataBytes)
 
 int HexUtility::numBytesOfType(const QString &dataType)
 {
-    const int numBytes = typeWidths().value(dataType, 0);
+    const int numBytes = HParser::CTypes::byteWidth(dataType);
     FATAL_CHECK(numBytes != 0, "HexUtility.cpp");
     return numBytes;
 }
 
 HexUtility::Signedness HexUtility::signedOrUnsigned(const QString &dataType)
 {
-    const QStringList words = dataType.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList words = HParser::CTypes::typeWords(dataType);
     FATAL_CHECK(!words.isEmpty(), "HexUtility.cpp");
-    if (words.first() == QLatin1String("unsigned"))
-        return unsignedType;
-    return signedType;
+    return HParser::CTypes::isSigned(dataType) ? signedType : unsignedType;
 }
 
 void HexUtility::negateBytes(unsigned char *bytes, int count)

@@ -2,6 +2,7 @@
 
 #include "StructSetting.h"
 #include "StructSettings.h"
+#include "StructLayout.h"
 
 #include "Fatal.h"
 #include "GlobalConstants.h"
@@ -54,6 +55,8 @@ bool Generator::parseVQFile()
         place(structure, parseStruct(lines, headerIndex));
     checkRequiredStructs(structure, lines);
     checkNamedSettings(structure);
+    for (const StructSettings *parsed : qAsConst(structure.all))
+        StructLayout::check(parsed);
 
     m_structure = structure;
     m_globalStatsLoaded = false;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace HParser {
+
+// The C types a settings-structure file may declare, as the charger sees them:
+// an int is two bytes wide. The type text is compared case-sensitively and whole.
+namespace CTypes {
+
+// Bytes the type takes on the charger; 0 for a type outside the table.
+int byteWidth(const QString &dataType);
+bool hasByteWidth(const QString &dataType);
+// The words of the type text, blanks dropped.
+QStringList typeWords(const QString &dataType);
+// Signed unless the first word is "unsigned", so "char" and "int" are signed.
+bool isSigned(const QString &dataType);
+
+} // namespace CTypes
+
+} // namespace HParser

@@ -1,0 +1,130 @@
+#include "StructLayout.h"
+
+#include "CTypes.h"
+#include "Fatal.h"
+#include "StructSetting.h"
+#include "StructSettings.h"
+
+#include <QRegularExpression>
+
+namespace HParser {
+namespace StructLayout {
+
+namespace {
+
+const QString source = QStringLiteral("VQGenerator/StructLayout.cpp");
+
+// Walks the settings in declaration order, as the writer packs them and the reader
+// unpacks them. Calculated settings are not stored, but the image size of a struct
+// counts them too.
+class LayoutWalk
+{
+public:
+    explicit LayoutWalk(const StructSettings *structSettings) : m_struct(structSettings) {}
+    void run();
+
+private:
+    void checkCalculated(const StructSetting *setting);
+    void checkStored(const StructSetting *setting);
+    void checkStructEnd() const;
+    void require(bool condition, const StructSetting *setting, const QString &rule) const;
+
+    const StructSettings *m_struct;
+    // Bits of stored bit fields so far; whole bytes may only follow a full byte.
+    qint64 m_storedBits = 0;
+    qint64 m_calculatedBits = 0;
+    const StructSetting *m_lastStored = nullptr;
+    const StructSetting *m_lastCalculatedBitField = nullptr;
+};
+
+bool isCalculated(const StructSetting *setting)
+{
+    return setting->exportName() == QLatin1String("calculated");
+}
+
+bool hasBitSize(const StructSetting *setting)
+{
+    return setting->size() != QLatin1String("auto");
+}
+
+// Where the image takes a width from the declared type: a whole-byte setting that is no
+// array counts its type's bytes in the struct size, every stored number is encoded in
+// them, and a whole-byte boolean is read back as a number of its type.
+bool takesWidthFromType(const StructSetting *setting)
+{
+    if (!hasBitSize(setting) && !setting->isArray())
+        return true;
+    if (isCalculated(setting))
+        return false;
+    return setting->settingType() == StructSetting::numType
+           || (setting->settingType() == StructSetting::boolType && !hasBitSize(setting));
+}
+
+void LayoutWalk::run()
+{
+    for (const StructSetting *setting : m_struct->getSettingsList()) {
+        require(!takesWidthFromType(setting) || CTypes::hasByteWidth(setting->dataType()), setting,
+                QStringLiteral("C type \"%1\" has a width in the profile image").arg(setting->dataType()));
+        if (isCalculated(setting))
+            checkCalculated(setting);
+        else
+            checkStored(setting);
+    }
+    checkStructEnd();
+}
+
+void LayoutWalk::checkCalculated(const StructSetting *setting)
+{
+    if (!hasBitSize(setting))
+        return;
+    // The struct size reads the size text as a number, 0 when it is none.
+    m_calculatedBits += setting->size().toInt();
+    m_lastCalculatedBitField = setting;
+}
+
+void LayoutWalk::checkStored(const StructSetting *setting)
+{
+    const bool bitField = hasBitSize(setting);
+    static const QRegularExpression bitCount(QStringLiteral("^[0-9]+$"));
+    require(!bitField || bitCount.match(setting->size()).hasMatch(), setting,
+            QStringLiteral("size \"%1\" is auto or a number of bits").arg(setting->size()));
+    const int bits = bitField ? setting->size().toInt() : 0;
+    if (bitField && setting->settingType() == StructSetting::boolType)
+        require(bits > 0, setting, QStringLiteral("a boolean takes at least one bit"));
+    // The reader takes the type number as the struct's first whole byte.
+    if (bitField && setting->exportName() == QLatin1String("type"))
+        require(bits % 8 == 0, setting, QStringLiteral("the type number takes whole bytes"));
+    // The checksum is always one whole byte when written.
+    if (!bitField || setting->exportName() == QLatin1String("checksum"))
+        require(m_storedBits % 8 == 0, setting, QStringLiteral("the bit fields before it fill whole bytes"));
+    m_storedBits += bits;
+    m_lastStored = setting;
+}
+
+void LayoutWalk::checkStructEnd() const
+{
+    // The next struct's type byte must start on a whole byte.
+    if (m_lastStored)
+        require(m_storedBits % 8 == 0, m_lastStored,
+                QStringLiteral("the bit fields at the end of the struct fill whole bytes"));
+    if (m_lastCalculatedBitField)
+        require((m_storedBits + m_calculatedBits) % 8 == 0, m_lastCalculatedBitField,
+                QStringLiteral("the bit fields of the struct, calculated ones too, fill whole bytes"));
+}
+
+void LayoutWalk::require(bool condition, const StructSetting *setting, const QString &rule) const
+{
+    if (!condition)
+        Fatal::fail(QStringLiteral("\"%1\" setting %2: %3").arg(m_struct->getDescriptiveName(), setting->name(), rule),
+                    source);
+}
+
+} // namespace
+
+void check(const StructSettings *structSettings)
+{
+    LayoutWalk(structSettings).run();
+}
+
+} // namespace StructLayout
+} // namespace HParser
