@@ -67,8 +67,21 @@ bool Formula::namesOnlyKnownSettings() const
 
 void Formula::connectNodes()
 {
+    dropRelays();
     if (m_root)
         m_root->connectTo(this);
+}
+
+void Formula::relayChangesOf(StructSetting *setting)
+{
+    m_relays << connect(setting, &StructSetting::valueChanged, this, &Formula::on_memberSettingValueChanged);
+}
+
+void Formula::dropRelays()
+{
+    for (const QMetaObject::Connection &relay : qAsConst(m_relays))
+        disconnect(relay);
+    m_relays.clear();
 }
 
 QStringList Formula::getMemberDisplayNames(const FormulaNode *node)

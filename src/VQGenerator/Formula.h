@@ -35,8 +35,11 @@ public:
     // True when compiled and every variable of the tree names a setting.
     bool namesOnlyKnownSettings() const;
 
-    // Relays value changes of the settings the current tree names.
+    // Relays value changes of the settings the current tree names, once per variable
+    // node; the relays of an earlier call are dropped first, so preparing again adds none.
     void connectNodes();
+    // One relay of the setting's value changes (a variable node's part of connectNodes).
+    void relayChangesOf(StructSetting *setting);
 
     // Display names of the settings a subtree names, left to right, once per use.
     static QStringList getMemberDisplayNames(const FormulaNode *node);
@@ -52,8 +55,11 @@ public slots:
     void on_memberSettingValueChanged();
 
 private:
+    void dropRelays();
+
     QString m_text;
     std::unique_ptr<FormulaNode> m_root;
+    QList<QMetaObject::Connection> m_relays;
 };
 
 } // namespace HParser

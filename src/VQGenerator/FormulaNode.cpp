@@ -101,8 +101,7 @@ QString FormulaNodeVar::typeName() const
 void FormulaNodeVar::connectTo(Formula *formula) const
 {
     if (m_setting)
-        QObject::connect(m_setting, &StructSetting::valueChanged, formula,
-                         &Formula::on_memberSettingValueChanged);
+        formula->relayChangesOf(m_setting);
 }
 
 } // namespace HParser

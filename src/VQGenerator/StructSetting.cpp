@@ -211,9 +211,10 @@ void StructSetting::connectFormulaNodes()
 
 void StructSetting::connectFormulas()
 {
+    // Unique: a struct prepared again must not re-apply the value once more per change.
     for (Formula *formula : evaluatedFormulas())
         connect(formula, &Formula::memberSettingChanged, this,
-                &StructSetting::on_formulasMemberSettingChanged);
+                &StructSetting::on_formulasMemberSettingChanged, Qt::UniqueConnection);
 }
 
 void StructSetting::on_formulasMemberSettingChanged()

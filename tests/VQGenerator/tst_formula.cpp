@@ -175,6 +175,8 @@ void FormulaTest::relaysEveryVariableNodeOnce()
     Formula formula(QStringLiteral("a + a"));
     formula.parse(structSettings->getSettingsList());
     formula.connectNodes();
+    // Connecting again replaces the relays instead of adding to them.
+    formula.connectNodes();
     QSignalSpy spy(&formula, &Formula::memberSettingChanged);
     a->setValue(5);
     QCOMPARE(spy.count(), 2);
@@ -196,6 +198,14 @@ void FormulaTest::setTextKeepsEarlierConnections()
     settings.at(0)->setValue(10);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(formula.evaluate(), 20.0);
+
+    // Connecting again follows the new text only.
+    formula.connectNodes();
+    spy.clear();
+    settings.at(0)->setValue(20);
+    QCOMPARE(spy.count(), 0);
+    settings.at(1)->setValue(20);
+    QCOMPARE(spy.count(), 1);
 }
 
 void FormulaTest::memberDisplayNamesInTreeOrder()

@@ -26,6 +26,7 @@ private slots:
     void cloneWithValuesAppliesInDeclarationOrder();
     void applyLimitsFromStopsAtFirstPulledValue();
     void applyLimitsFromAcceptsValuesInsideNewLimits();
+    void preparingAgainRelaysEachChangeOnce();
 };
 
 void StructSettingsTest::displayOrder_data()
@@ -215,6 +216,36 @@ void StructSettingsTest::applyLimitsFromAcceptsValuesInsideNewLimits()
     QVERIFY(profile->applyLimitsFrom(model.get()));
     QCOMPARE(profile->getSetting(QStringLiteral("b"))->maxFormula()->getText(), QStringLiteral("a - 1"));
     QCOMPARE(profile->getSetting(QStringLiteral("b"))->maxFormula()->evaluate(), 9.0);
+}
+
+void StructSettingsTest::preparingAgainRelaysEachChangeOnce()
+{
+    // b follows a through its maximum; b accepts values only in advanced view.
+    auto structSettings = StructBuilder::prepared({number("a", "0", "100", "0", "50"),
+                                                   number("b", "0", "a", "0", "40", false)});
+    StructSetting *a = structSettings->getSetting(QStringLiteral("a"));
+    StructSetting *b = structSettings->getSetting(QStringLiteral("b"));
+
+    // Runs between b's re-apply of the first preparation and any re-apply a second one
+    // would add: such a late re-apply would find b out of advanced view and reset it to 40.
+    connect(b->maxFormula(), &Formula::memberSettingChanged, b, [b] { b->setAdvancedViewFlag(false); });
+    structSettings->initialize();
+    b->setAdvancedViewFlag(true);
+    QVERIFY(b->setValue(30));
+
+    QSignalSpy relayed(b->maxFormula(), &Formula::memberSettingChanged);
+    QSignalSpy bChanged(b, &StructSetting::valueChanged);
+    QVERIFY(a->setValue(60));
+    QCOMPARE(relayed.count(), 1);
+    QCOMPARE(bChanged.count(), 0);
+    QCOMPARE(b->value(), 30.0);
+
+    // The re-apply itself still works: a lower maximum pulls b down, once.
+    b->setAdvancedViewFlag(true);
+    QVERIFY(a->setValue(20));
+    QCOMPARE(relayed.count(), 2);
+    QCOMPARE(bChanged.count(), 1);
+    QCOMPARE(b->value(), 20.0);
 }
 
 QTEST_GUILESS_MAIN(StructSettingsTest)
