@@ -72,8 +72,8 @@ bool ReadFromXML::read(const QString &fileName)
 bool ReadFromXML::findRoot(QXmlStreamReader &xml)
 {
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement)
-            return xml.name() == rootName;
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == rootName)
+            return true;
     }
     return false;
 }
@@ -90,7 +90,7 @@ void ReadFromXML::readElements(QXmlStreamReader &xml)
 
 void ReadFromXML::parseGlobalSettings(QXmlStreamReader &xml)
 {
-    const QMap<QString, QString> values = readChildValues(xml, {});
+    const QMap<QString, QString> values = readChildValues(xml, {}, false);
     if (xml.hasError() || values.size() < minimumGlobalSettingsEntries)
         return;
     // A later block replaces an earlier one.
@@ -110,7 +110,7 @@ void ReadFromXML::parseProfile(QXmlStreamReader &xml)
     values.insert(QStringLiteral("modifiable"), attributes.value(QLatin1String("modifiable")).toString());
 
     // Child elements named like the attribute keys override the attributes.
-    values = readChildValues(xml, values);
+    values = readChildValues(xml, values, true);
     if (xml.hasError())
         return;
     values.insert(QStringLiteral("profile_id"), unnumberedProfileId);
@@ -121,13 +121,44 @@ void ReadFromXML::parseProfile(QXmlStreamReader &xml)
     profileElements << element;
 }
 
-QMap<QString, QString> ReadFromXML::readChildValues(QXmlStreamReader &xml, QMap<QString, QString> values)
+QMap<QString, QString> ReadFromXML::readChildValues(QXmlStreamReader &xml, QMap<QString, QString> values,
+                                                    bool chemistryGivesType)
 {
-    while (xml.readNextStartElement()) {
+    int depth = 0;
+    xml.readNext();
+    while (!xml.atEnd()) {
+        if (xml.isEndElement()) {
+            if (depth == 0)
+                return values;
+            --depth;
+            xml.readNext();
+            continue;
+        }
+        if (!xml.isStartElement()) {
+            xml.readNext();
+            continue;
+        }
+        // Every element of the block, at any depth, gives one key; its value is
+        // what directly follows its start tag.
+        ++depth;
         QString key = xml.name().toString();
-        // Whatever the text is split into (CDATA, entities), the value is all of it.
-        const QString value = xml.readElementText(QXmlStreamReader::SkipChildElements);
-        if (key == QLatin1String("name") || key == QLatin1String("chemistry")) {
+        xml.readNext();
+        QString value;
+        if (xml.isComment()) {
+            value = xml.text().toString();
+            xml.readNext();
+        } else if (xml.isStartElement()) {
+            // Taken as the empty value of the element before it, not as a key.
+            ++depth;
+            xml.readNext();
+        } else {
+            // CDATA sections and references may split one text into several tokens.
+            while (xml.isCharacters() || xml.isEntityReference()) {
+                value += xml.text();
+                xml.readNext();
+            }
+        }
+        if (chemistryGivesType && (key == QLatin1String("name") || key == QLatin1String("chemistry"))) {
             key = QStringLiteral("name");
             values.insert(QStringLiteral("type"), chemistryType(value));
         }

@@ -43,8 +43,10 @@ private:
     void readElements(QXmlStreamReader &xml);
     void parseGlobalSettings(QXmlStreamReader &xml);
     void parseProfile(QXmlStreamReader &xml);
-    // The values of the current element's children, up to its end tag.
-    QMap<QString, QString> readChildValues(QXmlStreamReader &xml, QMap<QString, QString> values);
+    // The values of the elements inside the current one, up to its end tag; a
+    // profile's "name" or "chemistry" also gives its "type".
+    QMap<QString, QString> readChildValues(QXmlStreamReader &xml, QMap<QString, QString> values,
+                                           bool chemistryGivesType);
     void sortById();
     void discardElements();
 

@@ -62,8 +62,12 @@ private slots:
     void profileIdIsAlwaysUnnumbered();
     void childElementsOverrideAttributes();
     void missingAttributesAreEmpty();
+    void elementsAtAnyDepthGiveKeys();
+    void commentRightAfterTheTagIsTheValue();
+    void rootFoundInsideAnotherElement();
     void deviceSettingsNeedFiveEntries_data();
     void deviceSettingsNeedFiveEntries();
+    void deviceSettingsKeepTheirElementNames();
     void laterDeviceSettingsReplaceEarlier();
     void aFailedReadForgetsTheLastOne();
 
@@ -324,6 +328,39 @@ void TestReadFromXML::missingAttributesAreEmpty()
     QVERIFY(values.value("modifiable").isEmpty());
 }
 
+void TestReadFromXML::elementsAtAnyDepthGiveKeys()
+{
+    ReadFromXML reader;
+    QVERIFY(reader.read(fileWith(profilesWith("<profile id=\"0\"><name>Lead</name>"
+                                              "<group><bulk_current>2.5</bulk_current></group>"
+                                              "<outer>\n<inner>x</inner></outer>"
+                                              "<wrap><first>1</first><second>2</second></wrap></profile>"))));
+    QCOMPARE(reader.getProfileElements().size(), 1);
+    // A start tag right after another is that one's empty value, not a key.
+    const QMap<QString, QString> expected = {
+        {"active", ""}, {"defaultprofile", ""}, {"modifiable", ""}, {"name", "Lead"}, {"type", "10"},
+        {"group", ""},  {"outer", "\n"},       {"inner", "x"},      {"wrap", ""},     {"second", "2"},
+        {"profile_id", "255"},
+    };
+    QCOMPARE(reader.getProfileElements().at(0)->getValues(), expected);
+}
+
+void TestReadFromXML::commentRightAfterTheTagIsTheValue()
+{
+    ReadFromXML reader;
+    QVERIFY(reader.read(fileWith(profilesWith(
+        "<profile id=\"0\"><title><!--Fast-->Slow</title><description>Li <!--x-->cells</description></profile>"))));
+    QCOMPARE(reader.getProfileElements().at(0)->value("title"), QStringLiteral("Fast"));
+    QCOMPARE(reader.getProfileElements().at(0)->value("description"), QStringLiteral("Li "));
+}
+
+void TestReadFromXML::rootFoundInsideAnotherElement()
+{
+    QCOMPARE(titlesRead("<export><BrenmoraProfiles>" + profile("id=\"0\"", "A")
+                        + "</BrenmoraProfiles></export>"),
+             QStringList({"A"}));
+}
+
 void TestReadFromXML::deviceSettingsNeedFiveEntries_data()
 {
     QTest::addColumn<int>("entries");
@@ -345,6 +382,16 @@ void TestReadFromXML::deviceSettingsNeedFiveEntries()
     QVERIFY(reader.read(fileWith(profilesWith(block))));
     QCOMPARE(reader.getGlobalSettings() != nullptr, taken);
     QVERIFY(reader.getProfileElements().isEmpty());
+}
+
+void TestReadFromXML::deviceSettingsKeepTheirElementNames()
+{
+    ReadFromXML reader;
+    QVERIFY(reader.read(fileWith(profilesWith(
+        "<GlobalSettings><chemistry>Lead</chemistry><a>1</a><b>2</b><c>3</c><d>4</d></GlobalSettings>"))));
+    QVERIFY(reader.getGlobalSettings());
+    const QMap<QString, QString> expected = {{"chemistry", "Lead"}, {"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}};
+    QCOMPARE(reader.getGlobalSettings()->getValues(), expected);
 }
 
 void TestReadFromXML::laterDeviceSettingsReplaceEarlier()
