@@ -67,7 +67,7 @@ int HEXManager::getNumProfilesAllowed() const
 
 bool HEXManager::writeProfilesToHEX(const QString &fileName)
 {
-    const QList<ProfileName *> shown = entries();
+    const QList<ProfileName *> shown = ProfileNameListWidget::entriesOf(profileList);
     if (shown.size() > getNumProfilesAllowed())
         return false;
 
@@ -89,7 +89,7 @@ bool HEXManager::writeSettingsToHEX(const QList<ProfileSettings *> &profiles)
 
 void HEXManager::clearUnsavedMarks()
 {
-    for (ProfileName *entry : entries()) {
+    for (ProfileName *entry : ProfileNameListWidget::entriesOf(profileList)) {
         entry->setTitle(valueText(entry->getProfileSettings(), QStringLiteral("title")));
         entry->setSubtitle(valueText(entry->getProfileSettings(), QStringLiteral("description")));
     }
@@ -190,7 +190,7 @@ bool HEXManager::chargerIdentityMatches() const
     int compared = 0;
     bool same = true;
     for (const ParsedFSElement *element : qAsConst(elements)) {
-        const HParser::StructSettings *known = generator->findIdentityStruct(element->value(QStringLiteral("name")));
+        const HParser::StructSettings *known = generator->findIdentityStruct(element->value(ParsedFSElement::nameKey));
         if (!known)
             continue;
         // Built from the defaults, as the import filled `known`: a value the charger
@@ -271,17 +271,6 @@ void HEXManager::showUserImportFailure(int code) const
         // An outdated image or one without a page counter shows no box here.
         break;
     }
-}
-
-QList<ProfileName *> HEXManager::entries() const
-{
-    QList<ProfileName *> shown;
-    for (int row = 0; row < profileList->count(); ++row) {
-        const auto *item = dynamic_cast<ProfileNameListWidget *>(profileList->item(row));
-        if (item && item->profileNameWidget && item->profileNameWidget->getProfileSettings())
-            shown.append(item->profileNameWidget);
-    }
-    return shown;
 }
 
 } // namespace HEXGeneratorParser

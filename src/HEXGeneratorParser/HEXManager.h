@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QString>
 
-class ProfileName;
 class ProfileSettings;
 class QListWidget;
 class QWidget;
@@ -85,7 +84,6 @@ private:
     int readImage(const QString &fileName, QList<ImportProfiles::ParsedFSElement *> *elements) const;
     bool writeImage(const QString &fileName, const QList<ProfileSettings *> &profiles) const;
     bool chargerIdentityMatches() const;
-    QList<ProfileName *> entries() const;
     void showExportStatus(const QString &text) const;
     void showUserImportFailure(int code) const;
 

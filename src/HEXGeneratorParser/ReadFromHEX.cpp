@@ -151,11 +151,11 @@ HParser::StructSettings *ReadFromHEX::findStructByType(HParser::Generator *gener
 void ReadFromHEX::keepLastIdentityStructs(HParser::Generator *generator, QList<ParsedFSElement *> &elements)
 {
     for (int index = 0; index < elements.size(); ++index) {
-        const QString name = elements.at(index)->value(QStringLiteral("name"));
+        const QString name = elements.at(index)->value(ParsedFSElement::nameKey);
         if (!generator->findIdentityStruct(name))
             continue;
         for (int earlier = index - 1; earlier >= 0; --earlier) {
-            if (elements.at(earlier)->value(QStringLiteral("name")) == name) {
+            if (elements.at(earlier)->value(ParsedFSElement::nameKey) == name) {
                 delete elements.takeAt(earlier);
                 --index;
             }

@@ -3,6 +3,7 @@
 #include "HexBufferRead.h"
 #include "HexUtility.h"
 #include "ImportCode.h"
+#include "ParsedFSElement.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
 #include "XMLTagName.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 
 using HParser::StructSetting;
+using ImportProfiles::ParsedFSElement;
 
 namespace HEXGeneratorParser {
 
@@ -20,7 +22,6 @@ namespace {
 const QString typeExportName = QStringLiteral("type");
 const QString calculatedExportName = QStringLiteral("calculated");
 const QString checksumExportName = QStringLiteral("checksum");
-const QString nameKey = QStringLiteral("name");
 
 // A stored integer times its scale factor, as text. The product carries the
 // error of a binary fraction (999999 x 0.1 gives 99999.90000000001); below
@@ -47,7 +48,7 @@ int ReadFromHEXStruct::readStruct(HexBufferRead &cursor, const HParser::StructSe
     for (const StructSetting *setting : structSettings->getSettingsList()) {
         const QString exportName = setting->exportName();
         if (exportName == typeExportName) {
-            values->insert(typeExportName, QString::number(typeNumber));
+            values->insert(ParsedFSElement::typeKey, QString::number(typeNumber));
             continue;
         }
         if (exportName == calculatedExportName)
@@ -56,7 +57,7 @@ int ReadFromHEXStruct::readStruct(HexBufferRead &cursor, const HParser::StructSe
             expectedChecksum = HexUtility::getChecksumFromChecksumTotal(cursor.sumBytesStruct());
         values->insert(ImportProfiles::toXMLTagName(exportName), readValue(cursor, setting));
     }
-    values->insert(nameKey, structSettings->getDescriptiveName());
+    values->insert(ParsedFSElement::nameKey, structSettings->getDescriptiveName());
     if (cursor.isDamaged())
         return ImportProfiles::ImportCode::damagedImage;
 

@@ -51,7 +51,7 @@ QList<ChemistryRef *> ImportProfilesMain::buildStatistics(const QList<ParsedFSEl
     QList<ChemistryRef *> holders;
     for (const ParsedFSElement *element : stats) {
         auto *holder = new ChemistryRef;
-        if (!holder->init(element->value(QStringLiteral("name")), generator)) {
+        if (!holder->init(element->value(ParsedFSElement::nameKey), generator)) {
             delete holder;
             continue;
         }
@@ -72,7 +72,7 @@ ProfileSettings *ImportProfilesMain::buildProfile(const ParsedFSElement *element
                                                   QList<int> &idsInUse, QStringList &incompatible) const
 {
     auto *profile = new ProfileSettings;
-    if (!profile->createFromChemistry(element->value(QStringLiteral("name")), generator)) {
+    if (!profile->createFromChemistry(element->value(ParsedFSElement::nameKey), generator)) {
         delete profile;
         return nullptr;
     }

@@ -19,8 +19,6 @@ using HParser::StructSettings;
 namespace ImportProfiles {
 
 namespace {
-const QString nameKey = QStringLiteral("name");
-const QString typeKey = QStringLiteral("type");
 const QString profileIdKey = QStringLiteral("profile_id");
 
 bool isNamed(const StructSettings *structSettings, const QString &name)
@@ -80,7 +78,7 @@ int ImportProfilesMain::importFlashStack(const QList<ParsedFSElement *> &element
 
 ImportProfilesMain::ElementKind ImportProfilesMain::kindOf(const ParsedFSElement *element) const
 {
-    const QString name = element->value(nameKey);
+    const QString name = element->value(ParsedFSElement::nameKey);
     // The first struct of this order with the element's name decides.
     for (ElementKind kind : {ElementKind::globalSettings, ElementKind::profileStats, ElementKind::globalStats,
                              ElementKind::version, ElementKind::pageCounter, ElementKind::hwVersion,
@@ -116,13 +114,13 @@ HParser::StructSettings *ImportProfilesMain::globalStructOf(ElementKind kind) co
 
 void ImportProfilesMain::importChemistryElement(ParsedFSElement *element, QHash<int, int> &indexById)
 {
-    const int type = element->value(typeKey).toInt();
+    const int type = element->value(ParsedFSElement::typeKey).toInt();
     if (type != 8 && type != 9 && type != 10) {
         QTextStream(stdout) << "Skipped a chemistry struct of type " << type << '\n';
         delete element;
         return;
     }
-    if (!generator->findChemistry(element->value(nameKey))) {
+    if (!generator->findChemistry(element->value(ParsedFSElement::nameKey))) {
         delete element;
         return;
     }

@@ -9,6 +9,9 @@
 
 namespace ImportProfiles {
 
+const QString ParsedFSElement::nameKey = QStringLiteral("name");
+const QString ParsedFSElement::typeKey = QStringLiteral("type");
+
 ParsedFSElement::ParsedFSElement(QObject *parent)
     : QObject(parent)
 {
@@ -71,7 +74,7 @@ QString ParsedFSElement::value(const QString &key) const
 
 HParser::StructSettings *ParsedFSElement::toStructSettings(HParser::Generator *generator) const
 {
-    const HParser::StructSettings *found = generator->findStructSettings(value(QStringLiteral("name")));
+    const HParser::StructSettings *found = generator->findStructSettings(value(nameKey));
     if (!found)
         return nullptr;
     HParser::StructSettings *copy = found->cloneWithValues();

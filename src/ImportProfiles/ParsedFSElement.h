@@ -23,6 +23,9 @@ class ParsedFSElement : public QObject
 public:
     // Id of an element that no producer numbered.
     static constexpr int noID = -1;
+    // Keys of the struct's descriptive name and of its type number.
+    static const QString nameKey;
+    static const QString typeKey;
 
     explicit ParsedFSElement(QObject *parent = nullptr);
 

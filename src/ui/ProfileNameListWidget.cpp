@@ -36,6 +36,17 @@ ProfileNameListWidget::~ProfileNameListWidget()
         delete widgetGuard;
 }
 
+QList<ProfileName *> ProfileNameListWidget::entriesOf(const QListWidget *view)
+{
+    QList<ProfileName *> entries;
+    for (int row = 0; row < view->count(); ++row) {
+        const auto *item = dynamic_cast<const ProfileNameListWidget *>(view->item(row));
+        if (item && item->profileNameWidget && item->profileNameWidget->getProfileSettings())
+            entries.append(item->profileNameWidget);
+    }
+    return entries;
+}
+
 void ProfileNameListWidget::appendToList()
 {
     insertIntoList(list->count());

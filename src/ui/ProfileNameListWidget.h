@@ -29,6 +29,9 @@ public:
     // Read by the managers that write the list's profiles.
     ProfileName *profileNameWidget;
 
+    // The entries of the view's profile rows, top to bottom.
+    static QList<ProfileName *> entriesOf(const QListWidget *view);
+
     // The list every entry inserts itself into; set by the list manager.
     static QListWidget *list;
 

@@ -40,13 +40,8 @@ void XMLManager::setLastDirectory(const QString &fileName)
 bool XMLManager::exportToFile(const QString &fileName, bool exportUnitSettings)
 {
     QList<ProfileToWrite> profiles;
-    for (int row = 0; row < profileList->count(); ++row) {
-        const auto *item = dynamic_cast<ProfileNameListWidget *>(profileList->item(row));
-        if (!item)
-            continue;
-        const ProfileName *entry = item->profileNameWidget;
+    for (const ProfileName *entry : ProfileNameListWidget::entriesOf(profileList))
         profiles << ProfileToWrite{entry->getProfileSettings(), entry->isActive(), entry->isDefault()};
-    }
     WriteToXML writer;
     const bool written = writer.writeProfiles(fileName, profiles,
                                               exportUnitSettings ? generator->getGlobalSettings() : nullptr);
