@@ -23,39 +23,54 @@ bool holds(const Check &check)
     return false;
 }
 
-Check check(const char *condition, const char *first, Relation relation, const char *second)
+Check check(const QString &condition, const char *first, Relation relation, const char *second)
 {
-    return {QLatin1String(condition), QLatin1String(first), relation, QLatin1String(second)};
+    return {condition, QLatin1String(first), relation, QLatin1String(second)};
 }
+
+// Each pair is checked both ways: verN.lessThan(verN+1) and verN+1.greaterThan(verN).
+struct OrderedPair
+{
+    int lowerNumber;
+    const char *lower;
+    const char *higher;
+};
+
+const OrderedPair orderedPairs[] = {
+    {1, "1.2.0", "1.2.3"},
+    {3, "1.5.2", "1.5.2.5"},
+    {5, "1.1.2", "1.5.2.5"},
+    {7, "45", "66"},
+};
 
 } // namespace
 
 QList<Check> testVersionEqualTo()
 {
     return {
-        check("ver1.equalTo(ver2)", "1.2.3", Relation::EqualTo, "1.2.3"),
-        check("ver3.equalTo(ver4)", "10", Relation::EqualTo, "10"),
+        check(QStringLiteral("ver1.equalTo(ver2)"), "1.2.3", Relation::EqualTo, "1.2.3"),
+        check(QStringLiteral("ver3.equalTo(ver4)"), "10", Relation::EqualTo, "10"),
     };
 }
 
 QList<Check> testVersionLessThan()
 {
-    return {
-        check("ver1.lessThan(ver2)", "1.2.0", Relation::LessThan, "1.2.3"),
-        check("ver3.lessThan(ver4)", "1.5.2", Relation::LessThan, "1.5.2.5"),
-        check("ver5.lessThan(ver6)", "1.1.2", Relation::LessThan, "1.5.2.5"),
-        check("ver7.lessThan(ver8)", "45", Relation::LessThan, "66"),
-    };
+    QList<Check> checks;
+    for (const OrderedPair &pair : orderedPairs) {
+        checks << check(QStringLiteral("ver%1.lessThan(ver%2)").arg(pair.lowerNumber).arg(pair.lowerNumber + 1),
+                        pair.lower, Relation::LessThan, pair.higher);
+    }
+    return checks;
 }
 
 QList<Check> testVersionGreaterThan()
 {
-    return {
-        check("ver2.greaterThan(ver1)", "1.2.3", Relation::GreaterThan, "1.2.0"),
-        check("ver4.greaterThan(ver3)", "1.5.2.5", Relation::GreaterThan, "1.5.2"),
-        check("ver6.greaterThan(ver5)", "1.5.2.5", Relation::GreaterThan, "1.1.2"),
-        check("ver8.greaterThan(ver7)", "66", Relation::GreaterThan, "45"),
-    };
+    QList<Check> checks;
+    for (const OrderedPair &pair : orderedPairs) {
+        checks << check(QStringLiteral("ver%1.greaterThan(ver%2)").arg(pair.lowerNumber + 1).arg(pair.lowerNumber),
+                        pair.higher, Relation::GreaterThan, pair.lower);
+    }
+    return checks;
 }
 
 void runChecks(const QList<Check> &checks)
