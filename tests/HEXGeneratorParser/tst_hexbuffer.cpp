@@ -237,7 +237,7 @@ void TestHexBuffer::printDumpsEveryByte()
 {
     HEXBuffer buffer(50);
     buffer.addBytes(QByteArray::fromHex("08FF"));
-    HexTestFiles::StdoutCapture capture;
+    StdoutCapture capture;
     buffer.print();
     QCOMPARE(capture.text(), QByteArray("0x08 0xff \n"));
 }

@@ -3,10 +3,9 @@
 
 #include "tst_readfromhex_support.h"
 
-#include "../model/StdoutCapture.h"
-
 #include "ImportCode.h"
 #include "ReadFromHEX.h"
+#include "StdoutCapture.h"
 
 #include <QTest>
 

@@ -43,7 +43,7 @@ private slots:
 
 void TestSelfChecks::runnersPrintOnlyTheirBanners()
 {
-    HexTestFiles::StdoutCapture capture;
+    StdoutCapture capture;
     runWriteToHEXTests();
     runHEXBufferTests();
     runHexUtilityTests();

@@ -1,8 +1,6 @@
 // The importer's rules: global structs, duplicate ids, deletion marks,
 // incompatible profiles, free ids, statistics and values from elements.
 
-#include "../model/StdoutCapture.h"
-
 #include "ChemistryRef.h"
 #include "DialogSeam.h"
 #include "Generator.h"
@@ -10,6 +8,7 @@
 #include "ImportProfilesMain.h"
 #include "ParsedFSElement.h"
 #include "ProfileSettings.h"
+#include "StdoutCapture.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
 #include "TestSupport.h"

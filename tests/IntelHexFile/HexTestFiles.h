@@ -1,13 +1,14 @@
 #pragma once
 
+#include "StdoutCapture.h"
+
 #include <QByteArray>
 #include <QList>
 
 #include <cstdio>
-#include <unistd.h>
 
-// Helpers shared by the Intel HEX and image tests: C streams over bytes, one
-// record's text, and what a piece of code printed to standard output.
+// Helpers shared by the Intel HEX and image tests: C streams over bytes and one
+// record's text.
 namespace HexTestFiles {
 
 // A temporary stream holding `bytes`, positioned at its start.
@@ -54,45 +55,5 @@ inline QByteArray linesOf(const QList<QByteArray> &lines)
         text += line + "\r\n";
     return text;
 }
-
-// Redirects standard output into a temporary file until text() is called.
-class StdoutCapture
-{
-public:
-    StdoutCapture()
-    {
-        std::fflush(stdout);
-        m_saved = ::dup(STDOUT_FILENO);
-        m_file = std::tmpfile();
-        ::dup2(::fileno(m_file), STDOUT_FILENO);
-    }
-    ~StdoutCapture()
-    {
-        restore();
-        std::fclose(m_file);
-    }
-    StdoutCapture(const StdoutCapture &) = delete;
-    StdoutCapture &operator=(const StdoutCapture &) = delete;
-
-    QByteArray text()
-    {
-        restore();
-        return contentsOf(m_file);
-    }
-
-private:
-    void restore()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stdout);
-        ::dup2(m_saved, STDOUT_FILENO);
-        ::close(m_saved);
-        m_saved = -1;
-    }
-
-    FILE *m_file = nullptr;
-    int m_saved = -1;
-};
 
 } // namespace HexTestFiles
