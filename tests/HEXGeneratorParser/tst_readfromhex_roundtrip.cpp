@@ -52,26 +52,35 @@ void tst_ReadFromHEXRoundTrip::init()
 void tst_ReadFromHEXRoundTrip::fillGlobalStructs(Generator &generator)
 {
     StructSettings *device = generator.getGlobalSettings();
-    setText(device, QStringLiteral("brightness"), QStringLiteral("55"));
-    setText(device, QStringLiteral("dim_brightness"), QStringLiteral("12"));
-    setText(device, QStringLiteral("flip_display"), QStringLiteral("true"));
-    setText(device, QStringLiteral("key_beep"), QStringLiteral("false"));
-    setText(device, QStringLiteral("show_fahrenheit"), QStringLiteral("true"));
-    setText(device, QStringLiteral("screen_timeout"), QStringLiteral("17"));
-    setText(device, QStringLiteral("idle_power_off"), QStringLiteral("200"));
-    setText(generator.getPageCounter(), QStringLiteral("page_count"), QStringLiteral("1234567"));
-    setText(generator.getVersionInfo(), QStringLiteral("version"), QStringLiteral("2"));
-    setText(generator.getVersionInfo(), QStringLiteral("firmware"), QStringLiteral("513"));
     StructSettings *lifetime = generator.getGlobalStats();
-    setText(lifetime, QStringLiteral("total_cycles"), QStringLiteral("3000001"));
-    setText(lifetime, QStringLiteral("total_Ah"), QStringLiteral("123456.7"));
-    setText(lifetime, QStringLiteral("on_time"), QStringLiteral("99999.9"));
-    setText(lifetime, QStringLiteral("highest_T"), QStringLiteral("85"));
-    setText(lifetime, QStringLiteral("lowest_T"), QStringLiteral("-38"));
-    setText(lifetime, QStringLiteral("faults"), QStringLiteral("65535"));
+    const struct
+    {
+        StructSettings *structSettings;
+        const char *name;
+        const char *text;
+    } values[] = {
+        {device, "brightness", "55"},
+        {device, "dim_brightness", "12"},
+        {device, "flip_display", "true"},
+        {device, "key_beep", "false"},
+        {device, "show_fahrenheit", "true"},
+        {device, "screen_timeout", "17"},
+        {device, "idle_power_off", "200"},
+        {generator.getPageCounter(), "page_count", "1234567"},
+        {generator.getVersionInfo(), "version", "2"},
+        {generator.getVersionInfo(), "firmware", "513"},
+        {lifetime, "total_cycles", "3000001"},
+        {lifetime, "total_Ah", "123456.7"},
+        {lifetime, "on_time", "99999.9"},
+        {lifetime, "highest_T", "85"},
+        {lifetime, "lowest_T", "-38"},
+        {lifetime, "faults", "65535"},
+        {generator.getHardwareVersion(), "version", "1"},
+        {generator.getBarcodeStruct(), "serial", "BM-0012345"},
+    };
+    for (const auto &value : values)
+        setText(value.structSettings, QLatin1String(value.name), QLatin1String(value.text));
     generator.setGlobalStatsLoaded(true);
-    setText(generator.getHardwareVersion(), QStringLiteral("version"), QStringLiteral("1"));
-    setText(generator.getBarcodeStruct(), QStringLiteral("serial"), QStringLiteral("BM-0012345"));
 }
 
 ProfileSettings *tst_ReadFromHEXRoundTrip::makeProfile(Generator &generator, const QString &chemistry, int id,

@@ -1,5 +1,6 @@
 #include "DownloadProfiles.h"
 #include "FlasherRun.h"
+#include "OwnMethods.h"
 #include "SimulatedCharger.h"
 #include "UploadProfiles.h"
 
@@ -18,6 +19,10 @@ const QStringList READ_ARGUMENTS{"-s", "\\\\.\\COM7", "-h", "-V", "-l", "0x9C00"
 const QStringList ERASE_ARGUMENTS{"-s", "\\\\.\\COM7", "-h", "-V", "-E", "0x9C00", "0xA000"};
 const QStringList WRITE_ARGUMENTS{"-s", "\\\\.\\COM7", "-h", "-V", "-w", "fs_to_write.hex"};
 
+// What a run reported, as runToEnd() tells it.
+const QString FINISHED_ONCE = QStringLiteral("finished 1, failed 0");
+const QString FAILED_ONCE = QStringLiteral("finished 0, failed 1");
+
 } // namespace
 
 class TestFlasherRuns : public QObject
@@ -28,6 +33,7 @@ private slots:
     void init();
     void cleanup();
 
+    void signalsAndSlotsInTheirOrder();
     void commandLinesOfTheProfileArea();
     void onlyANormalExitWithCodeZeroSucceeds_data();
     void onlyANormalExitWithCodeZeroSucceeds();
@@ -36,19 +42,24 @@ private slots:
     void readSucceedsEvenWithoutTheFile();
     void failedReadIsReportedOnce_data();
     void failedReadIsReportedOnce();
-    void readWithoutFlasherIsReportedOnce();
 
     void uploadErasesThenWrites();
     void failedEraseStartsNoWrite_data();
     void failedEraseStartsNoWrite();
     void failedWriteIsReportedOnce_data();
     void failedWriteIsReportedOnce();
-    void uploadWithoutFlasherIsReportedOnce();
+    void runWithoutFlasherIsReportedOnce_data();
+    void runWithoutFlasherIsReportedOnce();
     void flasherLogHoldsEveryRunInOrder();
+    void flasherErrorsStayOutOfTheLog();
 
 private:
-    // Waits for the first result signal, then a little longer for a second one.
-    static bool settle(QSignalSpy &success, QSignalSpy &failure);
+    // Starts a run on the charger and waits for its first report, then a little
+    // longer for a second one: "no report", or how often it finished and failed.
+    template <typename Run>
+    QString runToEnd(void (Run::*failureSignal)());
+    QString runDownload() { return runToEnd(&UploadDownload::DownloadProfiles::errorDownloading); }
+    QString runUpload() { return runToEnd(&UploadDownload::UploadProfiles::errorUploading); }
     QStringList calledArguments() const;
     QByteArray flasherLog() const;
 
@@ -77,14 +88,21 @@ void TestFlasherRuns::cleanup()
     m_charger.reset();
 }
 
-bool TestFlasherRuns::settle(QSignalSpy &success, QSignalSpy &failure)
+template <typename Run>
+QString TestFlasherRuns::runToEnd(void (Run::*failureSignal)())
 {
+    auto *run = new Run(m_charger->devicePath(), &m_runParent);
+    QSignalSpy finished(run, &Run::finished);
+    QSignalSpy failed(run, failureSignal);
+    run->start();
     QElapsedTimer clock;
     clock.start();
-    while (success.isEmpty() && failure.isEmpty() && clock.elapsed() < RUN_LIMIT_MS)
+    while (finished.isEmpty() && failed.isEmpty() && clock.elapsed() < RUN_LIMIT_MS)
         QTest::qWait(20);
     QTest::qWait(SETTLE_MS);
-    return !success.isEmpty() || !failure.isEmpty();
+    if (finished.isEmpty() && failed.isEmpty())
+        return QStringLiteral("no report");
+    return QStringLiteral("finished %1, failed %2").arg(finished.count()).arg(failed.count());
 }
 
 QStringList TestFlasherRuns::calledArguments() const
@@ -99,6 +117,15 @@ QByteArray TestFlasherRuns::flasherLog() const
 {
     QFile log(QStringLiteral("vrelLog.txt"));
     return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+}
+
+void TestFlasherRuns::signalsAndSlotsInTheirOrder()
+{
+    QCOMPARE(ownMethods(UploadDownload::DownloadProfiles::staticMetaObject),
+             (QByteArrayList{"errorDownloading()", "finished()", "downloadHEXFinished(int,QProcess::ExitStatus)"}));
+    QCOMPARE(ownMethods(UploadDownload::UploadProfiles::staticMetaObject),
+             (QByteArrayList{"errorUploading()", "finished()", "eraseFinished(int,QProcess::ExitStatus)",
+                             "flashFinished(int,QProcess::ExitStatus)"}));
 }
 
 void TestFlasherRuns::commandLinesOfTheProfileArea()
@@ -130,13 +157,7 @@ void TestFlasherRuns::onlyANormalExitWithCodeZeroSucceeds()
 
 void TestFlasherRuns::readSucceeds()
 {
-    auto *run = new UploadDownload::DownloadProfiles(m_charger->devicePath(), &m_runParent);
-    QSignalSpy finished(run, &UploadDownload::DownloadProfiles::finished);
-    QSignalSpy failed(run, &UploadDownload::DownloadProfiles::errorDownloading);
-    run->start();
-    QVERIFY(settle(finished, failed));
-    QCOMPARE(finished.count(), 1);
-    QCOMPARE(failed.count(), 0);
+    QCOMPARE(runDownload(), FINISHED_ONCE);
     QCOMPARE(m_charger->calls().size(), 1);
     QCOMPARE(m_charger->calls().first().value("args").toVariant().toStringList(), READ_ARGUMENTS);
     QVERIFY(QFile::exists(QStringLiteral("fs_to_read.hex")));
@@ -146,13 +167,7 @@ void TestFlasherRuns::readSucceeds()
 void TestFlasherRuns::readSucceedsEvenWithoutTheFile()
 {
     m_charger->queueFault(QStringLiteral("no-file"));
-    auto *run = new UploadDownload::DownloadProfiles(m_charger->devicePath(), &m_runParent);
-    QSignalSpy finished(run, &UploadDownload::DownloadProfiles::finished);
-    QSignalSpy failed(run, &UploadDownload::DownloadProfiles::errorDownloading);
-    run->start();
-    QVERIFY(settle(finished, failed));
-    QCOMPARE(finished.count(), 1);
-    QCOMPARE(failed.count(), 0);
+    QCOMPARE(runDownload(), FINISHED_ONCE);
     QVERIFY(!QFile::exists(QStringLiteral("fs_to_read.hex")));
 }
 
@@ -171,36 +186,12 @@ void TestFlasherRuns::failedReadIsReportedOnce()
 {
     QFETCH(QString, fault);
     m_charger->queueFault(fault);
-    auto *run = new UploadDownload::DownloadProfiles(m_charger->devicePath(), &m_runParent);
-    QSignalSpy finished(run, &UploadDownload::DownloadProfiles::finished);
-    QSignalSpy failed(run, &UploadDownload::DownloadProfiles::errorDownloading);
-    run->start();
-    QVERIFY(settle(finished, failed));
-    QCOMPARE(failed.count(), 1);
-    QCOMPARE(finished.count(), 0);
-}
-
-void TestFlasherRuns::readWithoutFlasherIsReportedOnce()
-{
-    QVERIFY(QFile::remove(QStringLiteral("vrel.exe")));
-    auto *run = new UploadDownload::DownloadProfiles(m_charger->devicePath(), &m_runParent);
-    QSignalSpy finished(run, &UploadDownload::DownloadProfiles::finished);
-    QSignalSpy failed(run, &UploadDownload::DownloadProfiles::errorDownloading);
-    run->start();
-    QVERIFY(settle(finished, failed));
-    QCOMPARE(failed.count(), 1);
-    QCOMPARE(finished.count(), 0);
+    QCOMPARE(runDownload(), FAILED_ONCE);
 }
 
 void TestFlasherRuns::uploadErasesThenWrites()
 {
-    auto *run = new UploadDownload::UploadProfiles(m_charger->devicePath(), &m_runParent);
-    QSignalSpy finished(run, &UploadDownload::UploadProfiles::finished);
-    QSignalSpy failed(run, &UploadDownload::UploadProfiles::errorUploading);
-    run->start();
-    QVERIFY(settle(finished, failed));
-    QCOMPARE(finished.count(), 1);
-    QCOMPARE(failed.count(), 0);
+    QCOMPARE(runUpload(), FINISHED_ONCE);
     QCOMPARE(m_charger->calls().size(), 2);
     QCOMPARE(m_charger->calls().at(0).value("args").toVariant().toStringList(), ERASE_ARGUMENTS);
     QCOMPARE(m_charger->calls().at(1).value("args").toVariant().toStringList(), WRITE_ARGUMENTS);
@@ -219,13 +210,7 @@ void TestFlasherRuns::failedEraseStartsNoWrite()
 {
     QFETCH(QString, fault);
     m_charger->queueFault(fault);
-    auto *run = new UploadDownload::UploadProfiles(m_charger->devicePath(), &m_runParent);
-    QSignalSpy finished(run, &UploadDownload::UploadProfiles::finished);
-    QSignalSpy failed(run, &UploadDownload::UploadProfiles::errorUploading);
-    run->start();
-    QVERIFY(settle(finished, failed));
-    QCOMPARE(failed.count(), 1);
-    QCOMPARE(finished.count(), 0);
+    QCOMPARE(runUpload(), FAILED_ONCE);
     QCOMPARE(calledArguments(), QStringList{QStringLiteral("-E")});
 }
 
@@ -242,26 +227,22 @@ void TestFlasherRuns::failedWriteIsReportedOnce()
     QFETCH(QString, fault);
     m_charger->queueFault(QStringLiteral("none"));
     m_charger->queueFault(fault);
-    auto *run = new UploadDownload::UploadProfiles(m_charger->devicePath(), &m_runParent);
-    QSignalSpy finished(run, &UploadDownload::UploadProfiles::finished);
-    QSignalSpy failed(run, &UploadDownload::UploadProfiles::errorUploading);
-    run->start();
-    QVERIFY(settle(finished, failed));
-    QCOMPARE(failed.count(), 1);
-    QCOMPARE(finished.count(), 0);
+    QCOMPARE(runUpload(), FAILED_ONCE);
     QCOMPARE(calledArguments(), (QStringList{QStringLiteral("-E"), QStringLiteral("-w")}));
 }
 
-void TestFlasherRuns::uploadWithoutFlasherIsReportedOnce()
+void TestFlasherRuns::runWithoutFlasherIsReportedOnce_data()
 {
+    QTest::addColumn<bool>("upload");
+    QTest::newRow("read") << false;
+    QTest::newRow("upload") << true;
+}
+
+void TestFlasherRuns::runWithoutFlasherIsReportedOnce()
+{
+    QFETCH(bool, upload);
     QVERIFY(QFile::remove(QStringLiteral("vrel.exe")));
-    auto *run = new UploadDownload::UploadProfiles(m_charger->devicePath(), &m_runParent);
-    QSignalSpy finished(run, &UploadDownload::UploadProfiles::finished);
-    QSignalSpy failed(run, &UploadDownload::UploadProfiles::errorUploading);
-    run->start();
-    QVERIFY(settle(finished, failed));
-    QCOMPARE(failed.count(), 1);
-    QCOMPARE(finished.count(), 0);
+    QCOMPARE(upload ? runUpload() : runDownload(), FAILED_ONCE);
 }
 
 void TestFlasherRuns::flasherLogHoldsEveryRunInOrder()
@@ -271,17 +252,8 @@ void TestFlasherRuns::flasherLogHoldsEveryRunInOrder()
     log.write("earlier runs\n");
     log.close();
 
-    auto *read = new UploadDownload::DownloadProfiles(m_charger->devicePath(), &m_runParent);
-    QSignalSpy readDone(read, &UploadDownload::DownloadProfiles::finished);
-    QSignalSpy readFailed(read, &UploadDownload::DownloadProfiles::errorDownloading);
-    read->start();
-    QVERIFY(settle(readDone, readFailed));
-    auto *write = new UploadDownload::UploadProfiles(m_charger->devicePath(), &m_runParent);
-    QSignalSpy writeDone(write, &UploadDownload::UploadProfiles::finished);
-    QSignalSpy writeFailed(write, &UploadDownload::UploadProfiles::errorUploading);
-    write->start();
-    QVERIFY(settle(writeDone, writeFailed));
-    QCOMPARE(writeDone.count(), 1);
+    QCOMPARE(runDownload(), FINISHED_ONCE);
+    QCOMPARE(runUpload(), FINISHED_ONCE);
 
     const QByteArray text = flasherLog();
     QVERIFY(text.startsWith("earlier runs\n"));
@@ -290,6 +262,14 @@ void TestFlasherRuns::flasherLogHoldsEveryRunInOrder()
     const int eraseAt = text.indexOf("Erased flash");
     const int writeAt = text.indexOf("Flash Write success");
     QVERIFY(readAt > 0 && readAt < eraseAt && eraseAt < writeAt);
+}
+
+void TestFlasherRuns::flasherErrorsStayOutOfTheLog()
+{
+    m_charger->queueFault(QStringLiteral("stderr flasher complaint"));
+    QCOMPARE(runDownload(), FINISHED_ONCE);
+    QVERIFY(flasherLog().contains("Bootloader Version is"));
+    QVERIFY(!flasherLog().contains("flasher complaint"));
 }
 
 QTEST_GUILESS_MAIN(TestFlasherRuns)

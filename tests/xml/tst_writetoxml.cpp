@@ -43,6 +43,7 @@ private slots:
 private:
     QList<ProfileToWrite> goldenProfiles();
     QString lint(const QString &path);
+    static QStringList valuesOf(const QString &path, const QString &element, const QString &attribute = QString());
 
     HParser::Generator generator;
     QTemporaryDir temp;
@@ -84,6 +85,23 @@ QString TestWriteToXML::lint(const QString &path)
         return QStringLiteral("<no xmllint>");
     QString output;
     return XmlTestData::xmllintAccepts(path, &output) ? QString() : output;
+}
+
+// What the file holds for each element of that name: the attribute's value, or
+// the element's text when no attribute is named; an error line ends a file that
+// is not well-formed.
+QStringList TestWriteToXML::valuesOf(const QString &path, const QString &element, const QString &attribute)
+{
+    QXmlStreamReader xml(XmlTestData::readBytes(path));
+    QStringList values;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != element)
+            continue;
+        values << (attribute.isEmpty() ? xml.readElementText() : xml.attributes().value(attribute).toString());
+    }
+    if (xml.hasError())
+        values << QStringLiteral("not well-formed: ") + xml.errorString();
+    return values;
 }
 
 void TestWriteToXML::tagNames_data()
@@ -179,14 +197,7 @@ void TestWriteToXML::idsFollowTheListNotTheProfiles()
     const QString path = temp.filePath(QStringLiteral("ids.xml"));
     WriteToXML writer;
     QVERIFY(writer.writeProfiles(path, profiles, nullptr));
-    QXmlStreamReader xml(XmlTestData::readBytes(path));
-    QStringList ids;
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("profile"))
-            ids << xml.attributes().value(QLatin1String("id")).toString();
-    }
-    QVERIFY(!xml.hasError());
-    QCOMPARE(ids, QStringList({"0", "1", "2"}));
+    QCOMPARE(valuesOf(path, QStringLiteral("profile"), QStringLiteral("id")), QStringList({"0", "1", "2"}));
 }
 
 void TestWriteToXML::numbersAsTheirText()
@@ -223,15 +234,7 @@ void TestWriteToXML::wellFormedForAnyTitle()
     const QString path = temp.filePath(QStringLiteral("anytitle.xml"));
     WriteToXML writer;
     QVERIFY(writer.writeProfiles(path, {{owned.back().get(), true, false}}, nullptr));
-
-    QXmlStreamReader xml(XmlTestData::readBytes(path));
-    QString titleRead;
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("title"))
-            titleRead = xml.readElementText();
-    }
-    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
-    QCOMPARE(titleRead, readBack);
+    QCOMPARE(valuesOf(path, QStringLiteral("title")), QStringList{readBack});
     if (!XmlTestData::xmllintPath().isEmpty()) {
         const QString complaints = lint(path);
         QVERIFY2(complaints.isEmpty(), qPrintable(complaints));
