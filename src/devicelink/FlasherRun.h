@@ -16,8 +16,8 @@ QStringList flasherArguments(FlasherRun run, const QString &port);
 // A run succeeded exactly when the flasher exited normally with code 0.
 bool flasherRunSucceeded(int exitCode, QProcess::ExitStatus exitStatus);
 
-// Creates the flasher process (parented to `processParent`) with its output
-// appended to the flasher log and starts it, without waiting.
+// Starts the flasher in `process` with its output appended to the flasher
+// log, without waiting.
 void startFlasherProcess(QProcess *process, FlasherRun run, const QString &port);
 
 // Starts one run for a run object: the process lives with the run object's

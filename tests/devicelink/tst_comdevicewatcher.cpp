@@ -1,4 +1,5 @@
 #include "COMDeviceWatcher.h"
+#include "OwnMethods.h"
 #include "SimulatedPorts.h"
 
 #include <QFile>
@@ -15,6 +16,7 @@ private slots:
     void init();
     void cleanup();
 
+    void signalsAndSlotInTheirOrder();
     void portPresentAtStartIsNeverAdded();
     void pollWithoutChangeReportsNothing();
     void pluggedPortIsReportedOnceByTheNextPoll();
@@ -78,6 +80,13 @@ void TestCOMDeviceWatcher::connectRecorder(COMDeviceWatcher &watcher)
     connect(&watcher, &COMDeviceWatcher::devicesRemoved, this, [this](const QList<QextPortInfo> &ports) {
         m_reports.append({QStringLiteral("removed"), names(ports)});
     });
+}
+
+void TestCOMDeviceWatcher::signalsAndSlotInTheirOrder()
+{
+    QCOMPARE(ownMethods(COMDeviceWatcher::staticMetaObject),
+             (QByteArrayList{"devicesAdded(QList<QextPortInfo>)", "devicesRemoved(QList<QextPortInfo>)",
+                             "onTimerFired()"}));
 }
 
 void TestCOMDeviceWatcher::portPresentAtStartIsNeverAdded()

@@ -4,6 +4,7 @@
 #include "SimulatedPorts.h"
 
 #include <QFile>
+#include <QSerialPort>
 #include <QtTest>
 
 class TestPlatform : public QObject
@@ -17,6 +18,7 @@ private slots:
     void flasherIsStartedFromTheDataFolder();
     void simulatedPortOpensAtItsPseudoTerminal();
     void otherPortsOpenUnderDev();
+    void portOfAnUnpluggedChargerIsNotFound();
     void enumeratorListsAnAttachedChargerUntilItIsDetached();
     void announcementOfAVanishedTerminalIsIgnored();
 };
@@ -60,6 +62,16 @@ void TestPlatform::simulatedPortOpensAtItsPseudoTerminal()
 void TestPlatform::otherPortsOpenUnderDev()
 {
     QCOMPARE(Platform::openablePath(QStringLiteral("\\\\.\\ttyUSB0")), QStringLiteral("/dev/ttyUSB0"));
+}
+
+void TestPlatform::portOfAnUnpluggedChargerIsNotFound()
+{
+    SimulatedCharger charger(QStringLiteral("COM9"));
+    QVERIFY(charger.attach());
+    charger.detach();
+    QSerialPort port(Platform::openablePath(charger.devicePath()));
+    QVERIFY(!port.open(QIODevice::ReadWrite));
+    QCOMPARE(port.error(), QSerialPort::DeviceNotFoundError);
 }
 
 void TestPlatform::enumeratorListsAnAttachedChargerUntilItIsDetached()
