@@ -54,6 +54,7 @@ private slots:
     void otherCommandLinesAreRefused();
     void missingDeviceFileFails();
     void portThatCannotBeOpenedFails();
+    void chargerOutsideBootloaderModeTimesOut_data();
     void chargerOutsideBootloaderModeTimesOut();
     void resetFrameLeavesBootloaderMode();
     void firmwareRunPrintsEveryStageInOrder();
@@ -69,7 +70,9 @@ private slots:
     void errorPhraseFaults();
     void splitFault_data();
     void splitFault();
+    void stallFault_data();
     void stallFault();
+    void portIsFreeOnceTheFirmwareIsVerified();
     void unknownFaultIsRefused();
 
 private:
@@ -216,11 +219,21 @@ void TestSimCharger::portThatCannotBeOpenedFails()
     QCOMPARE(failed.output, QByteArray("Can not open comport\n"));
 }
 
+void TestSimCharger::chargerOutsideBootloaderModeTimesOut_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("no fault") << QString();
+    QTest::newRow("split of another phrase") << "split erased";
+}
+
 void TestSimCharger::chargerOutsideBootloaderModeTimesOut()
 {
+    QFETCH(QString, fault);
     QVERIFY(writeImage(sampleImage()));
     QCOMPARE(call(writeArguments(m_charger->devicePath())).exitCode, 0);
     m_charger->state().setBootloaderMode(false);
+    if (!fault.isEmpty())
+        m_charger->queueFault(fault);
     const FlasherCall failed = call(eraseArguments(m_charger->devicePath()));
     QCOMPARE(failed.exitCode, 1);
     QCOMPARE(failed.pieces, QList<QByteArray>{"Bootloader Version is \nTimeout!\n"});
@@ -270,11 +283,15 @@ void TestSimCharger::firmwareRunErasesTheDeviceRecordsArea()
     QVERIFY(writeHexFile(dataFile(QStringLiteral("fw.hex")), QByteArray::fromHex("11223300"), 0x800));
     const FlasherCall run = call(firmwareArguments(m_charger->devicePath(), QStringLiteral("fw.hex")));
     QCOMPARE(run.exitCode, 0);
-    QVERIFY(run.output.contains("Erasing 26 pages from 400 to 9c00"));
+    // Pages of 512 bytes, 4-byte words, two addresses a word: 0x100 addresses a page.
+    QVERIFY(run.output.contains("\nErasing 98 pages from 400 to 9c00"));
     QCOMPARE(m_charger->state().read(PROFILE_START, PROFILE_END), sampleImage());
 
     QVERIFY(m_charger->writeDeviceFile(0x400, ChargerState::FLASH_WORD_ADDRESSES));
-    QCOMPARE(call(firmwareArguments(m_charger->devicePath(), QStringLiteral("fw.hex"))).exitCode, 0);
+    const FlasherCall whole = call(firmwareArguments(m_charger->devicePath(), QStringLiteral("fw.hex")));
+    QCOMPARE(whole.exitCode, 0);
+    // 0x17C pages: one erase command carries at most 255 of them.
+    QVERIFY(whole.output.contains("\nErasing ff pages from 400 to 10300\nErasing 7d pages from 10300 to 18000"));
     QCOMPARE(m_charger->state().read(PROFILE_START, PROFILE_END), ChargerState::blank(PROFILE_BYTES));
 }
 
@@ -424,20 +441,62 @@ void TestSimCharger::splitFault()
         QVERIFY2(!(piece.contains(first) && piece.contains(second)), piece.constData());
 }
 
+void TestSimCharger::stallFault_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QByteArray>("lastPhrase");
+    QTest::addColumn<QByteArray>("neverPrinted");
+    QTest::newRow("erase") << "stall erase" << QByteArray("All flash above bldr erased") << QByteArray("hex file");
+    QTest::newRow("load") << "stall load" << QByteArray("hex file loaded") << QByteArray("Progress");
+    QTest::newRow("upload") << "stall upload" << QByteArray("Flash Write success") << QByteArray("Verify");
+    QTest::newRow("verify") << "stall verify" << QByteArray("Verified Flash OK") << QByteArray("fail");
+}
+
 void TestSimCharger::stallFault()
 {
+    QFETCH(QString, fault);
+    QFETCH(QByteArray, lastPhrase);
+    QFETCH(QByteArray, neverPrinted);
     QVERIFY(writeHexFile(dataFile(QStringLiteral("fw.hex")), QByteArray::fromHex("11223300"), 0x800));
-    m_charger->queueFault(QStringLiteral("stall load"));
+    m_charger->queueFault(fault);
     QProcess stalled;
     startHeld(stalled, firmwareArguments(m_charger->devicePath(), QStringLiteral("fw.hex")));
     QVERIFY(waitFor([&] { return !m_charger->calls().isEmpty(); }));
     QCOMPARE(m_charger->calls().last().value("exit").toString(), QStringLiteral("hang"));
-    const QByteArray output = stalled.readAllStandardOutput();
-    QVERIFY(output.contains("hex file loaded"));
-    QVERIFY(!output.contains("Progress"));
+    QByteArray output;
+    QVERIFY(waitFor([&] {
+        output += stalled.readAllStandardOutput();
+        return output.endsWith(lastPhrase + "\n");
+    }));
+    QVERIFY(!output.contains(neverPrinted));
     QCOMPARE(stalled.state(), QProcess::Running);
     stalled.kill();
     QVERIFY(stalled.waitForFinished(5000));
+}
+
+void TestSimCharger::portIsFreeOnceTheFirmwareIsVerified()
+{
+    QVERIFY(writeHexFile(dataFile(QStringLiteral("fw.hex")), QByteArray::fromHex("11223300"), 0x800));
+    // Held after the closing phrase, the run shows whether it still holds the port then.
+    m_charger->queueFault(QStringLiteral("stall verify"));
+    QProcess verified;
+    startHeld(verified, firmwareArguments(m_charger->devicePath(), QStringLiteral("fw.hex")));
+    QVERIFY(waitFor([&] { return !m_charger->calls().isEmpty(); }));
+    QByteArray output;
+    QVERIFY(waitFor([&] {
+        output += verified.readAllStandardOutput();
+        return output.contains("Verified Flash OK");
+    }));
+    QCOMPARE(verified.state(), QProcess::Running);
+
+    QSerialPort port(m_charger->portPath());
+    QVERIFY(port.open(QIODevice::ReadWrite));
+    port.write(QByteArray::fromHex("555500000004"));
+    QVERIFY(port.waitForBytesWritten(5000));
+    QVERIFY(waitFor([&] { return m_charger->state().resetCount() == 1; }));
+    port.close();
+    verified.kill();
+    QVERIFY(verified.waitForFinished(5000));
 }
 
 void TestSimCharger::unknownFaultIsRefused()

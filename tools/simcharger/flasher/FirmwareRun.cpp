@@ -9,7 +9,8 @@
 namespace {
 
 constexpr int PROGRESS_STEP = 10;
-constexpr unsigned int ERASE_PAGE_WORDS = 0x400;
+// One erase command carries its page count in one byte.
+constexpr unsigned int MOST_PAGES_PER_ERASE = 255;
 constexpr int VERIFY_ROW_BYTES = 256;
 
 // Each stage's closing phrase; a split fault prints it in two writes.
@@ -77,17 +78,32 @@ QString versionOfImage(const QString &imagePath)
     return match.hasMatch() ? match.captured() : name;
 }
 
+// Erases whole pages, at most 255 per command, each command announced.
+unsigned int erasePages(const RunContext &run, const EraseArea &area)
+{
+    unsigned int address = area.startWord;
+    unsigned int pagesLeft = (area.endWord - area.startWord) / area.pageWords;
+    do {
+        const unsigned int pages = pagesLeft >= MOST_PAGES_PER_ERASE + 1 ? MOST_PAGES_PER_ERASE : pagesLeft;
+        const unsigned int end = address + pages * area.pageWords;
+        run.console.step("\nErasing " + QByteArray::number(pages, 16) + " pages from "
+                         + QByteArray::number(address, 16) + " to " + QByteArray::number(end, 16));
+        address = end;
+        pagesLeft -= pages;
+    } while (pagesLeft > 0);
+    return address;
+}
+
 int erase(const RunContext &run)
 {
     const EraseArea area = DeviceDescription::firmwareEraseArea();
-    run.console.step("\nErasing " + QByteArray::number((area.endWord - area.startWord) / ERASE_PAGE_WORDS, 16)
-                     + " pages from " + QByteArray::number(area.startWord, 16) + " to "
-                     + QByteArray::number(area.endWord, 16));
+    const unsigned int erasedEnd = erasePages(run, area);
     if (run.fault.is(Fault::Error, QStringLiteral("no-stx"))) {
         run.console.say("\nno stx char!\n");
         return 1;
     }
-    run.state.erase(area.startWord, area.endWord);
+    if (erasedEnd > area.startWord)
+        run.state.erase(area.startWord, erasedEnd);
     sayPhrase(run, ERASED);
     return 0;
 }
@@ -132,6 +148,9 @@ int verify(const RunContext &run)
         return 1;
     }
     run.state.setFirmwareVersion(versionOfImage(run.command.verifyFile));
+    // The suite sends the reset frame on this port as soon as it reads the
+    // closing phrase, so the port is free before it goes out.
+    run.port.close();
     sayPhrase(run, VERIFIED);
     return 0;
 }

@@ -80,7 +80,7 @@ int FlasherSession::runOnCharger()
         || fault.is(Fault::Split, QStringLiteral("timeout"));
     if (timeout || !chargerAnswers()) {
         // One write, as the suite only recognises the pair within one piece of output.
-        if (fault.kind == Fault::Split)
+        if (fault.is(Fault::Split, QStringLiteral("timeout")))
             m_console.sayInTwo("Bootloader Version is ", "\nTimeout!\n");
         else
             m_console.say("Bootloader Version is \nTimeout!\n");
@@ -91,7 +91,7 @@ int FlasherSession::runOnCharger()
         return finish(0);
 
     ChargerState state(m_stateFolder);
-    const RunContext context{command, state, m_console, fault};
+    const RunContext context{command, state, m_console, fault, m_port};
     int exitCode = EXIT_BAD_CALL;
     switch (command.kind) {
     case FlasherCommand::ReadArea:

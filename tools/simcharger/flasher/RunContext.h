@@ -5,6 +5,8 @@
 #include "Fault.h"
 #include "FlasherCommand.h"
 
+#include <QSerialPort>
+
 // What one flasher run works with.
 struct RunContext
 {
@@ -12,6 +14,7 @@ struct RunContext
     ChargerState &state;
     Console &console;
     const Fault &fault;
+    QSerialPort &port; // open for the run
 };
 
 // Returned by a run that was told to stall: the session then holds still.
