@@ -159,8 +159,8 @@ QMap<QString, QString> ReadFromXML::readChildValues(QXmlStreamReader &xml, QMap<
             }
         }
         if (chemistryGivesType && (key == QLatin1String("name") || key == QLatin1String("chemistry"))) {
-            key = QStringLiteral("name");
-            values.insert(QStringLiteral("type"), chemistryType(value));
+            key = ImportProfiles::ParsedFSElement::nameKey;
+            values.insert(ImportProfiles::ParsedFSElement::typeKey, chemistryType(value));
         }
         values.insert(key, value);
     }
