@@ -3,6 +3,7 @@
 #include "ProfileSettings.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
+#include "TestSupport.h"
 #include "WriteToXML.h"
 #include "XmlTestData.h"
 
@@ -32,11 +33,14 @@ private slots:
     void goldenExports();
     void emptyExportIsTwoLines();
     void idsFollowTheListNotTheProfiles();
+    void numbersAsTheirText_data();
     void numbersAsTheirText();
     void wellFormedForAnyTitle_data();
     void wellFormedForAnyTitle();
     void refusesTagsThatWouldNotReadBack_data();
     void refusesTagsThatWouldNotReadBack();
+    void sampleStructureFilesExport_data();
+    void sampleStructureFilesExport();
     void unopenableFileIsReported();
     void writeErrorKeepsTheOldFile();
 
@@ -200,19 +204,31 @@ void TestWriteToXML::idsFollowTheListNotTheProfiles()
     QCOMPARE(valuesOf(path, QStringLiteral("profile"), QStringLiteral("id")), QStringList({"0", "1", "2"}));
 }
 
+void TestWriteToXML::numbersAsTheirText_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("half") << 0.5 << "0.5";
+    // Whole numbers keep all their digits, so the value reads back unchanged.
+    QTest::newRow("seven digits") << 1234567.0 << "1234567";
+    QTest::newRow("many decimals") << 1.234567 << "1.234567";
+}
+
 void TestWriteToXML::numbersAsTheirText()
 {
-    owned.push_back(XmlTestData::makeProfile(generator, QStringLiteral("Lithium"), QStringLiteral("T"),
-                                             QStringLiteral("D")));
-    HParser::StructSetting *current = owned.back()->structSettings->getSetting(QStringLiteral("bulk_I"));
-    current->setValue(0.5);
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    std::unique_ptr<HParser::StructSettings> numbers = XmlTestData::makeStruct(
+        QStringLiteral("Numbers"),
+        {QStringLiteral("unsigned long big; // num, auto, 0, 2000000, x0.000001, 6, \"Big\", \"\", "
+                        "\"Big Number\", 0, 0, basic")});
+    HParser::StructSetting *setting = numbers->getSetting(QStringLiteral("big"));
+    setting->setValue(value);
     QString document;
     QTextStream out(&document);
-    WriteToXML().writeSettings(out, {current});
+    WriteToXML().writeSettings(out, {setting});
     out.flush();
-    QCOMPARE(document, QStringLiteral("\t\t<bulk_current>") + current->valueString()
-                           + QStringLiteral("</bulk_current>\r\n"));
-    QCOMPARE(current->valueString(), QStringLiteral("0.5"));
+    QCOMPARE(document, QStringLiteral("\t\t<big_number>") + text + QStringLiteral("</big_number>\r\n"));
 }
 
 void TestWriteToXML::wellFormedForAnyTitle_data()
@@ -295,6 +311,26 @@ void TestWriteToXML::refusesTagsThatWouldNotReadBack()
     QVERIFY(!written);
     QCOMPARE(writer.errorString(), message);
     QCOMPARE(XmlTestData::readBytes(path), QByteArray("good old file"));
+}
+
+void TestWriteToXML::sampleStructureFilesExport_data()
+{
+    QTest::addColumn<QString>("fileName");
+    for (const char *name : {"master.vq", "model1.vq", "model2.vq", "model3.vq", "model4.vq"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestWriteToXML::sampleStructureFilesExport()
+{
+    QFETCH(QString, fileName);
+    HParser::Generator sample;
+    QVERIFY(sample.loadVQFile(TestSupport::sourceDataDir() + QStringLiteral("/vq/") + fileName));
+    ExportTagCheck check;
+    check.checkDeviceSettings(sample.getGlobalSettings());
+    QVERIFY(!sample.getChemistrySettings().isEmpty());
+    for (const HParser::StructSettings *chemistry : sample.getChemistrySettings())
+        check.checkProfile(chemistry);
+    QCOMPARE(check.problems(), QStringList());
 }
 
 void TestWriteToXML::unopenableFileIsReported()
