@@ -7,6 +7,7 @@
 #include "StructSettings.h"
 #include "TestSupport.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -29,6 +30,9 @@ private slots:
 
     void formOfTheEntry_data();
     void formOfTheEntry();
+    void fontsOfTheForm_data();
+    void fontsOfTheForm();
+    void bareEntryBeforeAnyProfile();
     void newEntryShowsProfileWithDarkLightAndGreyD();
     void activeLook_data();
     void activeLook();
@@ -138,6 +142,64 @@ void TestProfileName::formOfTheEntry()
     QCOMPARE(entry->objectName(), QStringLiteral("ProfileName"));
     QCOMPARE(entry->size(), QSize(184, 46));
     QCOMPARE(item->sizeHint(), QSize(0, 46));
+}
+
+void TestProfileName::fontsOfTheForm_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("profileTitle") << "Sans" << 10 << true;
+    QTest::newRow("profileSubtitle") << "Sans" << 10 << false;
+    QTest::newRow("defaultProfileButton") << "Sans" << 12 << false;
+    // The cross names no family of its own.
+    QTest::newRow("deleteProfileButton") << QString() << 11 << true;
+}
+
+void TestProfileName::fontsOfTheForm()
+{
+    QFETCH(QString, family);
+    QFETCH(int, pointSize);
+    QFETCH(bool, bold);
+    const QWidget *child = entry->findChild<QWidget *>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(child);
+    if (!family.isEmpty())
+        QCOMPARE(child->font().family(), family);
+    QCOMPARE(child->font().pointSize(), pointSize);
+    QCOMPARE(child->font().bold(), bold);
+}
+
+void TestProfileName::bareEntryBeforeAnyProfile()
+{
+    ProfileName bare(nullptr);
+    QCOMPARE(bare.windowTitle(), QStringLiteral("Form"));
+    QCOMPARE(bare.getTitle(), QStringLiteral("Title"));
+    QCOMPARE(bare.getSubtitle(), QStringLiteral("Subtitle"));
+    QVERIFY(!bare.getProfileSettings());
+    QVERIFY(!bare.getChangeSnapshot());
+    QVERIFY(!bare.isEditing());
+
+    const QFrame *line = bare.findChild<QFrame *>(QStringLiteral("line"));
+    QVERIFY(line);
+    QCOMPARE(line->frameShape(), QFrame::VLine);
+    QCOMPARE(line->frameShadow(), QFrame::Sunken);
+
+    QPushButton *light = button(&bare, "activeProfileButton");
+    QCOMPARE(light->styleSheet(), QStringLiteral("border:none;"));
+    QCOMPARE(light->iconSize(), QSize(16, 16));
+    const QImage dark = QIcon(QStringLiteral(":/new/images/nolight.PNG")).pixmap(16, 16).toImage();
+    QVERIFY(!dark.isNull());
+    QCOMPARE(light->icon().pixmap(16, 16).toImage(), dark);
+    QCOMPARE(light->toolTip(), QStringLiteral("Not Active"));
+    QPushButton *mark = button(&bare, "defaultProfileButton");
+    QCOMPARE(mark->styleSheet(), QStringLiteral("color: rgb(170,170,170); border:none;"));
+    QCOMPARE(mark->toolTip(), QStringLiteral("Not Default"));
+    QVERIFY(!mark->isFlat());
+    QPushButton *cross = button(&bare, "deleteProfileButton");
+    QCOMPARE(cross->styleSheet(), QStringLiteral("color: rgb(180,180,180); border:none;"));
+    QCOMPARE(cross->toolTip(), QStringLiteral("Delete Profile"));
+    for (const QPushButton *each : {light, mark, cross})
+        QCOMPARE(each->cursor().shape(), Qt::PointingHandCursor);
 }
 
 void TestProfileName::newEntryShowsProfileWithDarkLightAndGreyD()
