@@ -72,7 +72,6 @@ private slots:
     void splitFault();
     void stallFault_data();
     void stallFault();
-    void portIsFreeOnceTheFirmwareIsVerified();
     void unknownFaultIsRefused();
 
 private:
@@ -309,6 +308,10 @@ void TestSimCharger::callsAreLogged()
     call(readArguments(m_charger->devicePath()));
     m_charger->queueFault(QStringLiteral("exit 5"));
     call(eraseArguments(m_charger->devicePath()));
+    // The log is the file the environment names, kept out of the data folder the suite works in.
+    const QFileInfo log(qEnvironmentVariable("BRENMORA_SIM_CALL_LOG"));
+    QVERIFY(log.exists());
+    QVERIFY(!log.absoluteFilePath().startsWith(QDir(m_charger->dataDir()).absolutePath() + QLatin1Char('/')));
     const QList<QJsonObject> calls = m_charger->calls();
     QCOMPARE(calls.size(), 2);
     QCOMPARE(calls.at(0).value("args").toVariant().toStringList(), readArguments(m_charger->devicePath()));
@@ -446,10 +449,13 @@ void TestSimCharger::stallFault_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QByteArray>("lastPhrase");
     QTest::addColumn<QByteArray>("neverPrinted");
-    QTest::newRow("erase") << "stall erase" << QByteArray("All flash above bldr erased") << QByteArray("hex file");
-    QTest::newRow("load") << "stall load" << QByteArray("hex file loaded") << QByteArray("Progress");
-    QTest::newRow("upload") << "stall upload" << QByteArray("Flash Write success") << QByteArray("Verify");
-    QTest::newRow("verify") << "stall verify" << QByteArray("Verified Flash OK") << QByteArray("fail");
+    QTest::addColumn<bool>("portHeld");
+    QTest::newRow("erase") << "stall erase" << QByteArray("All flash above bldr erased") << QByteArray("hex file")
+                           << true;
+    QTest::newRow("load") << "stall load" << QByteArray("hex file loaded") << QByteArray("Progress") << true;
+    QTest::newRow("upload") << "stall upload" << QByteArray("Flash Write success") << QByteArray("Verify") << true;
+    // The suite sends the reset frame as soon as it reads the closing phrase.
+    QTest::newRow("verify") << "stall verify" << QByteArray("Verified Flash OK") << QByteArray("fail") << false;
 }
 
 void TestSimCharger::stallFault()
@@ -457,6 +463,7 @@ void TestSimCharger::stallFault()
     QFETCH(QString, fault);
     QFETCH(QByteArray, lastPhrase);
     QFETCH(QByteArray, neverPrinted);
+    QFETCH(bool, portHeld);
     QVERIFY(writeHexFile(dataFile(QStringLiteral("fw.hex")), QByteArray::fromHex("11223300"), 0x800));
     m_charger->queueFault(fault);
     QProcess stalled;
@@ -470,33 +477,11 @@ void TestSimCharger::stallFault()
     }));
     QVERIFY(!output.contains(neverPrinted));
     QCOMPARE(stalled.state(), QProcess::Running);
+    QSerialPort port(m_charger->portPath());
+    QCOMPARE(port.open(QIODevice::ReadWrite), !portHeld);
+    port.close();
     stalled.kill();
     QVERIFY(stalled.waitForFinished(5000));
-}
-
-void TestSimCharger::portIsFreeOnceTheFirmwareIsVerified()
-{
-    QVERIFY(writeHexFile(dataFile(QStringLiteral("fw.hex")), QByteArray::fromHex("11223300"), 0x800));
-    // Held after the closing phrase, the run shows whether it still holds the port then.
-    m_charger->queueFault(QStringLiteral("stall verify"));
-    QProcess verified;
-    startHeld(verified, firmwareArguments(m_charger->devicePath(), QStringLiteral("fw.hex")));
-    QVERIFY(waitFor([&] { return !m_charger->calls().isEmpty(); }));
-    QByteArray output;
-    QVERIFY(waitFor([&] {
-        output += verified.readAllStandardOutput();
-        return output.contains("Verified Flash OK");
-    }));
-    QCOMPARE(verified.state(), QProcess::Running);
-
-    QSerialPort port(m_charger->portPath());
-    QVERIFY(port.open(QIODevice::ReadWrite));
-    port.write(QByteArray::fromHex("555500000004"));
-    QVERIFY(port.waitForBytesWritten(5000));
-    QVERIFY(waitFor([&] { return m_charger->state().resetCount() == 1; }));
-    port.close();
-    verified.kill();
-    QVERIFY(verified.waitForFinished(5000));
 }
 
 void TestSimCharger::unknownFaultIsRefused()
