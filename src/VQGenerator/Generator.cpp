@@ -51,8 +51,16 @@ bool Generator::parseVQFile()
     Structure structure;
     structure.profileStartAddress = parseProfileStartAddress(lines);
     structure.masterFile = parseMasterFile(lines);
-    for (int headerIndex : findStructHeaders(lines))
-        place(structure, parseStruct(lines, headerIndex));
+    // Every struct is read before any is placed and prepared, so a broken field line
+    // anywhere is reported before a formula of an earlier struct is compiled.
+    QList<StructSettings *> parsedStructs;
+    for (int headerIndex : findStructHeaders(lines)) {
+        parsedStructs.append(parseStruct(lines, headerIndex));
+        // Replaced templates stay children of the generator: nothing handed out goes stale.
+        parsedStructs.last()->setParent(this);
+    }
+    for (StructSettings *parsed : qAsConst(parsedStructs))
+        place(structure, parsed);
     checkRequiredStructs(structure, lines);
     checkNamedSettings(structure);
     for (const StructSettings *parsed : qAsConst(structure.all))
@@ -66,8 +74,6 @@ bool Generator::parseVQFile()
 
 void Generator::place(Structure &structure, StructSettings *parsed)
 {
-    // Replaced templates stay children of the generator: nothing handed out goes stale.
-    parsed->setParent(this);
     structure.all.append(parsed);
 
     static const QMap<QString, StructSettings *Structure::*> memberOfKind = {

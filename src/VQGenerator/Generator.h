@@ -8,6 +8,7 @@
 
 namespace HParser {
 
+class StructSetting;
 class StructSettings;
 
 // Tooltip texts by struct type number, then by setting variable name.
@@ -73,6 +74,8 @@ public:
     static QString parseStructType(const QString &headerLine);
     // The struct whose header is at `headerIndex`, with both orders, not yet initialized.
     static StructSettings *parseStruct(const QStringList &lines, int headerIndex);
+    // Display order of a struct's settings; copies of a struct are ordered by the same rule.
+    static QList<StructSetting *> sortByOrder(const QList<StructSetting *> &settings);
 
 signals:
     void finished();
@@ -99,7 +102,7 @@ private:
         QList<StructSettings *> all; // file order
     };
 
-    void place(Structure &structure, StructSettings *parsed);
+    static void place(Structure &structure, StructSettings *parsed);
     static void checkRequiredStructs(const Structure &structure, const QStringList &lines);
     static void checkNamedSettings(const Structure &structure);
 

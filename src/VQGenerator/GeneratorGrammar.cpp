@@ -2,13 +2,13 @@
 
 #include "Generator.h"
 
+#include "GrammarPattern.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
 
 #include "Fatal.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 namespace HParser {
 
@@ -16,14 +16,16 @@ namespace {
 
 const char *const source = "VQGenerator/GeneratorGrammar.cpp";
 
-const QRegularExpression profileStartAddressLine(QStringLiteral(R"(^\s*\#\s*define\s*PROFILESTARTADDRESS\s*)"));
-const QRegularExpression masterFileLine(QStringLiteral(R"(^\s*\#define\s*MASTERVQFILE\s*)"));
-const QRegularExpression numProfileTypesLine(QStringLiteral(R"(^\s*\#\bdefine\b\s*\bNUMPROFILETYPES\b\s*)"));
-const QRegularExpression structHeaderLine(QStringLiteral(
+const QRegularExpression profileStartAddressLine =
+    grammarPattern(QStringLiteral(R"(^\s*\#\s*define\s*PROFILESTARTADDRESS\s*)"));
+const QRegularExpression masterFileLine = grammarPattern(QStringLiteral(R"(^\s*\#define\s*MASTERVQFILE\s*)"));
+const QRegularExpression numProfileTypesLine =
+    grammarPattern(QStringLiteral(R"(^\s*\#\bdefine\b\s*\bNUMPROFILETYPES\b\s*)"));
+const QRegularExpression structHeaderLine = grammarPattern(QStringLiteral(
     R"(^\s*struct\s*\w+\s*\{\s*\/\/\s*Settings\s*\:\s*\"[\w\s]*\"\s*\,\s*)"
     R"((global_settings|chemistry|profile_stats|global_stats|version|page_counter|hw_version|barcode)\s*$)"));
-const QRegularExpression structEndLine(QStringLiteral(R"(^\s*\}\s*$)"));
-const QRegularExpression quotedName(QStringLiteral(R"("[\w\s]*")"));
+const QRegularExpression structEndLine = grammarPattern(QStringLiteral(R"(^\s*\}\s*$)"));
+const QRegularExpression quotedName = grammarPattern(QStringLiteral(R"("[\w\s]*")"));
 
 // The first line that matches, or an empty string.
 QString firstMatchingLine(const QStringList &lines, const QRegularExpression &pattern)
@@ -38,7 +40,7 @@ QString firstMatchingLine(const QStringList &lines, const QRegularExpression &pa
 // The last word of a define line as a C integer (0x hexadecimal, leading 0 octal).
 int defineValue(const QString &line)
 {
-    const QStringList words = line.split(QRegularExpression(QStringLiteral(R"(\s+)")), Qt::SkipEmptyParts);
+    const QStringList words = line.split(grammarPattern(QStringLiteral(R"(\s+)")), Qt::SkipEmptyParts);
     bool conversionSuccessful = false;
     const int value = words.isEmpty() ? 0 : words.last().toInt(&conversionSuccessful, 0);
     if (!conversionSuccessful)
@@ -120,8 +122,13 @@ StructSettings *Generator::parseStruct(const QStringList &lines, int headerIndex
     for (int i = headerIndex + 1; i < lines.size() && !structEndLine.match(lines.at(i)).hasMatch(); ++i)
         settings.append(new StructSetting(lines.at(i)));
     parsed->setSettingsList(settings);
-    parsed->setSortedSettingsList(StructSettings::sortByOrder(settings));
+    parsed->setSortedSettingsList(sortByOrder(settings));
     return parsed;
+}
+
+QList<StructSetting *> Generator::sortByOrder(const QList<StructSetting *> &settings)
+{
+    return StructSettings::sortByOrder(settings);
 }
 
 } // namespace HParser

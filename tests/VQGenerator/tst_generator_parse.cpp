@@ -201,6 +201,30 @@ private slots:
         EXPECT_FATAL(parse(generator, text), "commentDescriptorPart.size() != 0");
     }
 
+    // All structs are read before the first is prepared: a broken field line of a later
+    // struct is reported, not the formula of an earlier one that names no setting.
+    void fieldLinesAreReadBeforeFormulasCompile()
+    {
+        Generator generator;
+        QString text = smallMaster();
+        text.replace("\"brightness\", 50", "\"brightness\", dimmed");
+        EXPECT_FATAL(parse(generator, text),
+                     "formula \"dimmed\" of setting brightness names only settings of its struct");
+        text.replace("\"type\", 12, 9, basic", "\"type\", 12, 9, basic\nint x;");
+        QVERIFY(text.contains("int x;"));
+        EXPECT_FATAL(parse(generator, text), "commentDescriptorPart.size() != 0");
+    }
+
+    void namesBeyondAscii()
+    {
+        Generator generator;
+        QString text = smallMaster();
+        text.replace("\"Lead\", chemistry", "\"Plomb acide Ü\", chemistry");
+        text.replace("struct lead {", "struct plomb_été {");
+        QVERIFY(parse(generator, text));
+        QVERIFY(generator.findChemistry("Plomb acide Ü"));
+    }
+
     void headerWithTrailingCommentIsIgnored()
     {
         Generator generator;
