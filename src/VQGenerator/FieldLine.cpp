@@ -1,9 +1,8 @@
 #include "FieldLine.h"
 
 #include "Fatal.h"
+#include "GrammarPattern.h"
 #include "StructSetting.h"
-
-#include <QRegularExpression>
 
 namespace HParser {
 namespace {
@@ -67,9 +66,9 @@ void FieldLineReader::fail(const QString &condition) const
 
 void FieldLineReader::readDeclarationPart(const QString &part)
 {
-    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
-    static const QRegularExpression brackets(QStringLiteral("\\[\\w*\\]"));
-    static const QRegularExpression length(QStringLiteral("\\[\\s*(\\d*)\\s*\\]"));
+    static const QRegularExpression whiteSpace = grammarPattern(QStringLiteral("\\s+"));
+    static const QRegularExpression brackets = grammarPattern(QStringLiteral("\\[\\w*\\]"));
+    static const QRegularExpression length = grammarPattern(QStringLiteral("\\[\\s*(\\d*)\\s*\\]"));
 
     QStringList words = part.split(whiteSpace, Qt::SkipEmptyParts);
     if (words.isEmpty())
@@ -133,7 +132,7 @@ QString FieldLineReader::quoted(int index) const
 // The first and the last list option may carry other characters around their quotes.
 QString FieldLineReader::firstQuotedRun(int index) const
 {
-    static const QRegularExpression run(QStringLiteral("\"([\\w\\s]*)\""));
+    static const QRegularExpression run = grammarPattern(QStringLiteral("\"([\\w\\s]*)\""));
     return run.match(m_items.at(index)).captured(1);
 }
 

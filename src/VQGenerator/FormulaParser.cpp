@@ -2,9 +2,8 @@
 
 #include "Formula.h"
 #include "FormulaNode.h"
+#include "GrammarPattern.h"
 #include "StructSetting.h"
-
-#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -25,7 +24,7 @@ const QRegularExpression &groupPattern()
 
 const QRegularExpression &identifierPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral("^[a-zA-Z]+\\w*"));
+    static const QRegularExpression pattern = grammarPattern(QStringLiteral("^[a-zA-Z]+\\w*"));
     return pattern;
 }
 
@@ -139,7 +138,7 @@ std::unique_ptr<FormulaNode> compile(QString text, const QList<StructSetting *> 
 std::unique_ptr<FormulaNode> Formula::parseExpression(const QString &text,
                                                       const QList<StructSetting *> &settings)
 {
-    static const QRegularExpression whiteSpace(QStringLiteral("\\s*"));
+    static const QRegularExpression whiteSpace = grammarPattern(QStringLiteral("\\s*"));
     return compile(QString(text).remove(whiteSpace), settings);
 }
 

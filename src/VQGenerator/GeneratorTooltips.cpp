@@ -2,7 +2,7 @@
 
 #include "Generator.h"
 
-#include <QRegularExpression>
+#include "GrammarPattern.h"
 
 namespace HParser {
 
@@ -10,7 +10,7 @@ namespace {
 
 const QRegularExpression groupLine(QStringLiteral(R"(Type \d)"));
 const QRegularExpression groupNumber(QStringLiteral(R"(\d+)"));
-const QRegularExpression entryName(QStringLiteral(R"(\w*[^\t\s])"));
+const QRegularExpression entryName = grammarPattern(QStringLiteral(R"(\w*[^\t\s])"));
 const QRegularExpression entryText(QStringLiteral(R"(".*")"));
 
 } // namespace

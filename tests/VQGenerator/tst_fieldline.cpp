@@ -133,6 +133,8 @@ void FieldLineTest::readsListOptions_data()
     QTest::newRow("without final word") << "\"A\", \"B\"" << QStringList{"A"} << false;
     QTest::newRow("single option") << "\"Only one\", basic" << QStringList{"Only one"} << true;
     QTest::newRow("outer option without quoted word") << "{x-y}, \"B\", basic" << QStringList{"", "B"} << true;
+    QTest::newRow("letters beyond ASCII are word characters")
+        << "{\"Décharge lente\", \"Über\"}, basic" << QStringList{"Décharge lente", "Über"} << true;
 }
 
 void FieldLineTest::readsListOptions()

@@ -24,6 +24,7 @@ private slots:
     void variablesEnterAsTheirExactTextValue();
     void booleanEntersAsZero();
     void namesAreCaseSensitiveAndFirstMatchWins();
+    void namesMayHoldLettersBeyondAscii();
     void setTextKeepsTextAndTreeOnFailure();
     void relaysEveryVariableNodeOnce();
     void setTextKeepsEarlierConnections();
@@ -154,6 +155,15 @@ void FormulaTest::namesAreCaseSensitiveAndFirstMatchWins()
     otherCase.parse(settings);
     QVERIFY(otherCase.isCompiled());
     QVERIFY(!otherCase.namesOnlyKnownSettings());
+}
+
+void FormulaTest::namesMayHoldLettersBeyondAscii()
+{
+    auto structSettings = StructBuilder::prepared({StructBuilder::number("capacité", "0", "100", "0", "7")});
+    Formula formula(QStringLiteral("capacité\u00A0* 2"));
+    formula.parse(structSettings->getSettingsList());
+    QVERIFY(formula.namesOnlyKnownSettings());
+    QCOMPARE(formula.evaluate(), 14.0);
 }
 
 void FormulaTest::setTextKeepsTextAndTreeOnFailure()
