@@ -41,6 +41,14 @@ private slots:
         QCOMPARE(read(fixturePath("tooltips_last_group_zero.txt")), expected);
     }
 
+    void groupZeroFollowedByAnotherGroupIsDropped()
+    {
+        TooltipMap expected;
+        expected[5] = {{"brightness", "Backlight"}};
+        QCOMPARE(read(writeFile(m_dir, "zero.txt", "Type 0\nloose \"dropped\"\nType 5\nbrightness \"Backlight\"\n")),
+                 expected);
+    }
+
     void fileWithoutGroupLinesIsGroupZero()
     {
         TooltipMap expected;

@@ -17,6 +17,7 @@ private slots:
     void relationsFollowCompare();
     void printWritesParts();
     void selfChecksPassAndAnnounceThemselves();
+    void selfCheckTables();
     void failedSelfCheckIsFatal_data();
     void failedSelfCheckIsFatal();
 };
@@ -105,6 +106,27 @@ void TestVersionString::selfChecksPassAndAnnounceThemselves()
     const QString failed = TestSupport::fatalConditionOf([] { runVersionStringTests(); });
     QVERIFY2(failed.isNull(), qPrintable(failed));
     QCOMPARE(capture.text(), QByteArray("Running VersionString tests\n"));
+}
+
+// The three checks, in their order, with the pairs and condition texts a failure reports.
+void TestVersionString::selfCheckTables()
+{
+    const auto describe = [](const QList<VersionStringTests::Check> &checks) {
+        static const char *const relations[] = {"==", "<", ">"};
+        QStringList lines;
+        for (const VersionStringTests::Check &check : checks)
+            lines << QStringLiteral("%1: %2 %3 %4").arg(check.condition, check.first,
+                                                        QLatin1String(relations[int(check.relation)]), check.second);
+        return lines;
+    };
+    QCOMPARE(describe(VersionStringTests::testVersionEqualTo()),
+             QStringList({"ver1.equalTo(ver2): 1.2.3 == 1.2.3", "ver3.equalTo(ver4): 10 == 10"}));
+    QCOMPARE(describe(VersionStringTests::testVersionLessThan()),
+             QStringList({"ver1.lessThan(ver2): 1.2.0 < 1.2.3", "ver3.lessThan(ver4): 1.5.2 < 1.5.2.5",
+                          "ver5.lessThan(ver6): 1.1.2 < 1.5.2.5", "ver7.lessThan(ver8): 45 < 66"}));
+    QCOMPARE(describe(VersionStringTests::testVersionGreaterThan()),
+             QStringList({"ver2.greaterThan(ver1): 1.2.3 > 1.2.0", "ver4.greaterThan(ver3): 1.5.2.5 > 1.5.2",
+                          "ver6.greaterThan(ver5): 1.5.2.5 > 1.1.2", "ver8.greaterThan(ver7): 66 > 45"}));
 }
 
 void TestVersionString::failedSelfCheckIsFatal_data()
