@@ -50,6 +50,19 @@ private slots:
         QCOMPARE(generator.findChemistry("Lithium")->getSetting("title")->stringValue(), QStringLiteral("Li"));
     }
 
+    // The program writes its unpacked files with CR LF line ends.
+    void crLfLineEnds()
+    {
+        Generator generator;
+        QVERIFY(parse(generator, QString(smallMaster()).replace("\n", "\r\n")));
+        QCOMPARE(generator.getChemistrySettings().size(), 3);
+        QCOMPARE(generator.getPageCounter()->getDescriptiveName(), QStringLiteral("Pages"));
+        const HParser::StructSetting *current = generator.findChemistry("Lithium")->getSetting("bulk_I");
+        QVERIFY(current->isBasic());
+        QCOMPARE(current->exportName(), QStringLiteral("charge_current"));
+        QCOMPARE(generator.findChemistry("Lead")->getSetting("description")->stringValue(), QStringLiteral("battery"));
+    }
+
     void profileStartAddress_data()
     {
         QTest::addColumn<QString>("define");
