@@ -16,7 +16,7 @@ public:
     unsigned char getByte(int index) const { return static_cast<unsigned char>(HEXBuffer::getByte(index)); }
 };
 
-void checkAddByte(QList<Check> &checks)
+void checkAddByte(CheckList &checks)
 {
     CheckedBuffer hexBuffer;
     IMAGE_SELF_CHECK(checks, hexBuffer.size() == 0);
@@ -41,7 +41,7 @@ void checkAddByte(QList<Check> &checks)
     IMAGE_SELF_CHECK(checks, hexBuffer.getByte(8) == 50);
 }
 
-void checkAddBytes(QList<Check> &checks)
+void checkAddBytes(CheckList &checks)
 {
     CheckedBuffer hexBuffer;
     IMAGE_SELF_CHECK(checks, hexBuffer.size() == 0);
@@ -64,7 +64,7 @@ void checkAddBytes(QList<Check> &checks)
     IMAGE_SELF_CHECK(checks, hexBuffer.getByte(4) == 70);
 }
 
-void checkAddBit(QList<Check> &checks)
+void checkAddBit(CheckList &checks)
 {
     CheckedBuffer hexBuffer;
     IMAGE_SELF_CHECK(checks, hexBuffer.size() == 0);
@@ -91,7 +91,7 @@ void checkAddBit(QList<Check> &checks)
     IMAGE_SELF_CHECK(checks, hexBuffer.getByte(1) == 0b00000010);
 }
 
-void checkAddBits(QList<Check> &checks)
+void checkAddBits(CheckList &checks)
 {
     CheckedBuffer hexBuffer;
     IMAGE_SELF_CHECK(checks, hexBuffer.size() == 0);
@@ -115,7 +115,7 @@ void checkAddBits(QList<Check> &checks)
     IMAGE_SELF_CHECK(checks, hexBuffer.getByte(4) == 0b00001101);
 }
 
-void checkBitsAndBytesMixed(QList<Check> &checks)
+void checkBitsAndBytesMixed(CheckList &checks)
 {
     CheckedBuffer hexBuffer;
     hexBuffer.addBits(QByteArray(1, 2), 3);
@@ -130,6 +130,8 @@ void checkBitsAndBytesMixed(QList<Check> &checks)
     IMAGE_SELF_CHECK(checks, hexBuffer.getByte(1) == 0xAB);
     hexBuffer.addBytes(QByteArray("\x10\x20\x30\x40", 4));
     IMAGE_SELF_CHECK(checks, hexBuffer.size() == 7);
+    IMAGE_SELF_CHECK(checks, hexBuffer.getByte(0) == 0xFA);
+    IMAGE_SELF_CHECK(checks, hexBuffer.getByte(1) == 0xAB);
     IMAGE_SELF_CHECK(checks, hexBuffer.getByte(2) == 0x10);
     IMAGE_SELF_CHECK(checks, hexBuffer.getByte(3) == 0);
     IMAGE_SELF_CHECK(checks, hexBuffer.getByte(4) == 0x20);
@@ -137,11 +139,18 @@ void checkBitsAndBytesMixed(QList<Check> &checks)
     IMAGE_SELF_CHECK(checks, hexBuffer.getByte(6) == 0x40);
     hexBuffer.addBit(true);
     IMAGE_SELF_CHECK(checks, hexBuffer.size() == 9);
+    IMAGE_SELF_CHECK(checks, hexBuffer.getByte(0) == 0xFA);
+    IMAGE_SELF_CHECK(checks, hexBuffer.getByte(1) == 0xAB);
+    IMAGE_SELF_CHECK(checks, hexBuffer.getByte(2) == 0x10);
+    IMAGE_SELF_CHECK(checks, hexBuffer.getByte(3) == 0);
+    IMAGE_SELF_CHECK(checks, hexBuffer.getByte(4) == 0x20);
+    IMAGE_SELF_CHECK(checks, hexBuffer.getByte(5) == 0x30);
+    IMAGE_SELF_CHECK(checks, hexBuffer.getByte(6) == 0x40);
     IMAGE_SELF_CHECK(checks, hexBuffer.getByte(7) == 0);
     IMAGE_SELF_CHECK(checks, hexBuffer.getByte(8) == 0b00000001);
 }
 
-void checkEndStruct(QList<Check> &checks)
+void checkEndStruct(CheckList &checks)
 {
     CheckedBuffer hexBuffer1;
     hexBuffer1.addBytes(QByteArray("\x10\x20\x30", 3));
@@ -166,7 +175,7 @@ void checkEndStruct(QList<Check> &checks)
     IMAGE_SELF_CHECK(checks, hexBuffer2.getByte(4) == 0x20);
 }
 
-void checkSumBytesStruct(QList<Check> &checks)
+void checkSumBytesStruct(CheckList &checks)
 {
     CheckedBuffer hexBuffer;
     IMAGE_SELF_CHECK(checks, hexBuffer.sumBytesStruct() == 0);
@@ -197,7 +206,7 @@ void checkSumBytesStruct(QList<Check> &checks)
 
 QList<Check> hexBufferChecks()
 {
-    QList<Check> checks;
+    CheckList checks(QStringLiteral("UnitTests\\HEXBufferTests"));
     checkAddByte(checks);
     checkAddBytes(checks);
     checkAddBit(checks);
@@ -205,7 +214,7 @@ QList<Check> hexBufferChecks()
     checkBitsAndBytesMixed(checks);
     checkEndStruct(checks);
     checkSumBytesStruct(checks);
-    return checks;
+    return checks.checks();
 }
 
 } // namespace ImageSelfChecks

@@ -8,7 +8,7 @@ namespace ImageSelfChecks {
 
 namespace {
 
-void checkChecksums(QList<Check> &checks)
+void checkChecksums(CheckList &checks)
 {
     IMAGE_SELF_CHECK(checks, HEXGeneratorParser::HexUtility::getChecksumFromChecksumTotal((int)0x10203040) == 0xC0);
     IMAGE_SELF_CHECK(checks, HEXGeneratorParser::HexUtility::getChecksumFromChecksumTotal((int)0x11223300) == 0x00);
@@ -19,7 +19,7 @@ void checkChecksums(QList<Check> &checks)
     IMAGE_SELF_CHECK(checks, HEXGeneratorParser::HexUtility::getChecksumFromChecksumTotal((int)0x112233D8) == 0x28);
 }
 
-void checkSignedness(QList<Check> &checks)
+void checkSignedness(CheckList &checks)
 {
     constexpr auto signedType = HEXGeneratorParser::HexUtility::signedType;
     constexpr auto unsignedType = HEXGeneratorParser::HexUtility::unsignedType;
@@ -30,7 +30,7 @@ void checkSignedness(QList<Check> &checks)
     IMAGE_SELF_CHECK(checks, HEXGeneratorParser::HexUtility::signedOrUnsigned("unsigned long long") == unsignedType);
 }
 
-void checkNegation(QList<Check> &checks)
+void checkNegation(CheckList &checks)
 {
     unsigned char testArray1[] = {0x00, 0x00, 0xFD};
     const unsigned char expectedResultTestArray1[] = {0x00, 0x00, 0x03};
@@ -47,11 +47,11 @@ void checkNegation(QList<Check> &checks)
 
 QList<Check> hexUtilityChecks()
 {
-    QList<Check> checks;
+    CheckList checks(QStringLiteral("UnitTests\\HexUtilityTests"));
     checkChecksums(checks);
     checkSignedness(checks);
     checkNegation(checks);
-    return checks;
+    return checks.checks();
 }
 
 } // namespace ImageSelfChecks

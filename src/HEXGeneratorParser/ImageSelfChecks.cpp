@@ -6,12 +6,11 @@
 
 namespace ImageSelfChecks {
 
-void runChecks(const QList<Check> &checks, const QString &source)
+void CheckList::record(const QString &condition, bool holds)
 {
-    for (const Check &check : checks) {
-        if (!check.holds)
-            Fatal::fail(check.condition, source);
-    }
+    if (!holds)
+        Fatal::fail(condition, m_source);
+    m_checks.append({condition, holds});
 }
 
 } // namespace ImageSelfChecks
@@ -19,25 +18,25 @@ void runChecks(const QList<Check> &checks, const QString &source)
 namespace {
 
 // The banner comes first, so the output shows which group stopped the program.
-void runGroup(const char *banner, QList<ImageSelfChecks::Check> (*checks)(), const char *source)
+void runGroup(const char *banner, QList<ImageSelfChecks::Check> (*checks)())
 {
     QTextStream(stdout) << banner << '\n';
-    ImageSelfChecks::runChecks(checks(), QString::fromLatin1(source));
+    checks();
 }
 
 } // namespace
 
 void runWriteToHEXTests()
 {
-    runGroup("Running WriteToHEX tests", ImageSelfChecks::writeToHEXChecks, "UnitTests\\WriteToHEXTests");
+    runGroup("Running WriteToHEX tests", ImageSelfChecks::writeToHEXChecks);
 }
 
 void runHEXBufferTests()
 {
-    runGroup("Running HEXBufferTests", ImageSelfChecks::hexBufferChecks, "UnitTests\\HEXBufferTests");
+    runGroup("Running HEXBufferTests", ImageSelfChecks::hexBufferChecks);
 }
 
 void runHexUtilityTests()
 {
-    runGroup("Running HexUtility tests", ImageSelfChecks::hexUtilityChecks, "UnitTests\\HexUtilityTests");
+    runGroup("Running HexUtility tests", ImageSelfChecks::hexUtilityChecks);
 }

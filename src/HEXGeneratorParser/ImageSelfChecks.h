@@ -19,14 +19,27 @@ struct Check
     bool holds;
 };
 
+// Checks of one group in their order. The first one that does not hold is
+// fatal at once, naming its condition and the group's source, so no later
+// check reads past a result of the wrong size.
+class CheckList
+{
+public:
+    explicit CheckList(const QString &source) : m_source(source) {}
+    void record(const QString &condition, bool holds);
+    QList<Check> checks() const { return m_checks; }
+
+private:
+    QString m_source;
+    QList<Check> m_checks;
+};
+
+// Each group's checks, all of which held.
 QList<Check> writeToHEXChecks();
 QList<Check> hexBufferChecks();
 QList<Check> hexUtilityChecks();
 
-// Fails with the first check that does not hold, naming `source`.
-void runChecks(const QList<Check> &checks, const QString &source);
-
 } // namespace ImageSelfChecks
 
-// Records a condition under its own text; used inside the check lists.
-#define IMAGE_SELF_CHECK(checks, condition) (checks).append({QStringLiteral(#condition), bool(condition)})
+// Records a condition under its own text; used inside the check groups.
+#define IMAGE_SELF_CHECK(checks, condition) (checks).record(QStringLiteral(#condition), bool(condition))

@@ -8,7 +8,7 @@ namespace ImageSelfChecks {
 
 namespace {
 
-void checkBools(QList<Check> &checks)
+void checkBools(CheckList &checks)
 {
     const QByteArray resultTrue = WriteToHEX::boolToBytes(true);
     IMAGE_SELF_CHECK(checks, resultTrue.size() == 1);
@@ -18,7 +18,7 @@ void checkBools(QList<Check> &checks)
     IMAGE_SELF_CHECK(checks, resultFalse.at(0) == 0);
 }
 
-void checkTexts(QList<Check> &checks)
+void checkTexts(CheckList &checks)
 {
     QByteArray stringTestBuffer = WriteToHEX::stringToBytes(QStringLiteral("hello"), 6);
     IMAGE_SELF_CHECK(checks, stringTestBuffer.size() == 6);
@@ -49,7 +49,7 @@ void checkTexts(QList<Check> &checks)
     IMAGE_SELF_CHECK(checks, stringTestBuffer.at(3) == '\0');
 }
 
-void checkNumbers(QList<Check> &checks)
+void checkNumbers(CheckList &checks)
 {
     QByteArray testBuffer = WriteToHEX::numberToBytes(QStringLiteral("unsigned char"), 23, 1);
     IMAGE_SELF_CHECK(checks, testBuffer.size() == 1);
@@ -79,11 +79,11 @@ void checkNumbers(QList<Check> &checks)
 
 QList<Check> writeToHEXChecks()
 {
-    QList<Check> checks;
+    CheckList checks(QStringLiteral("UnitTests\\WriteToHEXTests"));
     checkBools(checks);
     checkTexts(checks);
     checkNumbers(checks);
-    return checks;
+    return checks.checks();
 }
 
 } // namespace ImageSelfChecks

@@ -38,7 +38,7 @@ private slots:
     void everyCheckHolds();
     void conditionsAreNamed_data();
     void conditionsAreNamed();
-    void firstFailedCheckIsFatal();
+    void firstFailedCheckIsFatalAtOnce();
 };
 
 void TestSelfChecks::runnersPrintOnlyTheirBanners()
@@ -56,7 +56,7 @@ void TestSelfChecks::everyCheckHolds_data()
     QTest::addColumn<int>("count");
 
     QTest::newRow("WriteToHEX") << "WriteToHEX" << 4 + 20 + 15;
-    QTest::newRow("HEXBuffer") << "HEXBuffer" << 16 + 14 + 14 + 14 + 16 + 12 + 9;
+    QTest::newRow("HEXBuffer") << "HEXBuffer" << 16 + 14 + 14 + 14 + 25 + 12 + 9;
     QTest::newRow("HexUtility") << "HexUtility" << 7 + 5 + 2;
 }
 
@@ -106,20 +106,22 @@ void TestSelfChecks::conditionsAreNamed()
     QVERIFY(conditionsOf(checksOf(group)).contains(condition));
 }
 
-void TestSelfChecks::firstFailedCheckIsFatal()
+void TestSelfChecks::firstFailedCheckIsFatalAtOnce()
 {
-    const QList<Check> checks = {{QStringLiteral("a == a"), true},
-                                 {QStringLiteral("hexBuffer.size() == 9"), false},
-                                 {QStringLiteral("later"), false}};
+    ImageSelfChecks::CheckList checks(QStringLiteral("UnitTests\\HEXBufferTests"));
+    checks.record(QStringLiteral("a == a"), true);
     Fatal::ScopedThrowingHandler throwing;
+    bool reachedNextCheck = false;
     try {
-        ImageSelfChecks::runChecks(checks, QStringLiteral("UnitTests\\HEXBufferTests"));
-        QFAIL("a failed check did not stop");
+        checks.record(QStringLiteral("hexBuffer.size() == 9"), false);
+        reachedNextCheck = true;
+        checks.record(QStringLiteral("later"), false);
     } catch (const Fatal::Error &error) {
         QCOMPARE(error.condition(), QStringLiteral("hexBuffer.size() == 9"));
         QCOMPARE(error.source(), QStringLiteral("UnitTests\\HEXBufferTests"));
     }
-    ImageSelfChecks::runChecks(checks.mid(0, 1), QStringLiteral("UnitTests\\HEXBufferTests"));
+    QVERIFY(!reachedNextCheck);
+    QCOMPARE(conditionsOf(checks.checks()), QStringList{QStringLiteral("a == a")});
 }
 
 QTEST_GUILESS_MAIN(TestSelfChecks)
