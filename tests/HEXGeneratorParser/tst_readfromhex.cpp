@@ -73,6 +73,7 @@ private slots:
     void eightByteNumbers_data();
     void eightByteNumbers();
     void structWithoutChecksumPasses();
+    void textBitFieldIsSkippedAndEmpty();
     void identityStructsKeepTheirLastElement();
     void unreadableFiles();
     void imageOutsideTheFlashBuffer();
@@ -277,6 +278,20 @@ void tst_ReadFromHEX::structWithoutChecksumPasses()
     QVERIFY(!result.values.first().contains(QStringLiteral("checksum")));
 }
 
+void tst_ReadFromHEX::textBitFieldIsSkippedAndEmpty()
+{
+    const QString structure = writeMasterVariant(
+        dir, {{QStringLiteral("char serial[12]; // string, auto,"), QStringLiteral("char serial[12]; // string, 16,")}});
+    const WalkResult result = walk(image({QByteArray::fromHex("0C") + QByteArray("Li"), pageCounter(9)}), structure);
+    QCOMPARE(result.code, ImportCode::success);
+    QCOMPARE(result.values.size(), 2);
+    QCOMPARE(result.values.at(0).value(QStringLiteral("name")), QStringLiteral("Barcode"));
+    QVERIFY(result.values.at(0).contains(QStringLiteral("serial_number")));
+    QCOMPARE(result.values.at(0).value(QStringLiteral("serial_number")), QString());
+    // Its sixteen bits were stepped over: the checksum and the next struct read right.
+    QCOMPARE(result.values.at(1).value(QStringLiteral("page_count")), QStringLiteral("9"));
+}
+
 void tst_ReadFromHEX::identityStructsKeepTheirLastElement()
 {
     const WalkResult result = walk(image({versionStruct(1), pageCounter(5), hardwareVersion(0), versionStruct(2),
@@ -356,6 +371,12 @@ void tst_ReadFromHEX::findStructByType_data()
     QTest::newRow("barcode") << masterPath() << 12 << QStringLiteral("Barcode");
     QTest::newRow("no struct") << masterPath() << 99 << QString();
     QTest::newRow("no hardware version in the first layout") << model1 << 11 << QString();
+
+    const QString leadType = QStringLiteral("num, auto, 10, 10, x1, 0, \"Type\", \"\", \"type\", 10, 99");
+    const QString leadAsPageCounter =
+        writeMasterVariant(dir, {{leadType, QStringLiteral("num, auto, 3, 3, x1, 0, \"Type\", \"\", \"type\", 3, 99")}});
+    QTest::newRow("a shared number goes to the earlier struct") << leadAsPageCounter << 3 << QStringLiteral("Page Counter");
+    QTest::newRow("Lead no longer answers to 10") << leadAsPageCounter << 10 << QString();
 }
 
 void tst_ReadFromHEX::findStructByType()
