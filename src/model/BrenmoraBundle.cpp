@@ -15,6 +15,13 @@ namespace {
 const QString headerDelimiter = QStringLiteral("...");
 const QString sectionDelimiter = QStringLiteral("//////");
 
+// Word characters, digits and white space in the Unicode sense: a header key
+// may hold any letter, and a blank such as a no-break space separates.
+QRegularExpression unicodePattern(const QString &text)
+{
+    return QRegularExpression(text, QRegularExpression::UseUnicodePropertiesOption);
+}
+
 void report(const QString &message)
 {
     QTextStream(stdout) << message << '\n';
@@ -51,7 +58,8 @@ void BrenmoraBundle::readHeader()
 
 void BrenmoraBundle::parseKeyValue(const QString &line)
 {
-    static const QRegularExpression keyValueLine(QStringLiteral("^\\s*[\\w\\.]*\\s*\\=\\s*[\\w\\.]*\\s*$"));
+    static const QRegularExpression keyValueLine =
+        unicodePattern(QStringLiteral("^\\s*[\\w\\.]*\\s*\\=\\s*[\\w\\.]*\\s*$"));
     if (!keyValueLine.match(line).hasMatch())
         return;
     const QStringList pieces = line.split(QLatin1Char('='), Qt::SkipEmptyParts);
@@ -67,8 +75,8 @@ QString BrenmoraBundle::bundleVersion(const QString &filePath)
     if (!version.isEmpty())
         return version;
 
-    static const QRegularExpression versionedName(QStringLiteral("(\\d+\\.)*\\d+.*\\.brenmora"));
-    static const QRegularExpression dottedNumber(QStringLiteral("(\\d+\\.)*\\d+"));
+    static const QRegularExpression versionedName = unicodePattern(QStringLiteral("(\\d+\\.)*\\d+.*\\.brenmora"));
+    static const QRegularExpression dottedNumber = unicodePattern(QStringLiteral("(\\d+\\.)*\\d+"));
     const QString name = QFileInfo(filePath).fileName();
     if (versionedName.match(name).hasMatch())
         return dottedNumber.match(name).captured(0);
@@ -83,7 +91,7 @@ bool BrenmoraBundle::isSectionStart(const QString &line)
 
 bool BrenmoraBundle::isEndOfFile(const QString &line)
 {
-    static const QRegularExpression endMarker(QStringLiteral(R"(\\\\\\\s*END FILE\s*\\\\\\)"));
+    static const QRegularExpression endMarker = unicodePattern(QStringLiteral(R"(\\\\\\\s*END FILE\s*\\\\\\)"));
     return endMarker.match(line).hasMatch();
 }
 

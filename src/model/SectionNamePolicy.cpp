@@ -1,5 +1,7 @@
 #include "SectionNamePolicy.h"
 
+#include "GlobalConstants.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -18,7 +20,7 @@ bool isReservedDeviceName(const QString &name)
 // Names Windows treats as the same file as a protected one are compared without case.
 bool isProtected(const QString &name)
 {
-    static const QStringList protectedNames{QStringLiteral("vrel.exe"), QStringLiteral("config.txt")};
+    static const QStringList protectedNames{QStringLiteral("vrel.exe"), GlobalConstants::CONFIG_FILE_NAME};
     return protectedNames.contains(name, Qt::CaseInsensitive)
            || name.endsWith(QStringLiteral(".brenmora"), Qt::CaseInsensitive);
 }

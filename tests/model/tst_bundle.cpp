@@ -87,6 +87,14 @@ void TestBundle::header_data()
     QTest::newRow("name without number") << "notes.brenmora" << QByteArray("") << "" << "" << "0";
     QTest::newRow("extension in upper case") << "V2.BRENMORA" << QByteArray("") << "" << "" << "0";
     QTest::newRow("unreadable file") << "v1.4.brenmora" << QByteArray() << "" << "" << "1.4";
+    // Letters, digits and blanks as Unicode defines them, the bytes read as Latin-1.
+    QTest::newRow("any letter is a word character")
+        << "x.brenmora" << QByteArray("...\nVERSION = 1.0\xE9\n...\n") << QStringLiteral("1.0\u00e9") << ""
+        << QStringLiteral("1.0\u00e9");
+    QTest::newRow("no-break spaces around =")
+        << "x.brenmora" << QByteArray("...\nVERSION\xA0=\xA0" "1.007\xA0\n...\n") << "1.007" << "" << "1.007";
+    QTest::newRow("any digit in the name") << QStringLiteral("v\u0661.\u0662.brenmora") << QByteArray() << ""
+                                           << "" << QStringLiteral("\u0661.\u0662");
 }
 
 void TestBundle::header()
@@ -121,6 +129,9 @@ void TestBundle::sections_data()
         << FileContents{{"master.vq", "second\r\n"}} << "" << true;
     QTest::newRow("marker with text, blanks and tabs around")
         << validHeader + "////// a.txt //////\nkeep\nxx\\\\\\ \tEND FILE\t \\\\\\yy\nlost\n" + deviceSection
+        << FileContents{{"a.txt", "keep\r\n"}} << "" << true;
+    QTest::newRow("no-break spaces in the marker")
+        << validHeader + "////// a.txt //////\nkeep\n\\\\\\\xA0" "END FILE\xA0\\\\\\\nlost\n" + deviceSection
         << FileContents{{"a.txt", "keep\r\n"}} << "" << true;
     QTest::newRow("two blanks inside make no marker")
         << validHeader + "////// a.txt //////\nx\n\\\\\\ END  FILE \\\\\\\ny\n\\\\\\END FILE\\\\\\\n" + deviceSection

@@ -2,11 +2,41 @@
 #include "BundleLoaderPrompts.h"
 #include "DialogSeam.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using DialogSeam::ScopedAnswerer;
+
+namespace {
+
+// While alive, notes the parent of every box shown, then lets the answerer
+// installed before it answer.
+class ParentRecorder
+{
+public:
+    ParentRecorder()
+    {
+        m_previous = DialogSeam::setMessageBoxAnswerer([this](const DialogSeam::MessageBoxRecord &record) {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (qobject_cast<QMessageBox *>(widget) && widget->isVisible())
+                    parents << widget->parentWidget();
+            }
+            return m_previous(record);
+        });
+    }
+    ~ParentRecorder() { DialogSeam::setMessageBoxAnswerer(m_previous); }
+    ParentRecorder(const ParentRecorder &) = delete;
+    ParentRecorder &operator=(const ParentRecorder &) = delete;
+
+    QList<QWidget *> parents;
+
+private:
+    DialogSeam::MessageBoxAnswerer m_previous;
+};
+
+} // namespace
 
 class TestBundleLoaderPrompts : public QObject
 {
@@ -42,8 +72,10 @@ void TestBundleLoaderPrompts::questions()
     const BundleLoaderHooks hooks = BundleLoaderPrompts::hooksFor(&window);
     ScopedAnswerer answerer;
     answerer.answerBoxes({answer});
+    ParentRecorder shownOver;
 
     QTEST(outdated ? hooks.askDownloadWhenOutdated() : hooks.askDownloadWhenNoBundles(), "download");
+    QCOMPARE(shownOver.parents, QList<QWidget *>{&window});
     const DialogSeam::MessageBoxRecord &box = answerer.boxes.first();
     QCOMPARE(box.title, outdated ? QStringLiteral("Outdated Bundle") : QStringLiteral("No Bundles"));
     QCOMPARE(box.text, outdated ? QStringLiteral("Your bundle is out-of-date and not compatible with this software. "
@@ -58,10 +90,13 @@ void TestBundleLoaderPrompts::questions()
 
 void TestBundleLoaderPrompts::softwareUpdateRequired()
 {
-    const BundleLoaderHooks hooks = BundleLoaderPrompts::hooksFor(nullptr);
+    QWidget window;
+    const BundleLoaderHooks hooks = BundleLoaderPrompts::hooksFor(&window);
     ScopedAnswerer answerer;
+    ParentRecorder shownOver;
     hooks.showSoftwareUpdateRequired(QStringLiteral("1.200"), VersionString(QStringLiteral("2.0")));
     QCOMPARE(answerer.boxes.size(), 1);
+    QCOMPARE(shownOver.parents, QList<QWidget *>{&window});
     QCOMPARE(answerer.boxes.first().title, QStringLiteral("Software Update Required"));
     QVERIFY(answerer.boxes.first().text.startsWith(
         QStringLiteral("Brenmora Bundle v1.200 requires Brenmora Software Suite v2.0 or higher.")));
