@@ -35,6 +35,7 @@ private:
     qint64 m_calculatedBits = 0;
     const StructSetting *m_lastStored = nullptr;
     const StructSetting *m_lastCalculatedBitField = nullptr;
+    const StructSetting *m_checksum = nullptr;
 };
 
 bool isCalculated(const StructSetting *setting)
@@ -89,8 +90,16 @@ void LayoutWalk::checkStored(const StructSetting *setting)
     require(!bitField || bitCount.match(setting->size()).hasMatch(), setting,
             QStringLiteral("size \"%1\" is auto or a number of bits").arg(setting->size()));
     const int bits = bitField ? setting->size().toInt() : 0;
+    // The writer stops at the checksum; the reader would take later fields from the next struct.
+    require(!m_checksum, setting, QStringLiteral("no stored field follows the checksum"));
+    if (setting->exportName() == QLatin1String("checksum"))
+        m_checksum = setting;
     if (bitField && setting->settingType() == StructSetting::boolType)
         require(bits > 0, setting, QStringLiteral("a boolean takes at least one bit"));
+    // The writer stores a whole boolean in one byte, the reader takes its type's width.
+    if (!bitField && setting->settingType() == StructSetting::boolType)
+        require(CTypes::byteWidth(setting->dataType()) == 1, setting,
+                QStringLiteral("a boolean stored whole is declared one byte wide"));
     // The reader takes the type number as the struct's first whole byte.
     if (bitField && setting->exportName() == QLatin1String("type"))
         require(bits % 8 == 0, setting, QStringLiteral("the type number takes whole bytes"));

@@ -83,7 +83,13 @@ private slots:
             << "\"Pages\" setting flags: the bit fields at the end of the struct fill whole bytes";
         QTest::newRow("bit run after the checksum")
             << deviceChecksum << deviceChecksum + QLatin1Char('\n') + boolLine("unsigned char", "late", "1")
-            << "\"Device\" setting late: the bit fields at the end of the struct fill whole bytes";
+            << "\"Device\" setting late: no stored field follows the checksum";
+        QTest::newRow("whole bytes after the checksum")
+            << deviceChecksum << deviceChecksum + QLatin1Char('\n') + numberLine("unsigned short", "late", "auto")
+            << "\"Device\" setting late: no stored field follows the checksum";
+        QTest::newRow("whole boolean wider than a byte")
+            << brightness << brightness + QLatin1Char('\n') + boolLine("unsigned short", "beep", "auto")
+            << "\"Device\" setting beep: a boolean stored whole is declared one byte wide";
         QTest::newRow("calculated bit field") << reserved << reserved + QLatin1Char('\n')
                                                                  + numberLine("unsigned char", "level", "4", "calculated")
                                               << "\"Lithium\" setting level: the bit fields of the struct, calculated "
@@ -143,8 +149,10 @@ private slots:
             << brightness << brightness + QLatin1Char('\n') + numberLine("float", "power", "8", "calculated");
         QTest::newRow("text field of a type without width")
             << "char title[8]" << "string title[8]";
-        QTest::newRow("whole bytes after the checksum")
-            << deviceChecksum << deviceChecksum + QLatin1Char('\n') + numberLine("unsigned short", "late", "auto");
+        QTest::newRow("calculated field after the checksum")
+            << deviceChecksum << deviceChecksum + QLatin1Char('\n') + numberLine("unsigned short", "late", "auto", "calculated");
+        QTest::newRow("whole boolean of one byte")
+            << brightness << brightness + QLatin1Char('\n') + boolLine("unsigned char", "beep", "auto");
         QTest::newRow("type number in eight bits") << pagesType << QString(pagesType).replace("num, auto", "num, 8");
     }
 
