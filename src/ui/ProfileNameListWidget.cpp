@@ -1,23 +1,8 @@
 #include "ProfileNameListWidget.h"
 
-#include "ProfileName.h"
-#include "ProfileSettings.h"
-#include "StructSetting.h"
-#include "StructSettings.h"
-
 #include <QListWidget>
 
 QListWidget *ProfileNameListWidget::list = nullptr;
-
-namespace {
-
-QString valueText(const ProfileSettings *settings, const QString &name)
-{
-    const HParser::StructSetting *setting = settings->structSettings->getSetting(name);
-    return setting ? setting->valueString() : QString();
-}
-
-} // namespace
 
 ProfileNameListWidget::ProfileNameListWidget(ProfileSettings *settings, QListWidget *view, int type)
     : QListWidgetItem(view, type)
@@ -25,8 +10,8 @@ ProfileNameListWidget::ProfileNameListWidget(ProfileSettings *settings, QListWid
     , widgetGuard(profileNameWidget)
 {
     profileNameWidget->setProfileSettings(settings);
-    profileNameWidget->setTitle(valueText(settings, QStringLiteral("title")));
-    profileNameWidget->setSubtitle(valueText(settings, QStringLiteral("description")));
+    profileNameWidget->updateTitle();
+    profileNameWidget->updateDescription();
     setSizeHint(QSize(0, 46));
 }
 
