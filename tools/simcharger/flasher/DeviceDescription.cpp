@@ -2,13 +2,13 @@
 
 #include "ChargerState.h"
 #include "FlasherCommand.h"
+#include "GlobalConstants.h"
 
 #include <QFile>
 #include <QStringList>
 
 namespace {
 
-const QString DEVICE_FILE = QStringLiteral("device.txt");
 constexpr unsigned int BOOTLOADER_END_WORD = 0x400;
 // 512-byte pages of 4-byte words, two addresses per word.
 constexpr unsigned int DEFAULT_PAGE_WORDS = 0x100;
@@ -34,12 +34,12 @@ namespace DeviceDescription {
 
 bool isPresent()
 {
-    return QFile::exists(DEVICE_FILE);
+    return QFile::exists(GlobalConstants::DEVICE_FILE_NAME);
 }
 
 EraseArea firmwareEraseArea()
 {
-    QFile file(DEVICE_FILE);
+    QFile file(GlobalConstants::DEVICE_FILE_NAME);
     if (file.open(QIODevice::ReadOnly)) {
         const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
         for (const QString &line : lines) {

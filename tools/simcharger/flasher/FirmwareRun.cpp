@@ -2,6 +2,7 @@
 
 #include "DeviceDescription.h"
 #include "HexImage.h"
+#include "RunImage.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -110,17 +111,8 @@ int erase(const RunContext &run)
 
 int load(const RunContext &run, FlashImage *image)
 {
-    const HexLoad loaded = run.fault.is(Fault::Error, QStringLiteral("missing-input"))
-        ? HexLoad::Missing
-        : loadHexImage(run.command.file, image);
-    if (loaded == HexLoad::Missing) {
-        run.console.say("\nfailed to find input file " + run.command.file.toUtf8() + "\n");
+    if (!loadRunImage(run, image, "\n"))
         return 1;
-    }
-    if (loaded == HexLoad::Unreadable) {
-        run.console.say("\ninput file unreadable\n");
-        return 1;
-    }
     sayPhrase(run, LOADED);
     return 0;
 }

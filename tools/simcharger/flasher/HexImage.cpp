@@ -1,6 +1,5 @@
 #include "HexImage.h"
 
-#include "ChargerState.h"
 #include "hexfile.h"
 
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "ProfileAreaRuns.h"
 
 #include "HexImage.h"
+#include "RunImage.h"
 
 namespace {
 
@@ -43,17 +44,8 @@ int eraseArea(const RunContext &run)
 int writeFile(const RunContext &run)
 {
     FlashImage image;
-    const HexLoad load = run.fault.is(Fault::Error, QStringLiteral("missing-input"))
-        ? HexLoad::Missing
-        : loadHexImage(run.command.file, &image);
-    if (load == HexLoad::Missing) {
-        run.console.say("failed to find input file " + run.command.file.toUtf8() + "\n");
+    if (!loadRunImage(run, &image, QByteArray()))
         return 1;
-    }
-    if (load == HexLoad::Unreadable) {
-        run.console.say("input file unreadable\n");
-        return 1;
-    }
     run.console.say("hex file loaded\n");
     if (!run.state.program(image.bytes, image.covered)) {
         run.console.say("Flash Write failed\n");
