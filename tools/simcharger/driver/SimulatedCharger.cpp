@@ -2,6 +2,7 @@
 
 #include "CallLog.h"
 #include "FaultQueue.h"
+#include "SimulatedPorts.h"
 #include "SimulatorEnvironment.h"
 
 #include <QDir>
@@ -10,9 +11,9 @@
 namespace {
 
 constexpr int ATTACH_WAIT_MS = 5000;
-const char PORTS_VARIABLE[] = "BRENMORA_SIM_PORTS";
 const char *const VARIABLES[] = {SimulatorEnvironment::STATE_VARIABLE,
-                                 SimulatorEnvironment::CALL_LOG_VARIABLE, PORTS_VARIABLE};
+                                 SimulatorEnvironment::CALL_LOG_VARIABLE,
+                                 SimulatedPorts::ANNOUNCEMENT_VARIABLE};
 
 } // namespace
 
@@ -26,7 +27,7 @@ SimulatedCharger::SimulatedCharger(const QString &portName)
         && installFlasher(dataDir()) && writeDeviceFile(0x400, ChargerState::FLASH_WORD_ADDRESSES);
     qputenv(SimulatorEnvironment::STATE_VARIABLE, QFile::encodeName(stateDir()));
     qputenv(SimulatorEnvironment::CALL_LOG_VARIABLE, QFile::encodeName(callLogPath()));
-    qputenv(PORTS_VARIABLE, QFile::encodeName(root.filePath(QStringLiteral("ports.txt"))));
+    qputenv(SimulatedPorts::ANNOUNCEMENT_VARIABLE, QFile::encodeName(root.filePath(QStringLiteral("ports.txt"))));
 }
 
 SimulatedCharger::~SimulatedCharger()
