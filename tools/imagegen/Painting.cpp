@@ -71,24 +71,18 @@ void drawArrow(QPainter &painter, const QRectF &box, Direction direction, const 
     const qreal shaftHalf = box.width() * 0.17;
     const qreal headHeight = box.height() * 0.5;
     const qreal cx = box.center().x();
+    const bool down = direction == Direction::Down;
+    const qreal tail = down ? box.top() : box.bottom();
+    const qreal tip = down ? box.bottom() : box.top();
+    const qreal neck = down ? box.bottom() - headHeight : box.top() + headHeight;
     QPainterPath arrow;
-    if (direction == Direction::Down) {
-        arrow.moveTo(cx - shaftHalf, box.top());
-        arrow.lineTo(cx + shaftHalf, box.top());
-        arrow.lineTo(cx + shaftHalf, box.bottom() - headHeight);
-        arrow.lineTo(box.right(), box.bottom() - headHeight);
-        arrow.lineTo(cx, box.bottom());
-        arrow.lineTo(box.left(), box.bottom() - headHeight);
-        arrow.lineTo(cx - shaftHalf, box.bottom() - headHeight);
-    } else {
-        arrow.moveTo(cx - shaftHalf, box.bottom());
-        arrow.lineTo(cx + shaftHalf, box.bottom());
-        arrow.lineTo(cx + shaftHalf, box.top() + headHeight);
-        arrow.lineTo(box.right(), box.top() + headHeight);
-        arrow.lineTo(cx, box.top());
-        arrow.lineTo(box.left(), box.top() + headHeight);
-        arrow.lineTo(cx - shaftHalf, box.top() + headHeight);
-    }
+    arrow.moveTo(cx - shaftHalf, tail);
+    arrow.lineTo(cx + shaftHalf, tail);
+    arrow.lineTo(cx + shaftHalf, neck);
+    arrow.lineTo(box.right(), neck);
+    arrow.lineTo(cx, tip);
+    arrow.lineTo(box.left(), neck);
+    arrow.lineTo(cx - shaftHalf, neck);
     arrow.closeSubpath();
     painter.setPen(QPen(colour.darker(150), 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(colour);
