@@ -46,7 +46,7 @@ QString basicUsageText()
     list += QStringLiteral("</ol>");
 
     return QStringLiteral("<b><font size = \"5\">Brenmora Software Suite Basic Usage:</font></b>")
-           + QStringLiteral("<font size = \"%1\">").arg(4) + list + QStringLiteral("<b>Notes:</b>")
+           + QStringLiteral("<font size = \"4\">") + list + QStringLiteral("<b>Notes:</b>")
            + QStringLiteral("<br/><br/>- If you are unsure about the meaning of any setting, hover over it's name. "
                             "There are helpful tooltips for each one, even the advanced Device Settings</p>")
            + QStringLiteral("<br/><br/>- If you are unsure of which profile to select, refer to our web app the ")
