@@ -27,7 +27,6 @@ std::unique_ptr<ProfileSettings> makeProfile(HParser::Generator &generator, cons
 std::unique_ptr<HParser::StructSettings> makeStruct(const QString &descriptiveName, const QStringList &fieldLines);
 
 QByteArray readBytes(const QString &path);
-bool writeBytes(const QString &path, const QByteArray &bytes);
 
 // The path of xmllint, empty when it is not installed.
 QString xmllintPath();

@@ -1,5 +1,6 @@
 #include "ParsedFSElement.h"
 #include "ReadFromXML.h"
+#include "TextFile.h"
 #include "XmlTestData.h"
 
 #include <QTemporaryDir>
@@ -87,7 +88,7 @@ void TestReadFromXML::initTestCase()
 QString TestReadFromXML::fileWith(const QByteArray &bytes)
 {
     const QString path = temp.filePath(QStringLiteral("in%1.xml").arg(++fileCount));
-    if (!XmlTestData::writeBytes(path, bytes))
+    if (!TextFile::writeBytes(path, bytes))
         qFatal("cannot write test input");
     return path;
 }

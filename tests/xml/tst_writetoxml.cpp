@@ -4,6 +4,7 @@
 #include "StructSetting.h"
 #include "StructSettings.h"
 #include "TestSupport.h"
+#include "TextFile.h"
 #include "WriteToXML.h"
 #include "XmlTestData.h"
 
@@ -304,7 +305,7 @@ void TestWriteToXML::refusesTagsThatWouldNotReadBack()
         profile->structSettings = odd.get();
 
     const QString path = temp.filePath(QStringLiteral("refused.xml"));
-    QVERIFY(XmlTestData::writeBytes(path, "good old file"));
+    QVERIFY(TextFile::writeBytes(path, "good old file"));
     WriteToXML writer;
     const bool written = writer.writeProfiles(path, {{profile, true, false}}, asDevice ? odd.get() : nullptr);
     profile->structSettings = ownStruct;
@@ -345,7 +346,7 @@ void TestWriteToXML::writeErrorKeepsTheOldFile()
 #ifdef Q_OS_UNIX
     const QString path = temp.filePath(QStringLiteral("kept.xml"));
     const QByteArray good = "<BrenmoraProfiles>\r\n</BrenmoraProfiles>\r\n";
-    QVERIFY(XmlTestData::writeBytes(path, good));
+    QVERIFY(TextFile::writeBytes(path, good));
 
     // Files may grow to 64 bytes only: the export fails after its file was opened.
     rlimit saved{};

@@ -8,6 +8,7 @@
 #include "ReadFromXML.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
+#include "TextFile.h"
 #include "XMLManager.h"
 #include "XmlTestData.h"
 
@@ -151,7 +152,7 @@ QStringList TestXMLManager::listTitles() const
 QString TestXMLManager::fileWith(const QString &name, const QByteArray &bytes)
 {
     const QString path = temp.filePath(name);
-    if (!XmlTestData::writeBytes(path, bytes))
+    if (!TextFile::writeBytes(path, bytes))
         qFatal("cannot write test input");
     return path;
 }
