@@ -2,6 +2,7 @@
 
 #include "ParsedFSElement.h"
 #include "StructSetting.h"
+#include "StructSettings.h"
 #include "XMLTagName.h"
 
 #include <cmath>
@@ -37,6 +38,16 @@ ElementValues::TakeResult ElementValues::take(StructSetting *setting, const QStr
         return taken;
     }
     return taken;
+}
+
+void ElementValues::takeNonEmpty(const ParsedFSElement *element, HParser::StructSettings *structSettings)
+{
+    for (StructSetting *setting : structSettings->getSettingsList()) {
+        setting->setAdvancedViewFlag(true);
+        const QString text = valueFor(element, setting);
+        if (!text.isEmpty())
+            take(setting, text);
+    }
 }
 
 QString ElementValues::cutToFieldSize(const QString &text, int arraySize)

@@ -4,6 +4,7 @@
 
 namespace HParser {
 class StructSetting;
+class StructSettings;
 }
 
 namespace ImportProfiles {
@@ -27,6 +28,9 @@ public:
     // no number reads as 0), a boolean true only for "true", a text or list cut
     // to its field size and stored without valueChanged().
     static TakeResult take(HParser::StructSetting *setting, const QString &text);
+
+    // Every setting of the struct in advanced view, taking the element's value where it is not empty.
+    static void takeNonEmpty(const ParsedFSElement *element, HParser::StructSettings *structSettings);
 
     // The text cut as a setting of this field size keeps it.
     static QString cutToFieldSize(const QString &text, int arraySize);

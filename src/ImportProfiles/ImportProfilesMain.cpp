@@ -169,12 +169,7 @@ int ImportProfilesMain::applyElementValues(const ParsedFSElement *element, Struc
     structSettings->initialize();
     if (!element)
         return -1;
-    for (StructSetting *setting : structSettings->getSettingsList()) {
-        setting->setAdvancedViewFlag(true);
-        const QString text = ElementValues::valueFor(element, setting);
-        if (!text.isEmpty())
-            ElementValues::take(setting, text);
-    }
+    ElementValues::takeNonEmpty(element, structSettings);
     return 0;
 }
 

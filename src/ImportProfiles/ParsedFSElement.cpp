@@ -2,7 +2,6 @@
 
 #include "ElementValues.h"
 #include "Generator.h"
-#include "StructSetting.h"
 #include "StructSettings.h"
 
 #include <QTextStream>
@@ -78,12 +77,7 @@ HParser::StructSettings *ParsedFSElement::toStructSettings(HParser::Generator *g
     if (!found)
         return nullptr;
     HParser::StructSettings *copy = found->cloneWithValues();
-    for (HParser::StructSetting *setting : copy->getSettingsList()) {
-        setting->setAdvancedViewFlag(true);
-        const QString text = ElementValues::valueFor(this, setting);
-        if (!text.isEmpty())
-            ElementValues::take(setting, text);
-    }
+    ElementValues::takeNonEmpty(this, copy);
     return copy;
 }
 
