@@ -32,8 +32,9 @@ class PaddedData
 {
 public:
     PaddedData(const unsigned char *data, std::size_t length, std::uint32_t pattern, int patternBytes)
-        : m_data(data), m_length(length), m_pattern(pattern), m_patternBytes(patternBytes)
+        : m_data(data), m_length(length), m_patternBytes(static_cast<std::size_t>(patternBytes))
     {
+        fillPattern(m_pattern, m_patternBytes, pattern, patternBytes);
     }
 
     unsigned char at(std::size_t index) const
@@ -53,16 +54,13 @@ public:
     }
 
 private:
-    unsigned char patternByte(std::size_t index) const
-    {
-        const int shift = 8 * (m_patternBytes - 1 - static_cast<int>(index % m_patternBytes));
-        return static_cast<unsigned char>(m_pattern >> shift);
-    }
+    unsigned char patternByte(std::size_t index) const { return m_pattern[index % m_patternBytes]; }
 
     const unsigned char *m_data;
     std::size_t m_length;
-    std::uint32_t m_pattern;
-    int m_patternBytes;
+    std::size_t m_patternBytes;
+    // One group of the blank pattern, most significant byte first.
+    unsigned char m_pattern[4];
 };
 
 } // namespace
