@@ -7,11 +7,10 @@
 #include <limits>
 
 namespace HParser {
-namespace {
 
 // The shortest text that reads back to the same double, so values survive every
 // trip through text (copies, comparisons, image, XML) unchanged.
-QString exactText(double value)
+QString StructSetting::numberText(double value)
 {
     // At least as many digits as the integer part has, so that 50 reads "50", not "5e+01".
     const int integerDigits = std::isfinite(value) && std::fabs(value) >= 1.0
@@ -23,13 +22,6 @@ QString exactText(double value)
             return QString::number(value, 'g', qBound(precision, integerDigits, 17));
     }
     return QString::number(value, 'g', 17);
-}
-
-} // namespace
-
-QString StructSetting::numberText(double value)
-{
-    return exactText(value);
 }
 
 StructSetting::StructSetting(const QString &fieldLine, QObject *parent)
@@ -69,7 +61,7 @@ QString StructSetting::valueString() const
 {
     switch (settingType()) {
     case numType:
-        return exactText(m_value);
+        return numberText(m_value);
     case boolType:
         return m_boolValue ? QStringLiteral("true") : QStringLiteral("false");
     case stringType:
