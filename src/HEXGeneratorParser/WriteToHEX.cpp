@@ -10,7 +10,6 @@
 #include "StructSetting.h"
 #include "StructSettings.h"
 
-
 #include <cmath>
 #include <limits>
 

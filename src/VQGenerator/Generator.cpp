@@ -1,6 +1,5 @@
 #include "Generator.h"
 
-#include "StructSetting.h"
 #include "StructSettings.h"
 #include "StructLayout.h"
 
