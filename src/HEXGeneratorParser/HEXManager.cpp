@@ -35,13 +35,6 @@ namespace {
 const QString hexFileFilter = QStringLiteral("HEX files (*.hex);;Any files (*.*)");
 const QString exportStatusTitle = QStringLiteral("Export to HEX status");
 
-QString valueText(const ProfileSettings *profile, const QString &settingName)
-{
-    const HParser::StructSetting *setting =
-        profile && profile->structSettings ? profile->structSettings->getSetting(settingName) : nullptr;
-    return setting ? setting->valueString() : QString();
-}
-
 } // namespace
 
 HEXManager::HEXManager(QWidget *mainWindow, QListWidget *profileList, HParser::Generator *generator,
@@ -90,8 +83,8 @@ bool HEXManager::writeSettingsToHEX(const QList<ProfileSettings *> &profiles)
 void HEXManager::clearUnsavedMarks()
 {
     for (ProfileName *entry : ProfileNameListWidget::entriesOf(profileList)) {
-        entry->setTitle(valueText(entry->getProfileSettings(), QStringLiteral("title")));
-        entry->setSubtitle(valueText(entry->getProfileSettings(), QStringLiteral("description")));
+        entry->updateTitle();
+        entry->updateDescription();
     }
 }
 
