@@ -91,7 +91,7 @@ int HexUtility::structSizeInImage(const HParser::StructSettings *structSettings)
     int numBitsOccupied = 0;
     int numBytesOccupied = 0;
     for (const HParser::StructSetting *setting : structSettings->getSettingsList()) {
-        if (setting->size() != QLatin1String("auto"))
+        if (setting->isBitField())
             numBitsOccupied += setting->size().toInt();
         else if (setting->isArray())
             numBytesOccupied += setting->arraySize();

@@ -20,7 +20,7 @@ namespace HEXGeneratorParser {
 namespace {
 
 const QString typeExportName = QStringLiteral("type");
-const QString calculatedExportName = QStringLiteral("calculated");
+// The key under which the struct's stored checksum byte is read.
 const QString checksumExportName = QStringLiteral("checksum");
 
 // A stored integer times its scale factor, as text. The product carries the
@@ -51,9 +51,9 @@ int ReadFromHEXStruct::readStruct(HexBufferRead &cursor, const HParser::StructSe
             values->insert(ParsedFSElement::typeKey, QString::number(typeNumber));
             continue;
         }
-        if (exportName == calculatedExportName)
+        if (setting->isCalculated())
             continue;
-        if (exportName == checksumExportName)
+        if (setting->isChecksum())
             expectedChecksum = HexUtility::getChecksumFromChecksumTotal(cursor.sumBytesStruct());
         values->insert(ImportProfiles::toXMLTagName(exportName), readValue(cursor, setting));
     }
@@ -75,7 +75,7 @@ int ReadFromHEXStruct::readStruct(HexBufferRead &cursor, const HParser::StructSe
 
 QString ReadFromHEXStruct::readValue(HexBufferRead &cursor, const StructSetting *setting)
 {
-    if (setting->size() == QLatin1String("auto"))
+    if (!setting->isBitField())
         return readWholeBytesValue(cursor, setting);
     return readBitFieldValue(cursor, setting, setting->size().toInt());
 }

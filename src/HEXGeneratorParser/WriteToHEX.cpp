@@ -104,17 +104,17 @@ void WriteToHEX::writeStruct(HEXBuffer *buffer, const StructSettings *structSett
     const QList<StructSetting *> settings = structSettings->getSettingsList();
     for (int index = 0; index < settings.size(); ++index) {
         const StructSetting *setting = settings.at(index);
-        if (setting->exportName() == QLatin1String("calculated"))
+        if (setting->isCalculated())
             continue;
-        if (setting->exportName() == QLatin1String("checksum")) {
+        if (setting->isChecksum()) {
             buffer->addByte(static_cast<char>(HexUtility::getChecksumFromChecksumTotal(buffer->sumBytesStruct())));
             break;
         }
         const QByteArray bytes = encodedValue(setting, index == 0, structSettings);
-        const QString sizeText = setting->size();
-        if (sizeText == QLatin1String("auto")) {
+        if (!setting->isBitField()) {
             buffer->addBytes(bytes);
         } else {
+            const QString sizeText = setting->size();
             const bool sizeIsDecimalDigits = isDecimalDigits(sizeText);
             FATAL_CHECK(sizeIsDecimalDigits, "WriteToHEX.cpp");
             buffer->addBits(bytes, sizeText.toInt());

@@ -56,7 +56,7 @@ QList<ChemistryRef *> ImportProfilesMain::buildStatistics(const QList<ParsedFSEl
             continue;
         }
         for (StructSetting *setting : holder->structSettings->getSettingsList()) {
-            if (setting->exportName() == QLatin1String("calculated")) {
+            if (setting->isCalculated()) {
                 setting->resetToDefault();
                 continue;
             }

@@ -38,27 +38,17 @@ private:
     const StructSetting *m_checksum = nullptr;
 };
 
-bool isCalculated(const StructSetting *setting)
-{
-    return setting->exportName() == QLatin1String("calculated");
-}
-
-bool hasBitSize(const StructSetting *setting)
-{
-    return setting->size() != QLatin1String("auto");
-}
-
 // Where the image takes a width from the declared type: a whole-byte setting that is no
 // array counts its type's bytes in the struct size, every stored number is encoded in
 // them, and a whole-byte boolean is read back as a number of its type.
 bool takesWidthFromType(const StructSetting *setting)
 {
-    if (!hasBitSize(setting) && !setting->isArray())
+    if (!setting->isBitField() && !setting->isArray())
         return true;
-    if (isCalculated(setting))
+    if (setting->isCalculated())
         return false;
     return setting->settingType() == StructSetting::numType
-           || (setting->settingType() == StructSetting::boolType && !hasBitSize(setting));
+           || (setting->settingType() == StructSetting::boolType && !setting->isBitField());
 }
 
 void LayoutWalk::run()
@@ -66,7 +56,7 @@ void LayoutWalk::run()
     for (const StructSetting *setting : m_struct->getSettingsList()) {
         require(!takesWidthFromType(setting) || CTypes::hasByteWidth(setting->dataType()), setting,
                 QStringLiteral("C type \"%1\" has a width in the profile image").arg(setting->dataType()));
-        if (isCalculated(setting))
+        if (setting->isCalculated())
             checkCalculated(setting);
         else
             checkStored(setting);
@@ -76,7 +66,7 @@ void LayoutWalk::run()
 
 void LayoutWalk::checkCalculated(const StructSetting *setting)
 {
-    if (!hasBitSize(setting))
+    if (!setting->isBitField())
         return;
     // The struct size reads the size text as a number, 0 when it is none.
     m_calculatedBits += setting->size().toInt();
@@ -85,14 +75,14 @@ void LayoutWalk::checkCalculated(const StructSetting *setting)
 
 void LayoutWalk::checkStored(const StructSetting *setting)
 {
-    const bool bitField = hasBitSize(setting);
+    const bool bitField = setting->isBitField();
     static const QRegularExpression bitCount(QStringLiteral("^[0-9]+$"));
     require(!bitField || bitCount.match(setting->size()).hasMatch(), setting,
             QStringLiteral("size \"%1\" is auto or a number of bits").arg(setting->size()));
     const int bits = bitField ? setting->size().toInt() : 0;
     // The writer stops at the checksum; the reader would take later fields from the next struct.
     require(!m_checksum, setting, QStringLiteral("no stored field follows the checksum"));
-    if (setting->exportName() == QLatin1String("checksum"))
+    if (setting->isChecksum())
         m_checksum = setting;
     if (bitField && setting->settingType() == StructSetting::boolType)
         require(bits > 0, setting, QStringLiteral("a boolean takes at least one bit"));
@@ -104,7 +94,7 @@ void LayoutWalk::checkStored(const StructSetting *setting)
     if (bitField && setting->exportName() == QLatin1String("type"))
         require(bits % 8 == 0, setting, QStringLiteral("the type number takes whole bytes"));
     // The checksum is always one whole byte when written.
-    if (!bitField || setting->exportName() == QLatin1String("checksum"))
+    if (!bitField || setting->isChecksum())
         require(m_storedBits % 8 == 0, setting, QStringLiteral("the bit fields before it fill whole bytes"));
     m_storedBits += bits;
     m_lastStored = setting;

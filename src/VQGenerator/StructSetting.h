@@ -41,6 +41,11 @@ public:
     QString units() const { return m_field.units; }
     QString displayName() const { return m_field.displayName; }
     QString exportName() const { return m_field.exportName; }
+    // Roles in the profile image: a calculated field is not stored, the checksum
+    // byte closes its struct, and a bit field packs into `size` bits.
+    bool isCalculated() const { return m_field.exportName == QLatin1String("calculated"); }
+    bool isChecksum() const { return m_field.exportName == QLatin1String("checksum"); }
+    bool isBitField() const { return m_field.size != QLatin1String("auto"); }
     bool defaultBoolValue() const { return m_field.defaultFlag; }
     QString defaultStringValue() const { return m_field.defaultText; }
     Formula *orderFormula() const { return m_orderFormula; } // every kind
