@@ -3,10 +3,10 @@
 #include "Generator.h"
 #include "HexUtility.h"
 #include "StructSettings.h"
+#include "TestSupport.h"
 #include "hexfile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cstdio>
 #include <vector>
@@ -15,7 +15,7 @@ namespace ImageTestFixtures {
 
 QString fixturePath(const QString &name)
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/fixtures/") + name;
+    return TestSupport::sourceTestsDir() + QStringLiteral("/HEXGeneratorParser/fixtures/") + name;
 }
 
 std::unique_ptr<HParser::Generator> loadGenerator(const QString &vqPath)

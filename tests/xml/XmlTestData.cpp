@@ -4,9 +4,9 @@
 #include "ProfileSettings.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
+#include "TestSupport.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -14,7 +14,7 @@ namespace XmlTestData {
 
 QString dataDir()
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/data");
+    return TestSupport::sourceTestsDir() + QStringLiteral("/xml/data");
 }
 
 QString structureFile()
