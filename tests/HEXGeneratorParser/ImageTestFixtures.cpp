@@ -3,7 +3,6 @@
 #include "Generator.h"
 #include "HexUtility.h"
 #include "StructSettings.h"
-#include "TestSupport.h"
 #include "hexfile.h"
 
 #include <QFile>
@@ -15,7 +14,7 @@ namespace ImageTestFixtures {
 
 QString fixturePath(const QString &name)
 {
-    return TestSupport::sourceTestsDir() + QStringLiteral("/HEXGeneratorParser/fixtures/") + name;
+    return QStringLiteral(BRENMORA_TEST_SOURCE_DIR "/fixtures/") + name;
 }
 
 std::unique_ptr<HParser::Generator> loadGenerator(const QString &vqPath)

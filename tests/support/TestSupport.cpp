@@ -3,7 +3,6 @@
 namespace TestSupport {
 
 QString sourceDataDir() { return QStringLiteral(BRENMORA_SOURCE_DATA_DIR); }
-QString sourceTestsDir() { return QStringLiteral(BRENMORA_SOURCE_TESTS_DIR); }
 QString buildDataDir() { return QStringLiteral(BRENMORA_BUILD_DATA_DIR); }
 QString toolsDir() { return QStringLiteral(BRENMORA_TOOLS_DIR); }
 

@@ -11,9 +11,6 @@ namespace TestSupport {
 
 // Our sample data in the source tree (structure files, tooltips, firmware...).
 QString sourceDataDir();
-// The tests' own fixtures in the source tree. Not taken from __FILE__, which a
-// compiler cache may make relative to the build folder.
-QString sourceTestsDir();
 // What the build assembles from it (the sample bundle).
 QString buildDataDir();
 // Where the build puts the tools (the simulated charger).

@@ -4,7 +4,6 @@
 #include "ProfileSettings.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
-#include "TestSupport.h"
 
 #include <QFile>
 #include <QProcess>
@@ -14,7 +13,7 @@ namespace XmlTestData {
 
 QString dataDir()
 {
-    return TestSupport::sourceTestsDir() + QStringLiteral("/xml/data");
+    return QStringLiteral(BRENMORA_TEST_SOURCE_DIR "/data");
 }
 
 QString structureFile()
