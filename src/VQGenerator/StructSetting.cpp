@@ -264,6 +264,30 @@ void StructSetting::setMaxFormula(const QString &text, const QList<StructSetting
     m_maxFormula->parse(settings);
 }
 
+bool StructSetting::copyCompiledFormulas(const StructSetting *source,
+                                         const QHash<const StructSetting *, StructSetting *> &settings)
+{
+    if (settingType() != numType)
+        return true;
+    const QList<Formula *> formulas = evaluatedFormulas();
+    const QList<Formula *> sourceFormulas = source->evaluatedFormulas();
+    for (int index = 0; index < formulas.size(); ++index) {
+        if (!formulas.at(index)->copyTree(sourceFormulas.at(index), settings))
+            return false;
+    }
+    // A display position that does not compile has no tree in the source either.
+    return !source->m_orderFormula->isCompiled() || m_orderFormula->copyTree(source->m_orderFormula, settings);
+}
+
+void StructSetting::compileFormulasFromCopies()
+{
+    if (settingType() != numType)
+        return;
+    for (Formula *formula : evaluatedFormulas())
+        formula->compileFromCopy();
+    m_orderFormula->compileFromCopy();
+}
+
 StructSetting *StructSetting::clone() const
 {
     FieldDeclaration field = m_field;
