@@ -47,6 +47,8 @@ public:
     void connectNodes();
     // One relay of the setting's value changes (a variable node's part of connectNodes).
     void relayChangesOf(StructSetting *setting);
+    // Whether memberSettingChanged() can come at all: the tree names a setting.
+    bool relaysChanges() const { return !m_relays.isEmpty(); }
 
     // Display names of the settings a subtree names, left to right, once per use.
     static QStringList getMemberDisplayNames(const FormulaNode *node);

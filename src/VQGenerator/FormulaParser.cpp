@@ -13,15 +13,6 @@ namespace {
 // The grammar's patterns, matched by hand where that is exact: these run for every
 // formula of every profile. Only texts beyond ASCII go through the Unicode patterns.
 
-bool isAscii(const QString &text)
-{
-    for (const QChar character : text) {
-        if (character.unicode() >= 0x80)
-            return false;
-    }
-    return true;
-}
-
 bool isAsciiDigit(QChar character)
 {
     return character >= QLatin1Char('0') && character <= QLatin1Char('9');
@@ -31,12 +22,6 @@ bool isAsciiLetter(QChar character)
 {
     return (character >= QLatin1Char('a') && character <= QLatin1Char('z'))
            || (character >= QLatin1Char('A') && character <= QLatin1Char('Z'));
-}
-
-// "\s" of the grammar for ASCII: blank, tab, line feed, vertical tab, form feed, carriage return.
-bool isAsciiSpace(QChar character)
-{
-    return character == QLatin1Char(' ') || (character.unicode() >= 0x09 && character.unicode() <= 0x0D);
 }
 
 QString withoutWhiteSpace(const QString &text)

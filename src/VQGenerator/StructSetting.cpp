@@ -179,13 +179,14 @@ double StructSetting::roundToDecimals(double value) const
 
 void StructSetting::requireCompiled(const Formula *formula) const
 {
-    const QString described =
-        QStringLiteral("formula \"%1\" of setting %2").arg(formula->getText(), m_field.name);
-    if (!formula->isCompiled())
-        Fatal::fail(described + QStringLiteral(" compiles"), QStringLiteral("StructSetting.cpp"));
-    if (!formula->namesOnlyKnownSettings())
-        Fatal::fail(described + QStringLiteral(" names only settings of its struct"),
+    const auto fail = [&](const QString &rule) {
+        Fatal::fail(QStringLiteral("formula \"%1\" of setting %2 ").arg(formula->getText(), m_field.name) + rule,
                     QStringLiteral("StructSetting.cpp"));
+    };
+    if (!formula->isCompiled())
+        fail(QStringLiteral("compiles"));
+    if (!formula->namesOnlyKnownSettings())
+        fail(QStringLiteral("names only settings of its struct"));
 }
 
 void StructSetting::parseFormulas(const QList<StructSetting *> &settings)
@@ -210,9 +211,12 @@ void StructSetting::connectFormulaNodes()
 void StructSetting::connectFormulas()
 {
     // Unique: a struct prepared again must not re-apply the value once more per change.
-    for (Formula *formula : evaluatedFormulas())
-        connect(formula, &Formula::memberSettingChanged, this,
-                &StructSetting::on_formulasMemberSettingChanged, Qt::UniqueConnection);
+    // Relays come only from connectNodes(), just before: a formula without them stays silent.
+    for (Formula *formula : evaluatedFormulas()) {
+        if (formula->relaysChanges())
+            connect(formula, &Formula::memberSettingChanged, this,
+                    &StructSetting::on_formulasMemberSettingChanged, Qt::UniqueConnection);
+    }
 }
 
 void StructSetting::on_formulasMemberSettingChanged()
