@@ -3,10 +3,26 @@
 #include "Fatal.h"
 #include "Formula.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace HParser {
+
+namespace {
+
+// Significant digits of the shortest text that reads back to the value; 1 for none.
+int shortestDigits(double value)
+{
+    char text[64];
+    const std::to_chars_result result = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+    int digits = 0;
+    for (const char *at = text; at != result.ptr && *at != 'e'; ++at)
+        digits += *at >= '0' && *at <= '9' ? 1 : 0;
+    return qMax(digits, 1);
+}
+
+} // namespace
 
 // The shortest text that reads back to the same double, so values survive every
 // trip through text (copies, comparisons, image, XML) unchanged.
@@ -16,7 +32,8 @@ QString StructSetting::numberText(double value)
     const int integerDigits = std::isfinite(value) && std::fabs(value) >= 1.0
                                   ? int(std::floor(std::log10(std::fabs(value)))) + 1
                                   : 1;
-    for (int precision = 1; precision < 17; ++precision) {
+    // No fewer digits than the shortest text that reads back can do: start there.
+    for (int precision = shortestDigits(value); precision < 17; ++precision) {
         const QString text = QString::number(value, 'g', precision);
         if (text.toDouble() == value)
             return QString::number(value, 'g', qBound(precision, integerDigits, 17));
