@@ -310,7 +310,7 @@ void TestFirmwareFlasher::logHoldsTheHeaderAndTheWholeOutput()
     const QByteArray header = "FLASHING BRENMORA FIRMWARE\r\nHex File Name: " + FirmwareTestBench::sampleBundle().toUtf8()
         + "\r\nOutput File Log Name : " + name.toUtf8() + "\r\n---------------------\r\n\r\n";
     // The recorded output is of this same run (the keeping description, the sample image).
-    QCOMPARE(fileBytes(logPath), header + fileBytes(QFINDTESTDATA("fixtures/verified.txt")));
+    QCOMPARE(fileBytes(logPath), header + fileBytes(QStringLiteral(BRENMORA_TEST_SOURCE_DIR "/fixtures/verified.txt")));
 }
 
 void TestFirmwareFlasher::logOfAFailedRunEndsWithItsErrorPhrase()

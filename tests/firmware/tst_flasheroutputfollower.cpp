@@ -44,7 +44,7 @@ QString followedInOne(const QList<QByteArray> &chunks)
 
 QByteArray recording(const QString &name)
 {
-    QFile file(QFINDTESTDATA(QStringLiteral("fixtures/") + name));
+    QFile file(QStringLiteral(BRENMORA_TEST_SOURCE_DIR "/fixtures/") + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
