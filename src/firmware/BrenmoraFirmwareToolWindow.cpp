@@ -34,7 +34,8 @@ BrenmoraFirmwareToolWindow::BrenmoraFirmwareToolWindow(QWidget *parent)
     setWindowTitle(QStringLiteral("Brenmora Firmware Tool"));
     setWindowModality(Qt::ApplicationModal);
 
-    connect(m_form->actionLoad_File, &QAction::triggered, this, &BrenmoraFirmwareToolWindow::on_selectFileButton_clicked);
+    connect(m_form->actionLoad_File, &QAction::triggered, this,
+            &BrenmoraFirmwareToolWindow::on_selectFileButton_clicked);
     connect(m_form->actionExit, &QAction::triggered, this, &BrenmoraFirmwareToolWindow::exitProgram);
     connect(m_form->closeButton, &QPushButton::clicked, this, &BrenmoraFirmwareToolWindow::exitProgram);
     connect(m_form->actionHelp, &QAction::triggered, this, &BrenmoraFirmwareToolWindow::helpProgram);

@@ -50,10 +50,7 @@ QString FirmwareTestBench::writeBundle(const QString &name, const QMap<QString, 
     for (auto section = sections.cbegin(); section != sections.cend(); ++section)
         text += "////// " + section.key().toUtf8() + " //////\n" + section.value() + "\\\\\\ END FILE \\\\\\\n";
     const QString path = QDir(m_charger.dataDir()).filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-        return QString();
-    return path;
+    return writeFile(path, text) ? path : QString();
 }
 
 bool FirmwareTestBench::flash(const QString &bundlePath, bool overwriteProfiles)
@@ -78,4 +75,16 @@ void FirmwareTestBench::storeProfiles()
 QByteArray FirmwareTestBench::profileArea()
 {
     return m_charger.state().memory().mid(PROFILE_AREA_BYTE, PROFILE_AREA_BYTES);
+}
+
+QByteArray FirmwareTestBench::fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool FirmwareTestBench::writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BrenmoraFirmwareToolWindow.h"
 #include "SimulatedCharger.h"
 
 #include <QByteArray>
@@ -11,9 +12,6 @@
 
 namespace DialogSeam {
 class ScopedAnswerer;
-}
-namespace FirmwareTool {
-class BrenmoraFirmwareToolWindow;
 }
 
 // A firmware tool window working in the data folder of an attached simulated
@@ -47,6 +45,10 @@ public:
     void storeProfiles();
     QByteArray profileArea();
     static QByteArray storedProfiles() { return QByteArray(PROFILE_AREA_BYTES, '\x5A'); }
+
+    // A file's bytes; empty when it cannot be read.
+    static QByteArray fileBytes(const QString &path);
+    static bool writeFile(const QString &path, const QByteArray &bytes);
 
 private:
     SimulatedCharger m_charger;

@@ -19,12 +19,6 @@ namespace {
 const QString CHECK_MARK = QString(QChar(0x221A));
 const QString FIRMWARE_IMAGE = QStringLiteral("brenmora_fw_1.010.hex");
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestFirmwareFlasher : public QObject
@@ -103,8 +97,8 @@ void TestFirmwareFlasher::verifiedFlashKeepsOrOverwritesTheProfiles()
     if (overwrite)
         QCOMPARE(m_bench->profileArea(), ChargerState::blank(FirmwareTestBench::PROFILE_AREA_BYTES));
     // The chosen description is the one the flasher found.
-    QCOMPARE(fileBytes(GlobalConstants::DEVICE_FILE_NAME),
-             fileBytes(overwrite ? GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME
+    QCOMPARE(FirmwareTestBench::fileBytes(GlobalConstants::DEVICE_FILE_NAME),
+             FirmwareTestBench::fileBytes(overwrite ? GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME
                                  : GlobalConstants::DEVICE_KEEP_PROFILES_FILE_NAME));
 
     auto *submit = window->findChild<QPushButton *>(QStringLiteral("submitButton"));
@@ -268,8 +262,8 @@ void TestFirmwareFlasher::failedUnpackStartsNothing_data()
     QTest::newRow("no such file") << "missing.brenmora" << false
                                   << "\"missing.brenmora\" cannot be read, or is not a complete firmware bundle";
     QTest::newRow("no firmware image") << "noimage.brenmora" << true << "\"noimage.brenmora\" holds no firmware image";
-    QTest::newRow("no keeping description") << "nokeep.brenmora" << false
-                                            << "\"device_keep_profiles.txt\" could not be put in place as \"device.txt\"";
+    QTest::newRow("no keeping description")
+        << "nokeep.brenmora" << false << "\"device_keep_profiles.txt\" could not be put in place as \"device.txt\"";
 }
 
 void TestFirmwareFlasher::failedUnpackStartsNothing()
@@ -283,8 +277,9 @@ void TestFirmwareFlasher::failedUnpackStartsNothing()
                           {GlobalConstants::DEVICE_KEEP_PROFILES_FILE_NAME, description}});
     m_bench->writeBundle(QStringLiteral("nokeep.brenmora"),
                          {{GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME, description},
-                          {FIRMWARE_IMAGE, fileBytes(TestSupport::sourceDataDir() + "/firmware/" + FIRMWARE_IMAGE)}});
-    const QByteArray deviceFileBefore = fileBytes(GlobalConstants::DEVICE_FILE_NAME);
+                          {FIRMWARE_IMAGE,
+                           FirmwareTestBench::fileBytes(TestSupport::sourceDataDir() + "/firmware/" + FIRMWARE_IMAGE)}});
+    const QByteArray deviceFileBefore = FirmwareTestBench::fileBytes(GlobalConstants::DEVICE_FILE_NAME);
 
     QVERIFY(m_bench->flash(bundle, overwrite));
 
@@ -296,7 +291,7 @@ void TestFirmwareFlasher::failedUnpackStartsNothing()
     QVERIFY(m_bench->charger().calls().isEmpty());
     QCOMPARE(m_bench->profileArea(), FirmwareTestBench::storedProfiles());
     if (bundle == QStringLiteral("missing.brenmora"))
-        QCOMPARE(fileBytes(GlobalConstants::DEVICE_FILE_NAME), deviceFileBefore);
+        QCOMPARE(FirmwareTestBench::fileBytes(GlobalConstants::DEVICE_FILE_NAME), deviceFileBefore);
     for (const char *button : {"submitButton", "closeButton"})
         QVERIFY(m_bench->window()->findChild<QPushButton *>(QString::fromLatin1(button))->isEnabled());
 }
@@ -307,17 +302,19 @@ void TestFirmwareFlasher::logHoldsTheHeaderAndTheWholeOutput()
     const QString logPath = m_bench->window()->flasher()->logPath();
     const QString name = QFileInfo(logPath).fileName();
     QCOMPARE(logPath, QStringLiteral("logs/") + name);
-    const QByteArray header = "FLASHING BRENMORA FIRMWARE\r\nHex File Name: " + FirmwareTestBench::sampleBundle().toUtf8()
+    const QByteArray header = "FLASHING BRENMORA FIRMWARE\r\nHex File Name: "
+        + FirmwareTestBench::sampleBundle().toUtf8()
         + "\r\nOutput File Log Name : " + name.toUtf8() + "\r\n---------------------\r\n\r\n";
     // The recorded output is of this same run (the keeping description, the sample image).
-    QCOMPARE(fileBytes(logPath), header + fileBytes(QStringLiteral(BRENMORA_TEST_SOURCE_DIR "/fixtures/verified.txt")));
+    QCOMPARE(FirmwareTestBench::fileBytes(logPath),
+             header + FirmwareTestBench::fileBytes(QStringLiteral(BRENMORA_TEST_SOURCE_DIR "/fixtures/verified.txt")));
 }
 
 void TestFirmwareFlasher::logOfAFailedRunEndsWithItsErrorPhrase()
 {
     m_bench->charger().queueFault(QStringLiteral("error missing-input"));
     QVERIFY(m_bench->flash(FirmwareTestBench::sampleBundle(), false));
-    const QByteArray log = fileBytes(m_bench->window()->flasher()->logPath());
+    const QByteArray log = FirmwareTestBench::fileBytes(m_bench->window()->flasher()->logPath());
     QVERIFY(log.startsWith("FLASHING BRENMORA FIRMWARE\r\n"));
     QVERIFY(log.contains("---------------------\r\n\r\nBootloader Version is 2.10"));
     QVERIFY2(log.trimmed().endsWith("failed to find input file " + FIRMWARE_IMAGE.toUtf8()), log.constData());

@@ -1,4 +1,5 @@
 #include "FirmwareFlashLog.h"
+#include "FirmwareTestBench.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,17 +8,12 @@
 #include <QtTest>
 
 using FirmwareTool::FirmwareFlashLog;
+using Files = FirmwareTestBench;
 
 namespace {
 
 const QDateTime AFTERNOON(QDate(2026, 12, 14), QTime(13, 36, 4));
 const QString AFTERNOON_NAME = QStringLiteral("outputlog-Mon-December-14-2026--1-36-4-pm.txt");
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -88,7 +84,7 @@ void TestFirmwareFlashLog::headerThenTheOutputAsItCame()
     log.append("Bootloader Version is 2.10\n");
     log.append("Flash Write Progress  10%\b\b");
     log.close();
-    QCOMPARE(fileBytes(log.path()),
+    QCOMPARE(Files::fileBytes(log.path()),
              "FLASHING BRENMORA FIRMWARE\r\nHex File Name: C:/fw/v1.010.brenmora\r\nOutput File Log Name : "
                  + AFTERNOON_NAME.toUtf8()
                  + "\r\n---------------------\r\n\r\nBootloader Version is 2.10\nFlash Write Progress  10%\b\b");
@@ -110,9 +106,10 @@ void TestFirmwareFlashLog::runsInTheSameSecondKeepTheirOwnLogs()
     QCOMPARE(first.path(), QStringLiteral("logs/") + AFTERNOON_NAME);
     QCOMPARE(second.path(), QStringLiteral("logs/outputlog-Mon-December-14-2026--1-36-4-pm-2.txt"));
     QCOMPARE(third.path(), QStringLiteral("logs/outputlog-Mon-December-14-2026--1-36-4-pm-3.txt"));
-    QVERIFY(fileBytes(first.path()).endsWith("first run"));
-    QVERIFY(fileBytes(second.path()).contains("Hex File Name: b.brenmora\r\n"));
-    QVERIFY(fileBytes(second.path()).contains("Output File Log Name : outputlog-Mon-December-14-2026--1-36-4-pm-2.txt\r\n"));
+    QVERIFY(Files::fileBytes(first.path()).endsWith("first run"));
+    QVERIFY(Files::fileBytes(second.path()).contains("Hex File Name: b.brenmora\r\n"));
+    QVERIFY(Files::fileBytes(second.path())
+                .contains("Output File Log Name : outputlog-Mon-December-14-2026--1-36-4-pm-2.txt\r\n"));
 }
 
 void TestFirmwareFlashLog::withoutTheLogFolderTheLogIsWrittenBesideIt()
@@ -126,7 +123,7 @@ void TestFirmwareFlashLog::withoutTheLogFolderTheLogIsWrittenBesideIt()
     QVERIFY(log.open(QStringLiteral("a.brenmora"), AFTERNOON));
     log.close();
     QCOMPARE(log.path(), AFTERNOON_NAME);
-    QVERIFY(fileBytes(AFTERNOON_NAME).startsWith("FLASHING BRENMORA FIRMWARE\r\n"));
+    QVERIFY(Files::fileBytes(AFTERNOON_NAME).startsWith("FLASHING BRENMORA FIRMWARE\r\n"));
     QCOMPARE(QDir::currentPath(), QDir(m_dataDir->path()).canonicalPath());
 }
 

@@ -17,18 +17,6 @@ namespace {
 
 const QString LEGACY_DEVICE_FILE = QStringLiteral("device_overwrite.txt");
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 QStringList itemsOf(const QComboBox *box)
 {
     QStringList items;
@@ -81,7 +69,8 @@ private:
 
 void TestFirmwareToolWindow::init()
 {
-    m_bench = std::make_unique<FirmwareTestBench>(QTest::currentTestFunction() != QByteArray("portsComeAndGoWithTheCable"));
+    const bool plugged = QTest::currentTestFunction() != QByteArray("portsComeAndGoWithTheCable");
+    m_bench = std::make_unique<FirmwareTestBench>(plugged);
     QVERIFY(m_bench->isValid());
 }
 
@@ -157,7 +146,8 @@ void TestFirmwareToolWindow::aListedPortIsNotAddedAgain()
 
 void TestFirmwareToolWindow::fileDialogChoosesTheFile()
 {
-    m_bench->answerer().answerFileDialogs({QStringLiteral("/fw/v1.2.brenmora"), QStringLiteral("/fw/old/v1.1.brenmora")});
+    m_bench->answerer().answerFileDialogs(
+        {QStringLiteral("/fw/v1.2.brenmora"), QStringLiteral("/fw/old/v1.1.brenmora")});
     child<QPushButton>("selectFileButton")->click();
     child<QAction>("actionLoad_File")->trigger();
 
@@ -288,7 +278,7 @@ void TestFirmwareToolWindow::exitPutsTheLegacyDeviceFileBack_data()
 void TestFirmwareToolWindow::exitPutsTheLegacyDeviceFileBack()
 {
     QFETCH(QString, way);
-    QVERIFY(writeFile(LEGACY_DEVICE_FILE, "legacy description\r\n"));
+    QVERIFY(FirmwareTestBench::writeFile(LEGACY_DEVICE_FILE, "legacy description\r\n"));
     QPointer<BrenmoraFirmwareToolWindow> open = window();
     QSignalSpy closing(window(), &BrenmoraFirmwareToolWindow::closing);
     QSignalSpy closed(window(), &BrenmoraFirmwareToolWindow::closed);
@@ -298,7 +288,7 @@ void TestFirmwareToolWindow::exitPutsTheLegacyDeviceFileBack()
     else
         child<QAction>("actionExit")->trigger();
 
-    QCOMPARE(fileBytes(GlobalConstants::DEVICE_FILE_NAME), QByteArray("legacy description\r\n"));
+    QCOMPARE(FirmwareTestBench::fileBytes(GlobalConstants::DEVICE_FILE_NAME), QByteArray("legacy description\r\n"));
     QVERIFY(!QFile::exists(LEGACY_DEVICE_FILE));
     QCOMPARE(closing.size(), 1);
     QCOMPARE(closed.size(), 1);
@@ -307,11 +297,11 @@ void TestFirmwareToolWindow::exitPutsTheLegacyDeviceFileBack()
 
 void TestFirmwareToolWindow::exitWithoutALegacyFileKeepsTheDeviceFile()
 {
-    const QByteArray description = fileBytes(GlobalConstants::DEVICE_FILE_NAME);
+    const QByteArray description = FirmwareTestBench::fileBytes(GlobalConstants::DEVICE_FILE_NAME);
     QVERIFY(!description.isEmpty());
     QSignalSpy closing(window(), &BrenmoraFirmwareToolWindow::closing);
     window()->exitProgram();
-    QCOMPARE(fileBytes(GlobalConstants::DEVICE_FILE_NAME), description);
+    QCOMPARE(FirmwareTestBench::fileBytes(GlobalConstants::DEVICE_FILE_NAME), description);
     QCOMPARE(closing.size(), 1);
 }
 
@@ -319,27 +309,27 @@ void TestFirmwareToolWindow::failedSwapKeepsTheDeviceFile()
 {
     // A legacy "file" that cannot be read.
     QVERIFY(QDir().mkdir(LEGACY_DEVICE_FILE));
-    const QByteArray description = fileBytes(GlobalConstants::DEVICE_FILE_NAME);
+    const QByteArray description = FirmwareTestBench::fileBytes(GlobalConstants::DEVICE_FILE_NAME);
     QSignalSpy closed(window(), &BrenmoraFirmwareToolWindow::closed);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("device.txt\" was kept")));
 
     window()->exitProgram();
 
-    QCOMPARE(fileBytes(GlobalConstants::DEVICE_FILE_NAME), description);
+    QCOMPARE(FirmwareTestBench::fileBytes(GlobalConstants::DEVICE_FILE_NAME), description);
     QVERIFY(QFileInfo(LEGACY_DEVICE_FILE).isDir());
     QCOMPARE(closed.size(), 1);
 }
 
 void TestFirmwareToolWindow::titleBarCloseOnlyCloses()
 {
-    QVERIFY(writeFile(LEGACY_DEVICE_FILE, "legacy description\r\n"));
-    const QByteArray description = fileBytes(GlobalConstants::DEVICE_FILE_NAME);
+    QVERIFY(FirmwareTestBench::writeFile(LEGACY_DEVICE_FILE, "legacy description\r\n"));
+    const QByteArray description = FirmwareTestBench::fileBytes(GlobalConstants::DEVICE_FILE_NAME);
     QSignalSpy closing(window(), &BrenmoraFirmwareToolWindow::closing);
     QSignalSpy closed(window(), &BrenmoraFirmwareToolWindow::closed);
 
     window()->close();
 
-    QCOMPARE(fileBytes(GlobalConstants::DEVICE_FILE_NAME), description);
+    QCOMPARE(FirmwareTestBench::fileBytes(GlobalConstants::DEVICE_FILE_NAME), description);
     QVERIFY(QFile::exists(LEGACY_DEVICE_FILE));
     QCOMPARE(closing.size(), 0);
     QCOMPARE(closed.size(), 1);

@@ -164,7 +164,8 @@ void TestFirmwareToolWindowForm::spacerBeforeClose()
 
 void TestFirmwareToolWindowForm::menus()
 {
-    QCOMPARE(m_form->menubar->actions(), (QList<QAction *>{m_form->menuFile->menuAction(), m_form->menuHelp->menuAction()}));
+    QCOMPARE(m_form->menubar->actions(),
+             (QList<QAction *>{m_form->menuFile->menuAction(), m_form->menuHelp->menuAction()}));
     QCOMPARE(m_form->menuFile->title(), QStringLiteral("File"));
     QCOMPARE(m_form->menuHelp->title(), QStringLiteral("Help"));
     const QList<QAction *> file = m_form->menuFile->actions();
