@@ -9,6 +9,7 @@ namespace {
 const QString BOOTLOADER_KEY = QStringLiteral("bootloader");
 const QString FIRMWARE_VERSION_KEY = QStringLiteral("firmwareVersion");
 const QString RESETS_KEY = QStringLiteral("resets");
+const QString ECHOES_KEY = QStringLiteral("echoes");
 const QString DEFAULT_FIRMWARE_VERSION = QStringLiteral("1.000");
 } // namespace
 
@@ -55,6 +56,25 @@ bool ChargerState::setMemory(const QByteArray &memory)
         return false;
     QSaveFile file(path(QStringLiteral("flash.bin")));
     return file.open(QIODevice::WriteOnly) && file.write(memory) == memory.size() && file.commit();
+}
+
+QByteArray ChargerState::eeprom() const
+{
+    QFile file(path(QStringLiteral("eeprom.bin")));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        if (bytes.size() == EEPROM_BYTES)
+            return bytes;
+    }
+    return QByteArray(EEPROM_BYTES, '\xFF');
+}
+
+bool ChargerState::setEeprom(const QByteArray &eeprom)
+{
+    if (eeprom.size() != EEPROM_BYTES)
+        return false;
+    QSaveFile file(path(QStringLiteral("eeprom.bin")));
+    return file.open(QIODevice::WriteOnly) && file.write(eeprom) == eeprom.size() && file.commit();
 }
 
 QByteArray ChargerState::read(unsigned int startWord, unsigned int endWord) const
@@ -122,4 +142,14 @@ int ChargerState::resetCount() const
     return QSettings(path(QStringLiteral("charger.ini")), QSettings::IniFormat)
         .value(RESETS_KEY, 0)
         .toInt();
+}
+
+bool ChargerState::echoes() const
+{
+    return QSettings(path(QStringLiteral("charger.ini")), QSettings::IniFormat).value(ECHOES_KEY, false).toBool();
+}
+
+void ChargerState::setEchoes(bool on)
+{
+    QSettings(path(QStringLiteral("charger.ini")), QSettings::IniFormat).setValue(ECHOES_KEY, on);
 }
