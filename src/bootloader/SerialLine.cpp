@@ -88,6 +88,7 @@ bool ctsOn(Handle handle)
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -120,7 +121,8 @@ OpenResult open(const char *path, int baud, Handle *handle, bool *eventMaskSet)
     const int fd = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return OpenResult::NotOpened;
-    if (ioctl(fd, TIOCEXCL) != 0) {
+    // Not shared: the exclusive mode keeps others out, the lock also those who may ignore it.
+    if (ioctl(fd, TIOCEXCL) != 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return OpenResult::NotOpened;
     }

@@ -8,7 +8,7 @@ namespace {
 // A sync answered this recently is the same sync still coming in.
 constexpr qint64 SYNC_REPEAT_MS = 100;
 const QByteArray SYNC_ANSWER = QByteArray("CA") + char(2) + char(10);
-const QByteArray VERSION = QByteArray::fromHex("00020210");
+const QByteArray VERSION = QByteArray::fromHex("0002020A");
 const QByteArray RESET = QByteArray::fromHex("0000");
 const QByteArray REFUSED = QByteArray::fromHex("FF");
 
