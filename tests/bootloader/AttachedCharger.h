@@ -5,11 +5,8 @@
 #include "SimulatedCharger.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QTest>
 
-#include <functional>
 #include <memory>
 
 // The port number the tests open the simulated charger's port under.
@@ -56,16 +53,4 @@ inline DeviceRecord chargerDevice()
     record.eepromFillerValue = 0xFFFF;
     record.eepromFillerSize = 2;
     return record;
-}
-
-inline bool waitFor(const std::function<bool()> &condition, int limitMs = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > limitMs)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
 }

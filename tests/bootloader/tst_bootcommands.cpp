@@ -81,6 +81,8 @@ private:
     SimulatedCharger &charger() { return *m_attached->charger; }
     int writeProfileArea(const QByteArray &image, const DeviceRecord &record);
     QByteArray readProfileArea(const DeviceRecord &record);
+    // Closes our port and runs the installed flasher stand-in on it; its exit code.
+    int runFlasher(const QStringList &command);
 
     std::unique_ptr<AttachedCharger> m_attached;
     BootFrameBuffer m_reply;
@@ -120,6 +122,19 @@ QByteArray TestBootCommands::readProfileArea(const DeviceRecord &record)
     return read;
 }
 
+int TestBootCommands::runFlasher(const QStringList &command)
+{
+    comClose(CHARGER_PORT);
+    QProcess flasher;
+    flasher.setWorkingDirectory(charger().dataDir());
+    flasher.start(QDir(charger().dataDir()).filePath(QStringLiteral("vrel.exe")),
+                  QStringList{QStringLiteral("-s"), charger().devicePath(), QStringLiteral("-h"), QStringLiteral("-V")}
+                      + command);
+    if (!flasher.waitForFinished(20000) || flasher.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return flasher.exitCode();
+}
+
 void TestBootCommands::syncAnswersWithTheBootloaderVersion()
 {
     unsigned char answer[2] = {0, 0};
@@ -151,7 +166,7 @@ void TestBootCommands::command08AnswersItsCode()
 void TestBootCommands::resetLeavesBootloaderMode()
 {
     QCOMPARE(bootReset(CHARGER_PORT), 1);
-    QVERIFY(waitFor([&] { return charger().state().resetCount() == 1; }));
+    QTRY_COMPARE_WITH_TIMEOUT(charger().state().resetCount(), 1, 10000);
     QVERIFY(!charger().state().bootloaderMode());
 }
 
@@ -181,14 +196,9 @@ void TestBootCommands::wholeProfileAreaWrittenThenReadMatchesByteForByte()
     QCOMPARE(charger().state().read(PROFILE_START, PROFILE_END), image);
 
     // The flasher stand-in reads the same memory.
-    comClose(CHARGER_PORT);
-    QProcess flasher;
-    flasher.setWorkingDirectory(charger().dataDir());
-    flasher.start(QDir(charger().dataDir()).filePath(QStringLiteral("vrel.exe")),
-                  {QStringLiteral("-s"), charger().devicePath(), QStringLiteral("-h"), QStringLiteral("-V"),
-                   QStringLiteral("-l"), QStringLiteral("0x9C00"), QStringLiteral("0xA000"), QStringLiteral("read.hex")});
-    QVERIFY(flasher.waitForFinished(20000));
-    QCOMPARE(flasher.exitCode(), 0);
+    QCOMPARE(runFlasher({QStringLiteral("-l"), QStringLiteral("0x9C00"), QStringLiteral("0xA000"),
+                         QStringLiteral("read.hex")}),
+             0);
     QByteArray readBack(int(INTEL_HEX_FLASH_BUFFER_SIZE), '\0');
     QByteArray eeprom(int(INTEL_HEX_EEPROM_BUFFER_SIZE), '\0');
     FILE *file = std::fopen(QFile::encodeName(QDir(charger().dataDir()).filePath(QStringLiteral("read.hex"))), "rb");
@@ -206,14 +216,7 @@ void TestBootCommands::flasherEraseIsSeenByTheBootloader()
 {
     const DeviceRecord record = chargerDevice();
     QCOMPARE(writeProfileArea(profileImage(), record), int(BOOT_DONE));
-    QProcess flasher;
-    flasher.setWorkingDirectory(charger().dataDir());
-    comClose(CHARGER_PORT);
-    flasher.start(QDir(charger().dataDir()).filePath(QStringLiteral("vrel.exe")),
-                  {QStringLiteral("-s"), charger().devicePath(), QStringLiteral("-h"), QStringLiteral("-V"),
-                   QStringLiteral("-E"), QStringLiteral("0x9C00"), QStringLiteral("0xA000")});
-    QVERIFY(flasher.waitForFinished(20000));
-    QCOMPARE(flasher.exitCode(), 0);
+    QCOMPARE(runFlasher({QStringLiteral("-E"), QStringLiteral("0x9C00"), QStringLiteral("0xA000")}), 0);
     QCOMPARE(m_attached->open(), 0);
     QCOMPARE(readProfileArea(record), ChargerState::blank(PROFILE_BYTES));
 }

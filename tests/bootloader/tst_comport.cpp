@@ -115,7 +115,7 @@ void TestComPort::bytesWrittenOneByOneReachTheCharger()
     QCOMPARE(m_attached->open(), 0);
     for (char byte : QByteArray::fromHex("555500000004"))
         QCOMPARE(comWriteByte(CHARGER_PORT, static_cast<unsigned char>(byte)), 0);
-    QVERIFY(waitFor([&] { return m_attached->charger->state().resetCount() == 1; }));
+    QTRY_COMPARE_WITH_TIMEOUT(m_attached->charger->state().resetCount(), 1, 10000);
 }
 
 void TestComPort::textWrittenByteByByteIsAnswered()
@@ -125,11 +125,11 @@ void TestComPort::textWrittenByteByByteIsAnswered()
     QCOMPARE(comWriteString(CHARGER_PORT, "UUU"), 0);
     QByteArray answer;
     unsigned char buffer[16];
-    QVERIFY(waitFor([&] {
-        answer += QByteArray(reinterpret_cast<const char *>(buffer), comRead(CHARGER_PORT, buffer, sizeof buffer));
-        return answer.size() >= 4;
-    }));
+    for (int wait = 0; wait < 100 && answer.size() < 4; ++wait)
+        answer += QByteArray(reinterpret_cast<const char *>(buffer),
+                             comReadWaiting(CHARGER_PORT, buffer, sizeof buffer, 100));
     QCOMPARE(answer, QByteArray("CA\x02\x0A"));
+    QCOMPARE(comRead(CHARGER_PORT, buffer, sizeof buffer), 0);
 }
 
 void TestComPort::nothingArrivesOnAClosedPort()

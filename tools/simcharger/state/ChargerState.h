@@ -49,6 +49,9 @@ public:
 
 private:
     QString path(const QString &name) const;
+    // A memory file of the blank contents' size; the blank contents when there is none.
+    QByteArray stored(const QString &name, const QByteArray &blankContents) const;
+    bool store(const QString &name, const QByteArray &bytes, int size);
 
     QString m_folder;
 };
