@@ -51,8 +51,12 @@ FirmwareFlasher::FirmwareFlasher(QWidget *parentWindow, Ui_BrenmoraFirmwareToolW
     connect(&m_watchdog, &QTimer::timeout, this, &FirmwareFlasher::checkAppFrozen);
 }
 
-// Deleting a process object whose program still runs ends the program.
-FirmwareFlasher::~FirmwareFlasher() = default;
+FirmwareFlasher::~FirmwareFlasher()
+{
+    // A window closed during a run ends the flasher with it.
+    if (isRunning())
+        stopFlasherProcess();
+}
 
 void FirmwareFlasher::setFilePath(const QString &path)
 {

@@ -39,6 +39,7 @@ private slots:
     void flasherThatCannotStartIsReportedAtOnce();
     void watchdogStopsARunWithoutProgress_data();
     void watchdogStopsARunWithoutProgress();
+    void closingTheWindowEndsTheFlasher();
     void failedUnpackStartsNothing_data();
     void failedUnpackStartsNothing();
     void logHoldsTheHeaderAndTheWholeOutput();
@@ -251,6 +252,24 @@ void TestFirmwareFlasher::watchdogStopsARunWithoutProgress()
     m_bench->window()->flasher()->setWatchdog(FirmwareFlasher::WATCHDOG_TICK_MS, 120000);
     QVERIFY(m_bench->flash(FirmwareTestBench::sampleBundle(), false));
     QCOMPARE(boxes().size(), 0);
+    QVERIFY(m_bench->window()->lastFlashSucceeded());
+}
+
+void TestFirmwareFlasher::closingTheWindowEndsTheFlasher()
+{
+    m_bench->charger().queueFault(QStringLiteral("hang"));
+    m_bench->startFlash(FirmwareTestBench::sampleBundle(), false);
+    // The flasher holds the port and stands still.
+    QTRY_COMPARE_WITH_TIMEOUT(m_bench->charger().calls().size(), 1, 20000);
+    QPointer<FirmwareTool::BrenmoraFirmwareToolWindow> open = m_bench->window();
+    QVERIFY(open->flasher()->isRunning());
+
+    open->exitProgram();
+    QTRY_VERIFY(open.isNull());
+
+    // The port is free again: a new window's run gets it.
+    m_bench->openWindow();
+    QVERIFY(m_bench->flash(FirmwareTestBench::sampleBundle(), false));
     QVERIFY(m_bench->window()->lastFlashSucceeded());
 }
 
