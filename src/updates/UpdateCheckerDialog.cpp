@@ -2,6 +2,7 @@
 
 #include "ui_NewFirmwareCheckerDialog.h"
 
+#include "DialogSeam.h"
 #include "GlobalConstants.h"
 #include "GlobalValues.h"
 #include "MessageDialogs.h"
@@ -30,14 +31,8 @@ UpdateCheckerDialog::~UpdateCheckerDialog()
 
 void UpdateCheckerDialog::checkForFirmwareUpdates()
 {
-    setWindowTitle(QStringLiteral("Firmware Checker"));
-    m_form->installedVersion->setText(QStringLiteral("v") + GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY));
-    show();
-    startChecker();
-    connect(m_checker, &NewFirmwareChecker::infoDownloaded, this, &UpdateCheckerDialog::onFirmwareInfoDownloaded);
-    connect(m_checker, &NewFirmwareChecker::firmwareDownloaded, this, &UpdateCheckerDialog::onFirmwareDownloaded);
-    m_checker->start();
-    showBusy(QStringLiteral("Checking for Firmware Updates..."));
+    startFirmwareCheck();
+    DialogSeam::show(*this);
 }
 
 void UpdateCheckerDialog::checkForSoftwareUpdates()
@@ -45,18 +40,29 @@ void UpdateCheckerDialog::checkForSoftwareUpdates()
     setWindowTitle(QStringLiteral("Software Updates"));
     m_form->title->setText(QStringLiteral("Software Checker"));
     m_form->installedVersion->setText(QStringLiteral("v") + SOFTWARE_VERSION);
-    show();
     startChecker();
     connect(m_checker, &NewFirmwareChecker::infoDownloaded, this, &UpdateCheckerDialog::onSoftwareInfoDownloaded);
     showBusy(QStringLiteral("Checking for Software Updates..."));
     m_checker->start();
+    DialogSeam::show(*this);
 }
 
 void UpdateCheckerDialog::runFirmwareCheck(QWidget *parent)
 {
     auto *dialog = new UpdateCheckerDialog(parent);
-    dialog->checkForFirmwareUpdates();
-    dialog->exec();
+    dialog->startFirmwareCheck();
+    DialogSeam::exec(*dialog);
+}
+
+void UpdateCheckerDialog::startFirmwareCheck()
+{
+    setWindowTitle(QStringLiteral("Firmware Checker"));
+    m_form->installedVersion->setText(QStringLiteral("v") + GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY));
+    startChecker();
+    connect(m_checker, &NewFirmwareChecker::infoDownloaded, this, &UpdateCheckerDialog::onFirmwareInfoDownloaded);
+    connect(m_checker, &NewFirmwareChecker::firmwareDownloaded, this, &UpdateCheckerDialog::onFirmwareDownloaded);
+    m_checker->start();
+    showBusy(QStringLiteral("Checking for Firmware Updates..."));
 }
 
 void UpdateCheckerDialog::startChecker()

@@ -24,7 +24,7 @@ public:
     explicit UpdateCheckerDialog(QWidget *parent = nullptr);
     ~UpdateCheckerDialog() override;
 
-    // Each shows the dialog, starts its check and returns at once.
+    // Each starts its check, shows the dialog and returns at once.
     void checkForFirmwareUpdates();
     void checkForSoftwareUpdates();
 
@@ -43,6 +43,7 @@ private slots:
     void onMainButtonPressed();
 
 private:
+    void startFirmwareCheck();
     void startChecker();
     void showBusy(const QString &status);
     void showFinished(const QString &status, int progress);

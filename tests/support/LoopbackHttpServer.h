@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QMap>
+#include <QMetaType>
 #include <QObject>
 #include <QPair>
 #include <QTcpServer>
@@ -81,3 +82,5 @@ private:
     QTcpSocket *m_held = nullptr;
     QByteArray m_heldRest;
 };
+
+Q_DECLARE_METATYPE(LoopbackHttpServer::Answer)

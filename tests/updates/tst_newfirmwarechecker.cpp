@@ -12,8 +12,6 @@ using Answer = LoopbackHttpServer::Answer;
 using Delivery = LoopbackHttpServer::Delivery;
 using Info = QMap<QString, QString>;
 
-Q_DECLARE_METATYPE(LoopbackHttpServer::Answer)
-
 namespace {
 
 const int WAIT_MS = 30000;
