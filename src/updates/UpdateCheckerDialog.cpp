@@ -9,6 +9,8 @@
 #include "NewFirmwareChecker.h"
 #include "UpdateServerSettings.h"
 
+#include <QPointer>
+
 namespace NewFirmwareChecker {
 
 UpdateCheckerDialog::UpdateCheckerDialog(QWidget *parent)
@@ -52,6 +54,12 @@ void UpdateCheckerDialog::runFirmwareCheck(QWidget *parent)
     auto *dialog = new UpdateCheckerDialog(parent);
     dialog->startFirmwareCheck();
     DialogSeam::exec(*dialog);
+}
+
+std::function<void()> UpdateCheckerDialog::firmwareCheckRunner(QWidget *mainWindow)
+{
+    const QPointer<QWidget> window(mainWindow);
+    return [window] { runFirmwareCheck(window); };
 }
 
 void UpdateCheckerDialog::startFirmwareCheck()

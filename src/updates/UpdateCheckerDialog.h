@@ -4,6 +4,8 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
+
 namespace Ui {
 class NewFirmwareCheckerDialog;
 }
@@ -31,6 +33,8 @@ public:
     // Opens a firmware check over `parent` and returns once the user has
     // closed the dialog (the bundle loader's download offer).
     static void runFirmwareCheck(QWidget *parent);
+    // The bundle loader's update-dialog hook, over `mainWindow` while it lives.
+    static std::function<void()> firmwareCheckRunner(QWidget *mainWindow);
 
 signals:
     void newBundle();

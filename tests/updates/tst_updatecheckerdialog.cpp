@@ -352,7 +352,9 @@ void TestUpdateCheckerDialog::bundleLoaderDownloadsThroughTheDialog()
     GlobalValues::setValue(GlobalValues::BUNDLE_VERSION_KEY, QString());
     QWidget window;
     BundleLoader loader;
-    loader.setHooks(BundleLoaderPrompts::hooksFor(&window, UpdateCheckerDialog::runFirmwareCheck));
+    BundleLoaderHooks hooks = BundleLoaderPrompts::hooksFor(&window);
+    hooks.runUpdateDialog = UpdateCheckerDialog::firmwareCheckRunner(&window);
+    loader.setHooks(hooks);
     ScopedAnswerer answerer;
     answerer.answerBoxes({QStringLiteral("Yes")});
     QStringList seen;
