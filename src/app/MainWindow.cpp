@@ -2,6 +2,7 @@
 
 #include "BundleLoader.h"
 #include "DialogSeam.h"
+#include "DisplayUnitStats.h"
 #include "Generator.h"
 #include "HEXManager.h"
 #include "ImportProfilesMain.h"
@@ -85,6 +86,14 @@ void MainWindow::on_actionHelp()
 void MainWindow::on_actionAbout()
 {
     MessageDialogs::showAbout(this);
+}
+
+void MainWindow::on_actionAboutDevice()
+{
+    // A new one each time; it frees itself when closed.
+    auto *stats = new DisplayUnitStats(generator, this);
+    stats->setWindowTitle(QStringLiteral("Device Stats"));
+    stats->show();
 }
 
 void MainWindow::on_actionExit()

@@ -56,6 +56,7 @@ public slots:
     void errorDownloadingUpdates();
     void on_actionHelp();
     void on_actionAbout();
+    void on_actionAboutDevice();
     void on_actionExit();
     void disableToolbarActions(bool disable);
     void brenmoraConnected(bool connected);

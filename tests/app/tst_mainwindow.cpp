@@ -24,6 +24,7 @@ private slots:
     void disconnectAnnouncedOnce();
     void reloadBundleAsAFreshLoad();
     void importCarriesDeviceSettingsFlag();
+    void deviceStatsEachTime();
     void layoutRule_data();
     void layoutRule();
 
@@ -173,6 +174,22 @@ void tst_MainWindow::importCarriesDeviceSettingsFlag()
     // Each reached the XML manager, which asked for a file.
     QCOMPARE(answerer.fileDialogs.size(), 2);
     QVERIFY(!answerer.fileDialogs.at(0).save);
+}
+
+void tst_MainWindow::deviceStatsEachTime()
+{
+    window->brenmoraConnected(true);
+    QAction *stats = window->findChild<QAction *>(QStringLiteral("actionAboutDevice"));
+    stats->trigger();
+    stats->trigger();
+    const QList<QDialog *> shown = window->findChildren<QDialog *>(QStringLiteral("DisplayUnitStats"));
+    QCOMPARE(shown.size(), 2);
+    for (QDialog *dialog : shown) {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Device Stats"));
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!dialog->isModal());
+        QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
+    }
 }
 
 void tst_MainWindow::layoutRule_data()
