@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "BrenmoraFirmwareToolWindow.h"
 #include "BundleLoader.h"
 #include "DialogSeam.h"
 #include "DisplayUnitStats.h"
@@ -35,6 +36,8 @@ MainWindow::MainWindow(QWidget *parent)
     connectManagers();
     setUpToolBar();
     connectActions();
+    if (QCoreApplication::arguments().contains(QStringLiteral("-f")))
+        runFirmwareToolOnly();
 }
 
 MainWindow::~MainWindow()
@@ -94,6 +97,15 @@ void MainWindow::on_actionAboutDevice()
     auto *stats = new DisplayUnitStats(generator, this);
     stats->setWindowTitle(QStringLiteral("Device Stats"));
     stats->show();
+}
+
+void MainWindow::on_flashFirmware()
+{
+    // It shows itself, application-modal, and frees itself when closed.
+    auto *tool = new FirmwareTool::BrenmoraFirmwareToolWindow(this);
+    connect(tool, &FirmwareTool::BrenmoraFirmwareToolWindow::flashed, this, &MainWindow::reloadBundle);
+    connect(tool, &FirmwareTool::BrenmoraFirmwareToolWindow::resetBrenmoraSignalFT, this,
+            &MainWindow::onDisconnectAndResetWithPort);
 }
 
 void MainWindow::on_actionExit()

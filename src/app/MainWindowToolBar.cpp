@@ -69,6 +69,7 @@ void MainWindow::connectActions()
     connect(ui->actionImportXML, &QAction::triggered, this, &MainWindow::on_importFromXMLButtonClicked);
     connect(ui->actionConnectToBren, &QAction::triggered, this, &MainWindow::onConnect);
     connect(ui->actionDisconnectAndRestart, &QAction::triggered, this, &MainWindow::onDisconnectAndReset);
+    connect(ui->actionFlashFirmware, &QAction::triggered, this, &MainWindow::on_flashFirmware);
     connect(ui->actionExit, &QAction::triggered, this, &MainWindow::on_actionExit);
     connect(ui->actionHelp_2, &QAction::triggered, this, &MainWindow::on_actionHelp);
     connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::on_actionAbout);
