@@ -9,6 +9,7 @@
 #include "ImportProfilesMain.h"
 #include "MainWindowForm.h"
 #include "MessageDialogs.h"
+#include "NotImportedBox.h"
 #include "XMLManager.h"
 
 #include <QApplication>
@@ -57,7 +58,8 @@ void MainWindow::setUpForm()
 
 void MainWindow::createManagers()
 {
-    importer = new ImportProfilesMain(this, generator);
+    importer = new ImportProfilesMain(generator, this);
+    NotImportedBox::showOver(this, importer);
     xmlManager = new XMLManager(this, ui->profileNamesList, importer, generator);
     hexManager = new HEXManager(this, ui->profileNamesList, generator, importer);
 }
