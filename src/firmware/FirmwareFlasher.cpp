@@ -29,6 +29,12 @@ void say(const char *line)
     std::fflush(stdout);
 }
 
+void sayStage(FlasherStage stage)
+{
+    say(stage == Loading ? "Entering loading state"
+                         : stage == Uploading ? "Entering uploading state" : "Entering verifying state");
+}
+
 QString quoted(const QString &text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
@@ -142,6 +148,7 @@ void FirmwareFlasher::readStream()
             stage = FlasherStage(event.value);
             if (stage == Done)
                 return succeed();
+            sayStage(stage);
             m_display.advanceStage(stage);
             noteActivity();
             break;
