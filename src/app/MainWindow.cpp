@@ -1,7 +1,9 @@
 #include "MainWindow.h"
 
+#include "BrenmoraFirmwareToolWindow.h"
 #include "BundleLoader.h"
 #include "DialogSeam.h"
+#include "DisplayUnitStats.h"
 #include "Generator.h"
 #include "HEXManager.h"
 #include "ImportProfilesMain.h"
@@ -35,6 +37,8 @@ MainWindow::MainWindow(QWidget *parent)
     connectManagers();
     setUpToolBar();
     connectActions();
+    if (QCoreApplication::arguments().contains(QStringLiteral("-f")))
+        runFirmwareToolOnly();
 }
 
 MainWindow::~MainWindow()
@@ -87,6 +91,23 @@ void MainWindow::on_actionHelp()
 void MainWindow::on_actionAbout()
 {
     MessageDialogs::showAbout(this);
+}
+
+void MainWindow::on_actionAboutDevice()
+{
+    // A new one each time; it frees itself when closed.
+    auto *stats = new DisplayUnitStats(generator, this);
+    stats->setWindowTitle(QStringLiteral("Device Stats"));
+    stats->show();
+}
+
+void MainWindow::on_flashFirmware()
+{
+    // It shows itself, application-modal, and frees itself when closed.
+    auto *tool = new FirmwareTool::BrenmoraFirmwareToolWindow(this);
+    connect(tool, &FirmwareTool::BrenmoraFirmwareToolWindow::flashed, this, &MainWindow::reloadBundle);
+    connect(tool, &FirmwareTool::BrenmoraFirmwareToolWindow::resetBrenmoraSignalFT, this,
+            &MainWindow::onDisconnectAndResetWithPort);
 }
 
 void MainWindow::on_actionExit()

@@ -56,7 +56,9 @@ public slots:
     void errorDownloadingUpdates();
     void on_actionHelp();
     void on_actionAbout();
+    void on_actionAboutDevice();
     void on_actionExit();
+    void on_flashFirmware();
     void disableToolbarActions(bool disable);
     void brenmoraConnected(bool connected);
     void unitSettingsRead(bool available);
@@ -76,6 +78,7 @@ private:
     static void runSelfTests();
     static void enterDataFolder();
     void checkInstalledFiles() const;
+    [[noreturn]] void runFirmwareToolOnly();
     void loadBundle();
     void parseMasterFile();
     void setUpForm();
