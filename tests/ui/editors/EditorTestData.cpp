@@ -7,6 +7,23 @@
 
 namespace EditorTestData {
 
+QStringList childWidgets(const QWidget *form)
+{
+    QStringList children;
+    for (const QObject *child : form->children()) {
+        if (const auto *widget = qobject_cast<const QWidget *>(child)) {
+            const QRect place = widget->geometry();
+            children << QStringLiteral("%1 %2,%3 %4x%5")
+                            .arg(widget->objectName())
+                            .arg(place.x())
+                            .arg(place.y())
+                            .arg(place.width())
+                            .arg(place.height());
+        }
+    }
+    return children;
+}
+
 QList<QWidget *> settingEditors(const QWidget *form)
 {
     QList<QWidget *> editors;

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class SettingsLineEdit;
@@ -22,6 +23,10 @@ Editor *editorOf(const QWidget *form, const QString &settingName)
     }
     return nullptr;
 }
+
+// The form's own child widgets in the order it created them, each as
+// "name x,y widthxheight", to hold against the form's table.
+QStringList childWidgets(const QWidget *form);
 
 // Every line edit and check box bound to a setting, with the setting's name.
 QList<QWidget *> settingEditors(const QWidget *form);

@@ -70,25 +70,9 @@ void TestNewProfileEdit::form()
     QCOMPARE(editor->objectName(), QStringLiteral("NewProfileEdit"));
     QCOMPARE(editor->size(), QSize(430, 520));
     QCOMPARE(editor->windowTitle(), QStringLiteral("Form"));
-    const struct {
-        const char *name;
-        QRect geometry;
-    } children[] = {{"editAdvanced", {0, 220, 430, 27}}, {"profileSettings", {0, 94, 430, 120}},
-                    {"profileName", {0, 0, 430, 91}},    {"hline2", {20, 210, 390, 10}},
-                    {"hline", {20, 90, 390, 10}},        {"profileSettingsAdvanced", {0, 250, 430, 260}}};
-    QStringList created;
-    for (QObject *child : editor->children()) {
-        if (child->isWidgetType())
-            created << child->objectName();
-    }
-    QStringList expected;
-    for (const auto &child : children) {
-        expected << QString::fromLatin1(child.name);
-        QWidget *widget = pane(child.name);
-        QVERIFY2(widget, child.name);
-        QCOMPARE(widget->geometry(), child.geometry);
-    }
-    QCOMPARE(created, expected);
+    QCOMPARE(EditorTestData::childWidgets(editor.get()), (QStringList{"editAdvanced 0,220 430x27", "profileSettings 0,94 430x120",
+                                                                   "profileName 0,0 430x91", "hline2 20,210 390x10",
+                                                                   "hline 20,90 390x10", "profileSettingsAdvanced 0,250 430x260"}));
 
     QPushButton *button = editAdvanced();
     QVERIFY(button->isCheckable());

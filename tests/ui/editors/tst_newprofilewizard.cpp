@@ -188,38 +188,24 @@ void TestNewProfileWizard::opensOnTheChemistryPage()
     QVERIFY(wizard->testAttribute(Qt::WA_DeleteOnClose));
     QVERIFY(!wizard->windowIcon().isNull());
 
-    const struct {
-        const char *name;
-        QRect geometry;
-        const char *text;
-    } children[] = {{"title", {30, 13, 180, 20}, "Profile Wizard"},
-                    {"subtitle", {30, 43, 180, 20}, "------------------"},
-                    {"backButton", {10, 601, 75, 21}, "< Back"},
-                    {"cancelButton", {383, 601, 75, 21}, "Cancel"},
-                    {"editSettings", {10, 75, 450, 520}, nullptr},
-                    {"finishButton", {300, 601, 75, 21}, "Finish"},
-                    {"setChem", {10, 75, 450, 520}, nullptr}};
-    QStringList created;
-    for (QObject *child : wizard->children()) {
-        if (child->isWidgetType())
-            created << child->objectName();
-    }
-    QStringList expected;
-    for (const auto &child : children) {
-        expected << QString::fromLatin1(child.name);
-        QWidget *widget = page(child.name);
-        QVERIFY2(widget, child.name);
-        QCOMPARE(widget->geometry(), child.geometry);
+    QCOMPARE(EditorTestData::childWidgets(wizard), (QStringList{"title 30,13 180x20", "subtitle 30,43 180x20",
+                                                                   "backButton 10,601 75x21", "cancelButton 383,601 75x21",
+                                                                   "editSettings 10,75 450x520", "finishButton 300,601 75x21",
+                                                                   "setChem 10,75 450x520"}));
+    const QStringList texts{"title", "Profile Wizard", "subtitle", "------------------", "backButton", "< Back",
+                            "cancelButton", "Cancel", "finishButton", "Finish"};
+    for (int index = 0; index < texts.size(); index += 2) {
+        QWidget *widget = page(qPrintable(texts.at(index)));
         if (auto *label = qobject_cast<QLabel *>(widget))
-            QCOMPARE(label->text(), QString::fromLatin1(child.text));
-        if (auto *pushButton = qobject_cast<QPushButton *>(widget)) {
-            QCOMPARE(pushButton->text(), QString::fromLatin1(child.text));
-            QVERIFY(!pushButton->autoDefault());
-            QVERIFY(!pushButton->isDefault());
-            QCOMPARE(pushButton->font().pointSize(), 9);
-        }
+            QCOMPARE(label->text(), texts.at(index + 1));
+        auto *pushButton = qobject_cast<QPushButton *>(widget);
+        if (!pushButton)
+            continue;
+        QCOMPARE(pushButton->text(), texts.at(index + 1));
+        QVERIFY(!pushButton->autoDefault());
+        QVERIFY(!pushButton->isDefault());
+        QCOMPARE(pushButton->font().pointSize(), 9);
     }
-    QCOMPARE(created, expected);
     QCOMPARE(wizard->findChild<QLabel *>(QStringLiteral("title"))->font().pointSize(), 18);
     QCOMPARE(wizard->findChild<QLabel *>(QStringLiteral("subtitle"))->font().pointSize(), 14);
 

@@ -100,26 +100,10 @@ void TestProfileEdit::form()
     QCOMPARE(editor->minimumSize(), QSize(450, 540));
     QCOMPARE(editor->windowTitle(), QStringLiteral("Form"));
 
-    const struct {
-        const char *name;
-        QRect geometry;
-    } children[] = {{"profileSettings", {0, -4, 450, 120}}, {"editAdvanced", {10, 126, 430, 27}},
-                    {"hline2", {30, 374, 390, 10}},         {"profileStats", {0, 403, 450, 135}},
-                    {"hline", {30, 116, 390, 10}},          {"profileSettingsAdvanced", {0, 156, 450, 220}},
-                    {"label", {180, 384, 100, 17}}};
-    QStringList created;
-    for (QObject *child : editor->children()) {
-        if (child->isWidgetType())
-            created << child->objectName();
-    }
-    QStringList expected;
-    for (const auto &child : children) {
-        expected << QString::fromLatin1(child.name);
-        QWidget *widget = pane(child.name);
-        QVERIFY2(widget, child.name);
-        QCOMPARE(widget->geometry(), child.geometry);
-    }
-    QCOMPARE(created, expected);
+    QCOMPARE(EditorTestData::childWidgets(editor.get()), (QStringList{"profileSettings 0,-4 450x120", "editAdvanced 10,126 430x27",
+                                                                   "hline2 30,374 390x10", "profileStats 0,403 450x135",
+                                                                   "hline 30,116 390x10", "profileSettingsAdvanced 0,156 450x220",
+                                                                   "label 180,384 100x17"}));
 
     QPushButton *button = editAdvanced();
     QVERIFY(button->isCheckable());
