@@ -29,6 +29,8 @@ function(brenmora_add_tests)
     add_executable(${test_name} ${test_source} ${helper_sources} ${helpers})
     target_include_directories(${test_name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${test_name} PRIVATE testsupport Qt5::Test ${ARG_DEPENDS})
+    # Absolute, unlike __FILE__ under a compiler cache that rewrites paths.
+    target_compile_definitions(${test_name} PRIVATE BRENMORA_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
     add_test(NAME ${test_name} COMMAND ${test_name})
     set_tests_properties(${test_name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

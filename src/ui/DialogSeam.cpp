@@ -4,12 +4,15 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace DialogSeam {
 
 const QString pressEscape = QStringLiteral("<Escape>");
 const QString pressEnter = QStringLiteral("<Enter>");
+const int letItRun = -0x7fff;
 
 namespace {
 
@@ -22,6 +25,12 @@ MessageBoxAnswerer &boxAnswerer()
 FileDialogAnswerer &fileAnswerer()
 {
     static FileDialogAnswerer answerer;
+    return answerer;
+}
+
+DialogAnswerer &dialogAnswerer()
+{
+    static DialogAnswerer answerer;
     return answerer;
 }
 
@@ -70,7 +79,74 @@ int answerBox(QMessageBox &box, const MessageBoxAnswerer &answerer)
     return box.result();
 }
 
+DialogRecord recordOf(const QDialog &dialog, bool modal)
+{
+    return {QString::fromLatin1(dialog.metaObject()->className()), dialog.objectName(),
+            dialog.windowTitle(), modal};
+}
+
+// Returns true when the dialog was closed by the answer.
+bool answerDialog(QDialog &dialog, bool modal, const DialogAnswerer &answerer)
+{
+    QPointer<QDialog> alive(&dialog);
+    const int code = answerer(dialog, recordOf(dialog, modal));
+    if (!alive)
+        return true;
+    if (code == letItRun)
+        return !dialog.isVisible();
+    if (dialog.isVisible())
+        dialog.done(code);
+    return true;
+}
+
 } // namespace
+
+int exec(QDialog &dialog)
+{
+    if (auto *box = qobject_cast<QMessageBox *>(&dialog))
+        return exec(*box);
+    const DialogAnswerer answerer = dialogAnswerer();
+    if (!answerer)
+        return dialog.exec();
+    dialog.setResult(QDialog::Rejected);
+    dialog.show();
+    if (!answerDialog(dialog, true, answerer)) {
+        // Modality only takes effect on a hidden window.
+        dialog.hide();
+        return dialog.exec();
+    }
+    return dialog.result();
+}
+
+namespace {
+
+// Answered a turn later, by whichever answerer is installed then, so a test
+// that already ended leaves the dialog alone.
+void answerLater(QDialog &dialog)
+{
+    if (!dialogAnswerer())
+        return;
+    QPointer<QDialog> shown(&dialog);
+    QTimer::singleShot(0, &dialog, [shown] {
+        const DialogAnswerer answerer = dialogAnswerer();
+        if (answerer && shown && shown->isVisible())
+            answerDialog(*shown, false, answerer);
+    });
+}
+
+} // namespace
+
+void open(QDialog &dialog)
+{
+    dialog.open();
+    answerLater(dialog);
+}
+
+void show(QDialog &dialog)
+{
+    dialog.show();
+    answerLater(dialog);
+}
 
 int exec(QMessageBox &box)
 {
@@ -109,6 +185,19 @@ FileDialogAnswerer setFileDialogAnswerer(FileDialogAnswerer answerer)
     return previous;
 }
 
+DialogAnswerer setDialogAnswerer(DialogAnswerer answerer)
+{
+    DialogAnswerer previous = dialogAnswerer();
+    dialogAnswerer() = std::move(answerer);
+    return previous;
+}
+
+void ScopedAnswerer::answerDialogs(const QList<int> &codes)
+{
+    for (int code : codes)
+        answerDialog([code](QDialog &) { return code; });
+}
+
 ScopedAnswerer::ScopedAnswerer()
 {
     m_previousBoxAnswerer = setMessageBoxAnswerer([this](const MessageBoxRecord &record) {
@@ -119,12 +208,20 @@ ScopedAnswerer::ScopedAnswerer()
         fileDialogs << record;
         return m_fileAnswers.isEmpty() ? QString() : m_fileAnswers.takeFirst();
     });
+    m_previousDialogAnswerer = setDialogAnswerer([this](QDialog &dialog, const DialogRecord &record) {
+        dialogs << record;
+        if (m_dialogAnswers.isEmpty())
+            return int(QDialog::Rejected);
+        const DialogAnswer answer = m_dialogAnswers.takeFirst();
+        return answer(dialog);
+    });
 }
 
 ScopedAnswerer::~ScopedAnswerer()
 {
     setMessageBoxAnswerer(m_previousBoxAnswerer);
     setFileDialogAnswerer(m_previousFileAnswerer);
+    setDialogAnswerer(m_previousDialogAnswerer);
 }
 
 } // namespace DialogSeam

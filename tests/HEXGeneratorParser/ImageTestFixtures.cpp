@@ -6,7 +6,6 @@
 #include "hexfile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cstdio>
 #include <vector>
@@ -15,7 +14,7 @@ namespace ImageTestFixtures {
 
 QString fixturePath(const QString &name)
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/fixtures/") + name;
+    return QStringLiteral(BRENMORA_TEST_SOURCE_DIR "/fixtures/") + name;
 }
 
 std::unique_ptr<HParser::Generator> loadGenerator(const QString &vqPath)

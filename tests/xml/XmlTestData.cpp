@@ -6,7 +6,6 @@
 #include "StructSettings.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -14,7 +13,7 @@ namespace XmlTestData {
 
 QString dataDir()
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/data");
+    return QStringLiteral(BRENMORA_TEST_SOURCE_DIR "/data");
 }
 
 QString structureFile()

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "EmbeddedResources.h"
+
+#include <QMainWindow>
+#include <QString>
+
+class BundleLoader;
+class QAction;
+class QResizeEvent;
+
+namespace Ui {
+class MainWindow;
+}
+
+namespace HParser {
+class Generator;
+}
+
+namespace ImportProfiles {
+class ImportProfilesMain;
+}
+
+namespace XMLGeneratorParser {
+class XMLManager;
+}
+
+namespace HEXGeneratorParser {
+class HEXManager;
+}
+
+// The suite's one top-level window. Its constructor is the whole start-up:
+// self checks, the data folder, the bundle, the installation checks, the
+// structure file, the form, every manager once and the wiring between them.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Ends the process on an installation error, and in firmware-only mode
+    // once the firmware tool has closed.
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    HParser::Generator *settingsGenerator() const { return generator; }
+
+signals:
+    void importFromXML(bool unitSettingsAvailable);
+    void exportToXML(bool exportUnitSettings);
+    void disconnectBrenmora();
+    void resetBrenmoraSignal();
+    void resetBrenmoraWithPort(const QString &devicePath);
+    void masterConnectBrenmoraSignal();
+
+public slots:
+    void errorDownloadingUpdates();
+    void on_actionHelp();
+    void on_actionAbout();
+    void on_actionExit();
+    void disableToolbarActions(bool disable);
+    void brenmoraConnected(bool connected);
+    void unitSettingsRead(bool available);
+    void on_importFromXMLButtonClicked();
+    void exportProfilesXML();
+    void exportProfilesSettingsXML();
+    void resizeMainWindow();
+    void onDisconnectAndReset();
+    void onDisconnectAndResetWithPort(const QString &devicePath);
+    void onConnect();
+    void reloadBundle();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    static void runSelfTests();
+    static void enterDataFolder();
+    void checkInstalledFiles() const;
+    void loadBundle();
+    void parseMasterFile();
+    void setUpForm();
+    void createManagers();
+    void connectManagers();
+    void setUpToolBar();
+    void connectActions();
+    void layOutWidgets(int width, int height);
+    // Leaves the connected look (which announces the disconnect) or, when not
+    // connected, announces it directly: either way exactly once.
+    void announceDisconnect();
+
+    // The images the form and the boxes show, for as long as the window lives.
+    EmbeddedResources resources;
+    Ui::MainWindow *ui = nullptr;
+    BundleLoader *bundleLoader = nullptr;
+    HParser::Generator *generator = nullptr;
+    ImportProfiles::ImportProfilesMain *importer = nullptr;
+    XMLGeneratorParser::XMLManager *xmlManager = nullptr;
+    HEXGeneratorParser::HEXManager *hexManager = nullptr;
+    QAction *saveDataAction = nullptr;
+    QAction *readDataAction = nullptr;
+    QAction *connectAction = nullptr;
+    QAction *disconnectAction = nullptr;
+    // False until the form exists; resizes and reloads wait for it.
+    bool constructed = false;
+    bool unitSettingsAvailable = false;
+    bool connected = false;
+};

@@ -1,0 +1,91 @@
+#include "MainWindow.h"
+
+#include "BundleLoader.h"
+#include "BundleLoaderPrompts.h"
+#include "Fatal.h"
+#include "Generator.h"
+#include "GlobalConstants.h"
+#include "HexUtility.h"
+#include "ImageSelfChecks.h"
+#include "MessageDialogs.h"
+#include "VersionStringTests.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdlib>
+
+namespace {
+
+const QString DATA_FOLDER_NAME = QStringLiteral("Brenmora Software Suite Files");
+const QString SAVED_PROFILES_FOLDER_NAME = QStringLiteral("saved_profiles");
+const QString FLASHER_FILE_NAME = QStringLiteral("vrel.exe");
+
+enum ExitCode { installationError = 1 };
+
+// The box is shown before the window exists; nothing partial is left behind.
+[[noreturn]] void endWithInstallationError(int (*showBox)(QWidget *))
+{
+    showBox(nullptr);
+    std::exit(installationError);
+}
+
+} // namespace
+
+// Every build type runs these: a wrong encoding would corrupt the charger's memory.
+void MainWindow::runSelfTests()
+{
+    if (!HEXGeneratorParser::HexUtility::machineIsLittleEndian())
+        Fatal::fail(QStringLiteral("HexUtility::machineIsLittleEndian()"),
+                    QStringLiteral("mainwindow, line %1").arg(__LINE__));
+    runWriteToHEXTests();
+    runHEXBufferTests();
+    runHexUtilityTests();
+    runVersionStringTests();
+}
+
+void MainWindow::enterDataFolder()
+{
+    QDir dataFolder = QDir::current();
+    if (!dataFolder.cd(DATA_FOLDER_NAME) || !QDir::setCurrent(dataFolder.absolutePath()))
+        endWithInstallationError(MessageDialogs::showFilesFolderMissing);
+}
+
+void MainWindow::loadBundle()
+{
+    bundleLoader = new BundleLoader;
+    bundleLoader->setHooks(BundleLoaderPrompts::hooksFor(this));
+    // The installation checks decide whether start-up goes on.
+    bundleLoader->loadBundle();
+}
+
+void MainWindow::checkInstalledFiles() const
+{
+    if (!QFile::exists(GlobalConstants::MASTER_VQ_FILE_NAME))
+        endWithInstallationError(MessageDialogs::showFileMissing);
+    // Only the XML dialogs start there; they cope with a folder that is not there.
+    QDir::current().mkdir(SAVED_PROFILES_FOLDER_NAME);
+    if (!QFile::exists(FLASHER_FILE_NAME))
+        endWithInstallationError(MessageDialogs::showExecutableMissing);
+    if (!QFile::exists(GlobalConstants::DEVICE_FILE_NAME))
+        endWithInstallationError(MessageDialogs::showDeviceFileMissing);
+}
+
+void MainWindow::parseMasterFile()
+{
+    generator = new HParser::Generator;
+    generator->setFileName(GlobalConstants::MASTER_VQ_FILE_NAME);
+    generator->setTooltipsFileName(GlobalConstants::TOOLTIPS_FILE_NAME);
+    // A broken file is fatal inside the parser.
+    generator->parseVQFileAndTooltips();
+    connect(this, &MainWindow::disconnectBrenmora, generator, &HParser::Generator::loadMasterVQFile);
+}
+
+void MainWindow::reloadBundle()
+{
+    if (!constructed)
+        return;
+    bundleLoader->loadBundle();
+    // As after a disconnect: the master structure, and the selector free again.
+    generator->loadMasterVQFile();
+}

@@ -1,0 +1,109 @@
+#include "MainWindow.h"
+
+#include "HEXManager.h"
+#include "MainWindowForm.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QLabel>
+#include <QToolBar>
+
+namespace {
+
+QWidget *spacer(QWidget *parent, QSizePolicy::Policy policy, int width = 0)
+{
+    auto *widget = new QWidget(parent);
+    widget->setSizePolicy(policy, policy);
+    if (policy == QSizePolicy::Fixed)
+        widget->setFixedSize(width, 0);
+    return widget;
+}
+
+} // namespace
+
+void MainWindow::setUpToolBar()
+{
+    QToolBar *toolBar = ui->mainToolBar;
+    toolBar->setIconSize(QSize(20, 20));
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // A disabled button keeps black text, so "Connected!" stays readable.
+    toolBar->setStyleSheet(QStringLiteral("QToolButton:disabled {   color: black;}"));
+
+    QIcon connectIcon(QStringLiteral(":/new/images/LEDoff.png"));
+    connectIcon.addPixmap(QPixmap(QStringLiteral(":/new/images/LEDon.png")), QIcon::Disabled);
+    connectAction = toolBar->addAction(connectIcon, QStringLiteral("Connect"));
+    connectAction->setToolTip(QStringLiteral("Connect to Brenmora"));
+    disconnectAction = toolBar->addAction(QIcon(QStringLiteral(":/new/images/redLEDon.png")),
+                                          QStringLiteral("Disconnect"));
+    disconnectAction->setToolTip(QStringLiteral("Disconnect and Restart Brenmora"));
+    readDataAction = toolBar->addAction(QIcon(QStringLiteral(":/new/images/download.png")), QStringLiteral("Read Data"));
+    readDataAction->setToolTip(QStringLiteral("Read Data from Brenmora"));
+    saveDataAction = toolBar->addAction(QIcon(QStringLiteral(":/new/images/upload.png")), QStringLiteral("Save Data"));
+    saveDataAction->setToolTip(QStringLiteral("Save Data to Brenmora"));
+    disconnectAction->setEnabled(false);
+    saveDataAction->setEnabled(false);
+    readDataAction->setEnabled(false);
+
+    toolBar->addWidget(spacer(toolBar, QSizePolicy::Expanding));
+    auto *modelLabel = new QLabel(QStringLiteral("Brenmora Model:"), toolBar);
+    QFont labelFont = modelLabel->font();
+    labelFont.setPointSize(labelFont.pointSize() + 1);
+    modelLabel->setFont(labelFont);
+    toolBar->addWidget(modelLabel);
+    toolBar->addWidget(spacer(toolBar, QSizePolicy::Fixed, 8));
+    toolBar->addWidget(spacer(toolBar, QSizePolicy::Fixed, 15));
+    auto *logo = new QLabel(toolBar);
+    logo->setPixmap(QPixmap(QStringLiteral(":/new/images/tavik_logo.png")));
+    toolBar->addWidget(logo);
+
+    toolBar->setFloatable(false);
+    toolBar->setMovable(false);
+    setWindowIcon(QIcon(QStringLiteral(":/new/images/upload_download.png")));
+    ui->statusBar->hide();
+}
+
+void MainWindow::connectActions()
+{
+    connect(ui->actionExportXMLProfiles, &QAction::triggered, this, &MainWindow::exportProfilesXML);
+    connect(ui->actionExportXMLProfilesAndSettings, &QAction::triggered, this, &MainWindow::exportProfilesSettingsXML);
+    connect(ui->actionImportXML, &QAction::triggered, this, &MainWindow::on_importFromXMLButtonClicked);
+    connect(ui->actionConnectToBren, &QAction::triggered, this, &MainWindow::onConnect);
+    connect(ui->actionDisconnectAndRestart, &QAction::triggered, this, &MainWindow::onDisconnectAndReset);
+    connect(ui->actionExit, &QAction::triggered, this, &MainWindow::on_actionExit);
+    connect(ui->actionHelp_2, &QAction::triggered, this, &MainWindow::on_actionHelp);
+    connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::on_actionAbout);
+    connect(ui->actionImportHEX, &QAction::triggered, hexManager, &HEXGeneratorParser::HEXManager::on_importFromHEXButtonClicked);
+
+    connect(ui->saveProfilesXML, &QPushButton::clicked, this, &MainWindow::exportProfilesXML);
+    connect(ui->openProfilesXML, &QPushButton::clicked, this, &MainWindow::on_importFromXMLButtonClicked);
+    connect(ui->viewDeviceSettings, &QPushButton::clicked, this, &MainWindow::resizeMainWindow);
+
+    connect(connectAction, &QAction::triggered, this, &MainWindow::onConnect);
+    connect(disconnectAction, &QAction::triggered, this, &MainWindow::onDisconnectAndReset);
+}
+
+void MainWindow::disableToolbarActions(bool disable)
+{
+    ui->menuBar->setEnabled(!disable);
+    ui->mainToolBar->setEnabled(!disable);
+    ui->addProfileButton->setEnabled(!disable);
+    ui->viewDeviceSettings->setEnabled(!disable);
+}
+
+void MainWindow::brenmoraConnected(bool isConnected)
+{
+    if (isConnected == connected)
+        return;
+    connected = isConnected;
+    for (QAction *action : {ui->actionExportHEX, ui->actionImportHEX, ui->actionDisconnectAndRestart,
+                            ui->actionWriteProfiles, ui->actionReadProfiles, ui->actionAboutDevice, saveDataAction,
+                            readDataAction})
+        action->setEnabled(connected);
+    connectAction->setEnabled(!connected);
+    ui->actionConnectToBren->setEnabled(!connected);
+    connectAction->setToolTip(connected ? QStringLiteral("Connected!") : QStringLiteral("Connect to Brenmora"));
+    connectAction->setText(connected ? QStringLiteral("Connected!") : QStringLiteral("Connect"));
+    disconnectAction->setEnabled(connected);
+    if (!connected)
+        emit disconnectBrenmora();
+}

@@ -1,0 +1,21 @@
+#include "LabelFont.h"
+
+#include <QApplication>
+
+namespace LabelFont {
+
+QFont atPointSize(int points)
+{
+    QFont font = QApplication::font("QLabel");
+    font.setPointSize(points);
+    return font;
+}
+
+QFont enlargedBy(int points)
+{
+    QFont font = QApplication::font("QLabel");
+    font.setPointSize(font.pointSize() + points);
+    return font;
+}
+
+} // namespace LabelFont

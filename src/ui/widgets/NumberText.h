@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+// Numbers are typed and shown with "." as the decimal point whatever the user's
+// locale, because the settings model reads and writes them that way.
+namespace NumberText {
+
+// The C locale without group separators: "1,000" and "2,5" are no numbers in it.
+QLocale numberLocale();
+
+// A setting's value text shown with exactly `decimals` decimals: zeros are added,
+// surplus digits are cut (not rounded). Exponent forms are written out first.
+QString withDecimals(const QString &valueText, int decimals);
+
+} // namespace NumberText

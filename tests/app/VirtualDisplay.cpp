@@ -1,0 +1,118 @@
+#include "VirtualDisplay.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace {
+
+constexpr int WINDOW_WAIT_MS = 60000;
+constexpr int POLL_MS = 100;
+
+bool serverSocketExists(int display)
+{
+    return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display));
+}
+
+} // namespace
+
+VirtualDisplay::VirtualDisplay()
+{
+    for (const QString &tool : {QStringLiteral("Xvfb"), QStringLiteral("xdotool"), QStringLiteral("xclip")}) {
+        if (QStandardPaths::findExecutable(tool).isEmpty()) {
+            m_problem = tool + QStringLiteral(" is missing (scripts/install-deps installs it)");
+            return;
+        }
+    }
+    // A display number nobody holds; Xvfb refuses one whose lock is taken.
+    for (int display = 90 + int(QCoreApplication::applicationPid() % 50); display < 400; display += 7) {
+        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
+            continue;
+        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"),
+                                                QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!m_server.waitForStarted())
+            continue;
+        const QDeadlineTimer deadline(WINDOW_WAIT_MS);
+        while (m_server.state() == QProcess::Running && !serverSocketExists(display) && !deadline.hasExpired())
+            m_server.waitForFinished(POLL_MS);
+        if (m_server.state() == QProcess::Running && serverSocketExists(display)) {
+            m_name = QStringLiteral(":%1").arg(display);
+            return;
+        }
+        m_server.kill();
+        m_server.waitForFinished();
+    }
+    m_problem = QStringLiteral("no virtual X server could be started");
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    if (m_server.state() != QProcess::NotRunning) {
+        m_server.terminate();
+        if (!m_server.waitForFinished(10000))
+            m_server.kill();
+        m_server.waitForFinished();
+    }
+}
+
+QProcessEnvironment VirtualDisplay::environment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_name);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.remove(QStringLiteral("XAUTHORITY"));
+    return environment;
+}
+
+QString VirtualDisplay::run(const QString &program, const QStringList &arguments) const
+{
+    QProcess tool;
+    tool.setProcessEnvironment(environment());
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(30000)) {
+        tool.kill();
+        tool.waitForFinished();
+    }
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+QString VirtualDisplay::waitForWindow(qint64 pid, const QString &titlePattern) const
+{
+    const QDeadlineTimer deadline(WINDOW_WAIT_MS);
+    while (!deadline.hasExpired()) {
+        const QString found = run(QStringLiteral("xdotool"),
+                                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                   QString::number(pid), QStringLiteral("--name"), titlePattern});
+        if (!found.isEmpty())
+            return found.split(QLatin1Char('\n')).last();
+        QThread::msleep(POLL_MS);
+    }
+    return QString();
+}
+
+QString VirtualDisplay::selectBoxText(const QString &window) const
+{
+    // A triple click on the first line selects its paragraph, as it does for a person.
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("80"),
+                                    QStringLiteral("22"), QStringLiteral("click"), QStringLiteral("--repeat"),
+                                    QStringLiteral("3"), QStringLiteral("--delay"), QStringLiteral("80"),
+                                    QStringLiteral("1")});
+    return run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("primary")});
+}
+
+void VirtualDisplay::pressKeys(const QString &window, const QStringList &keys) const
+{
+    // Without a window manager the window only gets the keyboard when given it.
+    run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50")} + keys);
+}
+
+void VirtualDisplay::click(const QString &window, int x, int y) const
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                                    QString::number(x), QStringLiteral("%1").arg(y), QStringLiteral("click"),
+                                    QStringLiteral("1")});
+}

@@ -1,0 +1,171 @@
+// The real program started as a user starts it, on a virtual X server; its
+// boxes are read (the text selected with the mouse) and answered with the keyboard from outside.
+#include "BundleFixtures.h"
+#include "VirtualDisplay.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString DATA_FOLDER = QStringLiteral("Brenmora Software Suite Files");
+const QString INSTALLATION_ERROR = QStringLiteral("^Installation Error$");
+const QString MAIN_WINDOW = QStringLiteral("^Brenmora Software Suite For Firmware v1\\.0\\+$");
+
+// What the person sees and does: a window's title, a piece of its text (empty:
+// not read), and the keys pressed; or a click on the File menu before the keys.
+struct Step
+{
+    QString title;
+    QString text;
+    QStringList keys;
+    bool openFileMenu = false;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Step>)
+
+class tst_Startup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void startUp_data();
+    void startUp();
+
+private:
+    static void layOut(const QString &root, const QStringList &contents);
+
+    std::unique_ptr<VirtualDisplay> display;
+};
+
+void tst_Startup::initTestCase()
+{
+    display = std::make_unique<VirtualDisplay>();
+    QVERIFY2(display->problem().isEmpty(), qPrintable(display->problem()));
+}
+
+// Contents: "folder", "bundle", "old bundle", "new bundle" (needs a newer
+// program), "master.vq", "vrel.exe", "device.txt".
+void tst_Startup::layOut(const QString &root, const QStringList &contents)
+{
+    if (!contents.contains(QStringLiteral("folder")))
+        return;
+    QDir(root).mkdir(DATA_FOLDER);
+    const QString data = root + QLatin1Char('/') + DATA_FOLDER + QLatin1Char('/');
+    if (contents.contains(QStringLiteral("bundle")))
+        QVERIFY(BundleFixtures::writeFile(data + QStringLiteral("v1.010.brenmora"), BundleFixtures::sampleBundle()));
+    if (contents.contains(QStringLiteral("old bundle")))
+        QVERIFY(BundleFixtures::writeFile(data + QStringLiteral("v1.005.brenmora"),
+                                          BundleFixtures::sampleWithHeader("1.005", "1.000")));
+    if (contents.contains(QStringLiteral("new bundle")))
+        QVERIFY(BundleFixtures::writeFile(data + QStringLiteral("v1.200.brenmora"),
+                                          BundleFixtures::sampleWithHeader("1.200", "2.000")));
+    if (contents.contains(QStringLiteral("master.vq")))
+        QVERIFY(QFile::copy(TestSupport::sourceDataDir() + QStringLiteral("/vq/master.vq"), data + QStringLiteral("master.vq")));
+    if (contents.contains(QStringLiteral("vrel.exe")))
+        QVERIFY(BundleFixtures::writeFile(data + QStringLiteral("vrel.exe"), "#!/bin/sh\nexit 1\n"));
+    if (contents.contains(QStringLiteral("device.txt")))
+        QVERIFY(QFile::copy(TestSupport::sourceDataDir() + QStringLiteral("/device/device_keep_profiles.txt"),
+                            data + QStringLiteral("device.txt")));
+    // Manual update notices: no first-run question, no network.
+    QVERIFY(BundleFixtures::writeFile(data + QStringLiteral("config.txt"), "automatic_updates false\r\n"));
+}
+
+void tst_Startup::startUp_data()
+{
+    QTest::addColumn<QStringList>("contents");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QList<Step>>("steps");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("savedProfilesMade");
+
+    const Step okMasterMissing{INSTALLATION_ERROR, QStringLiteral("The file \"master.vq\" could not be found."), {QStringLiteral("Return")}};
+    const Step declineDownload{QStringLiteral("^No Bundles$"), QStringLiteral("No valid bundles were found!"), {QStringLiteral("Escape")}};
+    const QStringList installed{QStringLiteral("folder"), QStringLiteral("bundle"), QStringLiteral("vrel.exe"), QStringLiteral("device.txt")};
+    const Step exitByMenu{MAIN_WINDOW, QString(), {QStringLiteral("Up"), QStringLiteral("Return")}, true};
+
+    QTest::newRow("no data folder")
+        << QStringList{} << QStringList{}
+        << QList<Step>{{INSTALLATION_ERROR, QStringLiteral("The folder Brenmora Software Suite Files could not be found."), {QStringLiteral("Return")}}}
+        << 1 << false;
+    QTest::newRow("no bundle, no master.vq")
+        << QStringList{QStringLiteral("folder"), QStringLiteral("vrel.exe"), QStringLiteral("device.txt")} << QStringList{}
+        << QList<Step>{declineDownload, okMasterMissing} << 1 << false;
+    QTest::newRow("no vrel.exe")
+        << QStringList{QStringLiteral("folder"), QStringLiteral("bundle"), QStringLiteral("device.txt")} << QStringList{}
+        << QList<Step>{{INSTALLATION_ERROR, QStringLiteral("The executable vrel.exe could not be found."), {QStringLiteral("Return")}}}
+        << 1 << true;
+    // Every unpacked bundle brings its device description, so these start from
+    // an earlier installation's structure file and decline the download.
+    QTest::newRow("no device.txt")
+        << QStringList{QStringLiteral("folder"), QStringLiteral("master.vq"), QStringLiteral("vrel.exe")} << QStringList{}
+        << QList<Step>{declineDownload, {INSTALLATION_ERROR, QStringLiteral("The file device.txt could not be found."), {QStringLiteral("Return")}}}
+        << 1 << true;
+    QTest::newRow("neither vrel.exe nor device.txt: only the first box")
+        << QStringList{QStringLiteral("folder"), QStringLiteral("master.vq")} << QStringList{}
+        << QList<Step>{declineDownload, {INSTALLATION_ERROR, QStringLiteral("The executable vrel.exe"), {QStringLiteral("Return")}}}
+        << 1 << true;
+    QTest::newRow("no compatible bundle")
+        << QStringList{QStringLiteral("folder"), QStringLiteral("old bundle"), QStringLiteral("vrel.exe"), QStringLiteral("device.txt")}
+        << QStringList{}
+        << QList<Step>{{QStringLiteral("^Outdated Bundle$"), QStringLiteral("Your bundle is out-of-date"), {QStringLiteral("Escape")}}, okMasterMissing}
+        << 1 << false;
+    QTest::newRow("software too old for every bundle")
+        << QStringList{QStringLiteral("folder"), QStringLiteral("new bundle"), QStringLiteral("vrel.exe"), QStringLiteral("device.txt")}
+        << QStringList{}
+        << QList<Step>{{QStringLiteral("^Software Update Required$"), QStringLiteral("1.200"), {QStringLiteral("Return")}}, declineDownload, okMasterMissing}
+        << 1 << false;
+    QTest::newRow("-F is no firmware-only mode")
+        << installed << QStringList{QStringLiteral("-F")} << QList<Step>{exitByMenu} << 0 << true;
+    QTest::newRow("--f is no firmware-only mode")
+        << installed << QStringList{QStringLiteral("--f")} << QList<Step>{exitByMenu} << 0 << true;
+}
+
+void tst_Startup::startUp()
+{
+    QFETCH(QStringList, contents);
+    QFETCH(QStringList, arguments);
+    QFETCH(QList<Step>, steps);
+    QFETCH(int, exitCode);
+    QFETCH(bool, savedProfilesMade);
+
+    QTemporaryDir root;
+    layOut(root.path(), contents);
+    const QStringList before = QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    QProcess suite;
+    suite.setProcessEnvironment(display->environment());
+    suite.setWorkingDirectory(root.path());
+    suite.setProcessChannelMode(QProcess::MergedChannels);
+    suite.start(QStringLiteral(BRENMORA_SUITE_BINARY), arguments);
+    QVERIFY(suite.waitForStarted());
+
+    for (const Step &step : steps) {
+        const QString window = display->waitForWindow(suite.processId(), step.title);
+        QVERIFY2(!window.isEmpty(), qPrintable(QStringLiteral("no window titled %1; output: %2")
+                                                   .arg(step.title, QString::fromLocal8Bit(suite.readAll()))));
+        if (!step.text.isEmpty()) {
+            const QString text = display->selectBoxText(window);
+            QVERIFY2(text.contains(step.text), qPrintable(text));
+        }
+        if (step.openFileMenu)
+            display->click(window, 18, 12);
+        display->pressKeys(window, step.keys);
+    }
+
+    QVERIFY2(suite.waitForFinished(60000), "the program did not end");
+    QCOMPARE(suite.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(suite.exitCode(), exitCode);
+    if (!contents.contains(QStringLiteral("folder")))
+        QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    else
+        QCOMPARE(QDir(root.filePath(DATA_FOLDER)).exists(QStringLiteral("saved_profiles")), savedProfilesMade);
+}
+
+QTEST_GUILESS_MAIN(tst_Startup)
+#include "tst_startup.moc"
