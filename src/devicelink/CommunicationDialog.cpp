@@ -1,5 +1,6 @@
 #include "CommunicationDialog.h"
 
+#include "DialogSeam.h"
 #include "DownloadProfiles.h"
 #include "LinkDialogForms.h"
 #include "LinkMessages.h"
@@ -46,7 +47,7 @@ CommunicationDialog::CommunicationDialog(QWidget *parent, int mode)
         ui->bar->setMaximum(0);
         ui->status->setText(QStringLiteral("Working..."));
     }
-    show();
+    DialogSeam::show(*this);
 }
 
 CommunicationDialog::~CommunicationDialog()

@@ -59,7 +59,7 @@ void UploadDownloadManager::on_connectButtonPressed()
 {
     auto *dialog = new ConnectDialog(window());
     connect(dialog, &ConnectDialog::COMPortChosen, this, &UploadDownloadManager::on_COMPortChosen);
-    dialog->show();
+    DialogSeam::show(*dialog);
     connect(dialog, &ConnectDialog::settingsRead, this, &UploadDownloadManager::importFSElements);
 }
 

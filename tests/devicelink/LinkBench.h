@@ -95,15 +95,25 @@ public:
         return nullptr;
     }
 
+    // The next `count` dialogs stay open as for a user; the test works them.
+    void letDialogsRun(int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+            dialogs.answerDialog([](QDialog &) { return DialogSeam::letItRun; });
+    }
+
     // Connects as the user does: Connect, then the dialog's button.
     void connectCharger()
     {
+        dialogs.answerDialog([](QDialog &dialog) {
+            if (button(&dialog)->isEnabled())
+                button(&dialog)->click();
+            return DialogSeam::letItRun;
+        });
         link.on_connectButtonPressed();
-        ConnectDialog *dialog = openDialog<ConnectDialog>();
-        QVERIFY(dialog);
-        QVERIFY(button(dialog)->isEnabled());
-        button(dialog)->click();
+        QVERIFY(openDialog<ConnectDialog>());
         QTRY_VERIFY_WITH_TIMEOUT(!openDialog<ConnectDialog>(), RUN_LIMIT_MS);
+        QCOMPARE(dialogs.dialogs.last().className, QStringLiteral("UploadDownload::ConnectDialog"));
     }
 
     int flasherCalls() const { return charger.calls().size(); }

@@ -134,6 +134,7 @@ void TestCommunicationDialog::failedSaveDataShowsOneBox()
         shortTimeout = std::make_unique<ShortFlasherTimeout>(std::chrono::seconds(5));
     QSignalSpy writtenSpy(&bench.link, &UploadDownloadManager::settingsWrite);
 
+    bench.letDialogsRun();
     bench.link.on_writeButtonPressed();
     QVERIFY(bench.openDialog<CommunicationDialog>());
     QTRY_VERIFY_WITH_TIMEOUT(!bench.openDialog<CommunicationDialog>(), RUN_LIMIT_MS);
@@ -173,6 +174,7 @@ void TestCommunicationDialog::closingIsRefusedWhileWriting()
     bench.charger.queueFault(QStringLiteral("hang"));
     ShortFlasherTimeout shortTimeout(std::chrono::seconds(5));
 
+    bench.letDialogsRun();
     bench.link.on_writeButtonPressed();
     CommunicationDialog *dialog = bench.openDialog<CommunicationDialog>();
     QVERIFY(dialog);
@@ -201,6 +203,7 @@ void TestCommunicationDialog::closingDuringTheFirstReadWritesNothing()
     bench.charger.queueFault(QStringLiteral("hang"));
     QSignalSpy written(&bench.link, &UploadDownloadManager::settingsWrite);
 
+    bench.letDialogsRun();
     bench.link.on_writeButtonPressed();
     CommunicationDialog *dialog = bench.openDialog<CommunicationDialog>();
     QVERIFY(dialog);

@@ -59,6 +59,7 @@ void TestConnectDialog::signalsAndSlotsInTheirOrder()
 void TestConnectDialog::formAsBuilt()
 {
     LinkBench bench;
+    bench.letDialogsRun();
     bench.link.on_connectButtonPressed();
     ConnectDialog *dialog = bench.openDialog<ConnectDialog>();
     QVERIFY(dialog);
@@ -149,6 +150,7 @@ void TestConnectDialog::failedConnectShowsOneBox()
     QSignalSpy read(&bench.link, &UploadDownloadManager::settingsRead);
     bench.dialogs.answerBoxes({QStringLiteral("Cancel")});
 
+    bench.letDialogsRun();
     bench.link.on_connectButtonPressed();
     ConnectDialog *dialog = bench.openDialog<ConnectDialog>();
     QVERIFY(dialog);
@@ -181,6 +183,7 @@ void TestConnectDialog::tryAgainAfterAFailure()
     bench.dialogs.answerBoxes({QStringLiteral("OK")});
     QSignalSpy chosen(&bench.link, &UploadDownloadManager::settingsRead);
 
+    bench.letDialogsRun();
     bench.link.on_connectButtonPressed();
     ConnectDialog *dialog = bench.openDialog<ConnectDialog>();
     QVERIFY(dialog);
@@ -204,6 +207,7 @@ void TestConnectDialog::closingDuringTheReadEndsIt()
     const int callsBefore = bench.flasherCalls();
     bench.charger.queueFault(QStringLiteral("hang"));
 
+    bench.letDialogsRun();
     bench.link.on_connectButtonPressed();
     ConnectDialog *dialog = bench.openDialog<ConnectDialog>();
     QVERIFY(dialog);

@@ -1,4 +1,5 @@
 #include "LinkBench.h"
+#include "ImportStatusBoxes.h"
 #include "OwnMethods.h"
 #include "UpdateServerSettings.h"
 
@@ -48,6 +49,8 @@ private slots:
     void signalsAndSlotsInTheirOrder();
     void connectReadsTheCharger();
     void readDataReadsAgain();
+    void boxOfEveryImportCode_data();
+    void boxOfEveryImportCode();
     void importFailuresKeepTheList_data();
     void importFailuresKeepTheList();
     void saveDataWritesAndRebuildsFromTheReadBack();
@@ -77,6 +80,7 @@ void TestUploadDownloadManager::connectReadsTheCharger()
     QSignalSpy read(&bench.link, &UploadDownloadManager::settingsRead);
     QSignalSpy unitRead(&bench.link, &UploadDownloadManager::unitSettingsRead);
 
+    bench.letDialogsRun();
     bench.link.on_connectButtonPressed();
     ConnectDialog *dialog = bench.openDialog<ConnectDialog>();
     QVERIFY(dialog);
@@ -104,6 +108,7 @@ void TestUploadDownloadManager::readDataReadsAgain()
     QVERIFY(bench.seedCharger(Charger(), {{QStringLiteral("Lead"), QStringLiteral("Only one now"), 0, false}}));
     QSignalSpy read(&bench.link, &UploadDownloadManager::settingsRead);
 
+    bench.letDialogsRun();
     bench.link.on_readButtonPressed();
     CommunicationDialog *dialog = bench.openDialog<CommunicationDialog>();
     QVERIFY(dialog);
@@ -114,6 +119,41 @@ void TestUploadDownloadManager::readDataReadsAgain()
     QCOMPARE(bench.titles(), QStringList({"Only one now"}));
     QCOMPARE(boolsOf(read), QList<bool>({true}));
     QVERIFY(bench.dialogs.boxes.isEmpty());
+}
+
+void TestUploadDownloadManager::boxOfEveryImportCode_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QMessageBox::Icon>("icon");
+    QTest::addColumn<QString>("textStart");
+    QTest::newRow("5: damaged image") << 5 << importStatus << QMessageBox::Warning
+                                      << "An error occured while importing profiles from HEX. Please try again.";
+    QTest::newRow("7: unknown code") << 7 << importStatus << QMessageBox::Critical
+                                     << "An error occurred while importing profiles from HEX. Please try again.";
+    QTest::newRow("6: unknown hardware version") << 6 << importStatus << QMessageBox::Warning
+                                                 << "The profiles could not be imported";
+    QTest::newRow("3: no page counter") << 3 << importStatus << QMessageBox::Critical << "No page count";
+    QTest::newRow("4: outdated") << 4 << "Outdated Profiles" << QMessageBox::Warning
+                                 << "An error occurred while importing profiles.<br/><br/>";
+}
+
+// Codes the simulated charger cannot make are given straight to the box.
+void TestUploadDownloadManager::boxOfEveryImportCode()
+{
+    QFETCH(int, code);
+    QFETCH(QString, title);
+    QFETCH(QMessageBox::Icon, icon);
+    QFETCH(QString, textStart);
+    DialogSeam::ScopedAnswerer dialogs;
+    QWidget window;
+
+    UploadDownload::showImportFailure(&window, code);
+
+    QCOMPARE(dialogs.boxes.size(), 1);
+    QCOMPARE(dialogs.boxes.first().title, title);
+    QCOMPARE(dialogs.boxes.first().icon, icon);
+    QVERIFY2(dialogs.boxes.first().text.startsWith(textStart), qPrintable(dialogs.boxes.first().text));
 }
 
 void TestUploadDownloadManager::importFailuresKeepTheList_data()
@@ -202,6 +242,7 @@ void TestUploadDownloadManager::saveDataWritesAndRebuildsFromTheReadBack()
     QSignalSpy written(&bench.link, &UploadDownloadManager::settingsWrite);
     QSignalSpy read(&bench.link, &UploadDownloadManager::settingsRead);
 
+    bench.letDialogsRun();
     bench.link.on_writeButtonPressed();
     CommunicationDialog *dialog = bench.openDialog<CommunicationDialog>();
     QVERIFY(dialog);
@@ -238,6 +279,7 @@ void TestUploadDownloadManager::saveDataRefusesAChangedCharger()
     QSignalSpy written(&bench.link, &UploadDownloadManager::settingsWrite);
     const int callsBefore = bench.flasherCalls();
 
+    bench.letDialogsRun();
     bench.link.on_writeButtonPressed();
     CommunicationDialog *dialog = bench.openDialog<CommunicationDialog>();
     QVERIFY(dialog);
@@ -277,6 +319,7 @@ void TestUploadDownloadManager::tooManyProfilesSendNothing()
         bench.addEntries({{QStringLiteral("Lead"), QStringLiteral("More"), 0, false}});
     const int callsBefore = bench.flasherCalls();
 
+    bench.letDialogsRun();
     bench.link.on_writeButtonPressed();
 
     if (refused) {
@@ -309,6 +352,7 @@ void TestUploadDownloadManager::deviceSettingsSaveWritesWithoutReading()
     QSignalSpy unitWritten(&bench.link, &UploadDownloadManager::unitSettingsWrite);
     const int callsBefore = bench.flasherCalls();
 
+    bench.letDialogsRun();
     bench.link.saveUnitSettingsToBren(lastRead);
     CommunicationDialog *dialog = bench.openDialog<CommunicationDialog>();
     QVERIFY(dialog);
@@ -321,6 +365,7 @@ void TestUploadDownloadManager::deviceSettingsSaveWritesWithoutReading()
 
     // What the charger holds now: read it again.
     bench.generator.getGlobalSettings()->getSetting(QStringLiteral("idle_power_off"))->setValue(60);
+    bench.letDialogsRun();
     bench.link.on_readButtonPressed();
     QTRY_VERIFY_WITH_TIMEOUT(!bench.openDialog<CommunicationDialog>(), RUN_LIMIT_MS);
     QCOMPARE(bench.generator.getGlobalSettings()->getSetting(QStringLiteral("idle_power_off"))->valueString(),
