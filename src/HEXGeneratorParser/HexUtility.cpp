@@ -102,14 +102,6 @@ int HexUtility::structSizeInImage(const HParser::StructSettings *structSettings)
     return imageBytesForDataBytes(numBitsOccupied / 8 + numBytesOccupied);
 }
 
-int HexUtility::structTypeNumber(const HParser::StructSettings *structSettings)
-{
-    const QList<HParser::StructSetting *> settings = structSettings->getSettingsList();
-    if (settings.isEmpty() || !settings.first()->defaultFormula())
-        return 0;
-    return settings.first()->defaultFormula()->getText().toInt();
-}
-
 int HexUtility::getNumProfilesAllowed(HParser::Generator *generator)
 {
     int largestChemistry = 0;

@@ -39,8 +39,6 @@ public:
     static void swapWordBytes(unsigned char *data, int size);
     // Image bytes one struct takes: three data bytes per four-byte word.
     static int structSizeInImage(const HParser::StructSettings *structSettings);
-    // The struct's own type number: the default of its first, "type", setting.
-    static int structTypeNumber(const HParser::StructSettings *structSettings);
     // Profiles that fit the image under the loaded structure, each counted with
     // the largest chemistry struct and a statistics struct.
     static int getNumProfilesAllowed(HParser::Generator *generator);

@@ -6,7 +6,6 @@
 #include "ImportCode.h"
 #include "ParsedFSElement.h"
 #include "ReadFromHEXStruct.h"
-#include "StructSetting.h"
 #include "StructSettings.h"
 #include "hexfile.h"
 
@@ -27,13 +26,6 @@ constexpr unsigned char endOfImageType = 0xFF;
 constexpr int newestOutdatedType = 2;
 // An unwritten word of the charger's memory: what no HEX record sets reads as this.
 constexpr unsigned char blankWord[4] = {0xFF, 0xFF, 0xFF, 0x00};
-
-// Type number of an identity struct: the value of its "type" setting.
-int typeFromTypeSetting(const HParser::StructSettings *structSettings)
-{
-    const HParser::StructSetting *type = structSettings->getSetting(QStringLiteral("type"));
-    return type ? type->valueString().toInt() : 0;
-}
 
 } // namespace
 
@@ -130,19 +122,14 @@ int ReadFromHEX::readTypeByte(HexBufferRead &cursor, int *typeNumber)
 
 HParser::StructSettings *ReadFromHEX::findStructByType(HParser::Generator *generator, int typeNumber)
 {
-    const QList<HParser::StructSettings *> globalStructs{generator->getGlobalSettings(), generator->getGlobalStats(),
-                                                         generator->getPageCounter(), generator->getVersionInfo(),
-                                                         generator->getProfileStats()};
-    for (HParser::StructSettings *candidate : globalStructs) {
-        if (candidate && HexUtility::structTypeNumber(candidate) == typeNumber)
-            return candidate;
-    }
-    for (HParser::StructSettings *candidate : {generator->getHardwareVersion(), generator->getBarcodeStruct()}) {
-        if (candidate && typeFromTypeSetting(candidate) == typeNumber)
-            return candidate;
-    }
-    for (HParser::StructSettings *candidate : generator->getChemistrySettings()) {
-        if (HexUtility::structTypeNumber(candidate) == typeNumber)
+    // A loaded structure gives every struct its own type number.
+    QList<HParser::StructSettings *> candidates{generator->getGlobalSettings(), generator->getGlobalStats(),
+                                                generator->getPageCounter(),    generator->getVersionInfo(),
+                                                generator->getProfileStats(),   generator->getHardwareVersion(),
+                                                generator->getBarcodeStruct()};
+    candidates += generator->getChemistrySettings();
+    for (HParser::StructSettings *candidate : qAsConst(candidates)) {
+        if (candidate && candidate->typeNumber() == typeNumber)
             return candidate;
     }
     return nullptr;

@@ -19,7 +19,6 @@ namespace HEXGeneratorParser {
 
 namespace {
 
-const QString typeExportName = QStringLiteral("type");
 // The key under which the struct's stored checksum byte is read.
 const QString checksumExportName = QStringLiteral("checksum");
 
@@ -47,7 +46,8 @@ int ReadFromHEXStruct::readStruct(HexBufferRead &cursor, const HParser::StructSe
     int expectedChecksum = 0;
     for (const StructSetting *setting : structSettings->getSettingsList()) {
         const QString exportName = setting->exportName();
-        if (exportName == typeExportName) {
+        // The cursor has read the type byte already.
+        if (setting == structSettings->typeSetting()) {
             values->insert(ParsedFSElement::typeKey, QString::number(typeNumber));
             continue;
         }

@@ -11,7 +11,6 @@
 #include "StructSettings.h"
 
 #include <cmath>
-#include <limits>
 
 using HParser::StructSetting;
 using HParser::StructSettings;
@@ -20,17 +19,21 @@ namespace HEXGeneratorParser {
 
 namespace {
 
-// The rounding the charger's tools have always used, kept inside the int range.
-int scaledInteger(double value, double scale)
+// The reciprocal first, as the charger's tools have always scaled.
+double scaledInteger(double value, double scale)
 {
     const double scaled = value * (1.0 / scale);
-    if (std::isnan(scaled))
-        return 0;
-    if (scaled >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (scaled <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return qRound(scaled);
+    return std::isnan(scaled) ? 0.0 : StructSetting::roundHalfUp(scaled);
+}
+
+// Whether a field of the declared type holds the integer. Eight-byte fields end where
+// the image reader's signed 64-bit numbers do.
+bool typeHolds(const QString &dataType, int numBytes, double integer)
+{
+    const int bits = 8 * numBytes;
+    if (HexUtility::signedOrUnsigned(dataType) == HexUtility::signedType)
+        return integer > -std::ldexp(1.0, bits - 1) - 1.0 && integer < std::ldexp(1.0, bits - 1);
+    return integer >= 0.0 && integer < std::ldexp(1.0, qMin(bits, 63));
 }
 
 bool isDecimalDigits(const QString &text)
@@ -44,15 +47,15 @@ bool isDecimalDigits(const QString &text)
     return true;
 }
 
-QByteArray encodedValue(const StructSetting *setting, bool isTypeSetting, const StructSettings *structSettings)
+QByteArray encodedValue(const StructSetting *setting, const StructSettings *structSettings)
 {
     switch (setting->settingType()) {
-    case StructSetting::numType: {
-        const double scale = setting->multiplierFormula()->evaluate();
+    case StructSetting::numType:
         // An imported profile must not relabel a struct on the charger.
-        const double value = isTypeSetting ? HexUtility::structTypeNumber(structSettings) : setting->value();
-        return WriteToHEX::numberToBytes(setting->dataType(), value, scale);
-    }
+        if (setting == structSettings->typeSetting())
+            return WriteToHEX::numberToBytes(setting->dataType(), structSettings->typeNumber(), 1.0);
+        return WriteToHEX::numberToBytes(setting->dataType(), setting->value(),
+                                         setting->multiplierFormula()->evaluate());
     case StructSetting::boolType:
         return WriteToHEX::boolToBytes(setting->boolValue());
     case StructSetting::stringType:
@@ -72,7 +75,10 @@ WriteToHEX::WriteToHEX(QObject *parent)
 QByteArray WriteToHEX::numberToBytes(const QString &dataType, double value, double scale)
 {
     const int numBytes = HexUtility::numBytesOfType(dataType);
-    const qint64 stored = scaledInteger(value, scale);
+    const double integer = scaledInteger(value, scale);
+    if (!typeHolds(dataType, numBytes, integer))
+        return QByteArray();
+    const qint64 stored = qint64(integer);
     QByteArray bytes;
     for (int index = 0; index < numBytes; ++index)
         bytes.append(static_cast<char>((quint64(stored) >> (8 * index)) & 0xFF));
@@ -99,18 +105,25 @@ QByteArray WriteToHEX::boolToBytes(bool value)
     return QByteArray(1, value ? '\x01' : '\x00');
 }
 
-void WriteToHEX::writeStruct(HEXBuffer *buffer, const StructSettings *structSettings)
+bool WriteToHEX::writeStruct(HEXBuffer *buffer, const StructSettings *structSettings, QString *error)
 {
-    const QList<StructSetting *> settings = structSettings->getSettingsList();
-    for (int index = 0; index < settings.size(); ++index) {
-        const StructSetting *setting = settings.at(index);
+    for (const StructSetting *setting : structSettings->getSettingsList()) {
         if (setting->isCalculated())
             continue;
         if (setting->isChecksum()) {
             buffer->addByte(static_cast<char>(HexUtility::getChecksumFromChecksumTotal(buffer->sumBytesStruct())));
             break;
         }
-        const QByteArray bytes = encodedValue(setting, index == 0, structSettings);
+        const QByteArray bytes = encodedValue(setting, structSettings);
+        if (bytes.isEmpty() && setting->settingType() == StructSetting::numType) {
+            if (error) {
+                *error = QStringLiteral("The value %1 of \"%2\" (%3 in %4) does not fit its %5 field. "
+                                        "Nothing was written.")
+                             .arg(setting->valueString(), setting->displayName(), setting->name(),
+                                  structSettings->getDescriptiveName(), setting->dataType());
+            }
+            return false;
+        }
         if (!setting->isBitField()) {
             buffer->addBytes(bytes);
         } else {
@@ -121,6 +134,7 @@ void WriteToHEX::writeStruct(HEXBuffer *buffer, const StructSettings *structSett
         }
     }
     buffer->endStruct();
+    return true;
 }
 
 QList<StructSettings *> WriteToHEX::imageStructs(HParser::Generator *generator,
@@ -144,8 +158,10 @@ bool WriteToHEX::writeImage(const QString &fileName, const QList<StructSettings 
                             QString *error)
 {
     HEXBuffer hexBuffer(HexUtility::imageCapacity);
-    for (const StructSettings *structSettings : structs)
-        writeStruct(&hexBuffer, structSettings);
+    for (const StructSettings *structSettings : structs) {
+        if (!writeStruct(&hexBuffer, structSettings, error))
+            return false;
+    }
     if (hexBuffer.size() > HexUtility::imageCapacity) {
         if (error) {
             *error = QStringLiteral("The profile image needs %1 bytes, but the charger's profile memory holds "

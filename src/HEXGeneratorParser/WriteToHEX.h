@@ -26,7 +26,7 @@ public:
     explicit WriteToHEX(QObject *parent = nullptr);
 
     // value / scale rounded (halves up) in the declared type's width, little-endian,
-    // two's complement for negative values.
+    // two's complement for negative values; empty when the type cannot hold it.
     static QByteArray numberToBytes(const QString &dataType, double value, double scale);
     // Exactly `length` bytes: the UTF-8 text cut at a character boundary so that
     // at least one 0x00 follows, then 0x00 bytes.
@@ -35,7 +35,9 @@ public:
 
     // Appends one struct in declaration order; the type byte is always the
     // structure's own type number, whatever value the type setting holds.
-    static void writeStruct(HEXBuffer *buffer, const HParser::StructSettings *structSettings);
+    // False, with `error` naming the setting, at a number its field cannot hold.
+    static bool writeStruct(HEXBuffer *buffer, const HParser::StructSettings *structSettings,
+                            QString *error = nullptr);
 
     // The structs of the image in their order: page counter, version, device
     // settings, the statistics structs, the chemistry structs, global statistics
@@ -45,7 +47,8 @@ public:
                                                          const QList<HParser::StructSettings *> &statsStructs);
 
     // Packs the structs and writes the HEX file. An image beyond the charger's
-    // 2048 bytes is refused: false, `error` says why, no file is touched.
+    // 2048 bytes, or a number its field cannot hold, is refused: false, `error`
+    // says why, no file is touched.
     static bool writeImage(const QString &fileName, const QList<HParser::StructSettings *> &structs,
                            int startWordAddress, QString *error = nullptr);
 

@@ -6,6 +6,9 @@
 #include "Fatal.h"
 #include "GlobalConstants.h"
 
+#include <memory>
+#include <vector>
+
 namespace HParser {
 
 namespace {
@@ -51,24 +54,44 @@ bool Generator::parseVQFile()
     structure.profileStartAddress = parseProfileStartAddress(lines);
     structure.masterFile = parseMasterFile(lines);
     // Every struct is read before any is placed and prepared, so a broken field line
-    // anywhere is reported before a formula of an earlier struct is compiled.
-    QList<StructSettings *> parsedStructs;
-    for (int headerIndex : findStructHeaders(lines)) {
-        parsedStructs.append(parseStruct(lines, headerIndex));
-        // Replaced templates stay children of the generator: nothing handed out goes stale.
-        parsedStructs.last()->setParent(this);
-    }
-    for (StructSettings *parsed : qAsConst(parsedStructs))
-        place(structure, parsed);
+    // anywhere is reported before a formula of an earlier struct is compiled. The parse
+    // owns what it made until every check passed: a refused file leaves nothing behind.
+    std::vector<std::unique_ptr<StructSettings>> parsedStructs;
+    for (int headerIndex : findStructHeaders(lines))
+        parsedStructs.push_back(parseStruct(lines, headerIndex));
+    for (const std::unique_ptr<StructSettings> &parsed : parsedStructs)
+        place(structure, parsed.get());
     checkRequiredStructs(structure, lines);
     checkNamedSettings(structure);
     for (const StructSettings *parsed : qAsConst(structure.all))
         StructLayout::check(parsed);
+    StructLayout::checkTypeNumbers(placedStructs(structure));
 
+    for (std::unique_ptr<StructSettings> &parsed : parsedStructs)
+        parsed.release()->setParent(this);
+    const QList<StructSettings *> replaced = m_structure.all;
     m_structure = structure;
     m_globalStatsLoaded = false;
     emit finished();
+    // Profiles hold copies; whatever still shows a replaced template learns of the new
+    // ones from finished() and may use the old ones until control returns to the event loop.
+    for (StructSettings *old : replaced)
+        old->deleteLater();
     return true;
+}
+
+QList<const StructSettings *> Generator::placedStructs(const Structure &structure)
+{
+    QList<const StructSettings *> placed;
+    for (const StructSettings *held : {structure.globalSettings, structure.globalStats, structure.profileStats,
+                                       structure.pageCounter, structure.versionInfo, structure.hardwareVersion,
+                                       structure.barcodeStruct}) {
+        if (held)
+            placed.append(held);
+    }
+    for (const StructSettings *chemistry : structure.chemistrySettings)
+        placed.append(chemistry);
+    return placed;
 }
 
 void Generator::place(Structure &structure, StructSettings *parsed)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace HParser {
 
 class StructSetting;
@@ -16,8 +18,8 @@ using TooltipMap = QMap<int, QMap<QString, QString>>;
 
 // Holds what one settings-structure file declares: the profile start address, whether it
 // is the master file, and one struct template per kind (the chemistries as a list).
-// Every parse builds new templates; the ones it replaces stay alive as children of the
-// generator, because views and formulas may still refer to them.
+// Every parse builds new templates and, once it succeeded and announced them with
+// finished(), frees the ones it replaced when control returns to the event loop.
 class Generator : public QObject
 {
     Q_OBJECT
@@ -73,7 +75,7 @@ public:
     static QString parseDescriptiveName(const QString &headerLine);
     static QString parseStructType(const QString &headerLine);
     // The struct whose header is at `headerIndex`, with both orders, not yet initialized.
-    static StructSettings *parseStruct(const QStringList &lines, int headerIndex);
+    static std::unique_ptr<StructSettings> parseStruct(const QStringList &lines, int headerIndex);
     // Display order of a struct's settings; copies of a struct are ordered by the same rule.
     static QList<StructSetting *> sortByOrder(const QList<StructSetting *> &settings);
 
@@ -105,6 +107,8 @@ private:
     static void place(Structure &structure, StructSettings *parsed);
     static void checkRequiredStructs(const Structure &structure, const QStringList &lines);
     static void checkNamedSettings(const Structure &structure);
+    // The structs the structure holds, without those a later struct of their kind replaced.
+    static QList<const StructSettings *> placedStructs(const Structure &structure);
 
     QString m_fileName;
     QString m_tooltipsFileName;

@@ -112,15 +112,16 @@ QString Generator::parseStructType(const QString &headerLine)
     return headerLine.split(QLatin1Char(',')).last().trimmed();
 }
 
-StructSettings *Generator::parseStruct(const QStringList &lines, int headerIndex)
+std::unique_ptr<StructSettings> Generator::parseStruct(const QStringList &lines, int headerIndex)
 {
-    auto *parsed = new StructSettings;
+    auto parsed = std::make_unique<StructSettings>();
     parsed->setDescriptiveName(parseDescriptiveName(lines.at(headerIndex)));
     parsed->setStructType(parseStructType(lines.at(headerIndex)));
 
+    // Each setting belongs to the struct at once, so a broken line further down frees those before it.
     QList<StructSetting *> settings;
     for (int i = headerIndex + 1; i < lines.size() && !structEndLine.match(lines.at(i)).hasMatch(); ++i)
-        settings.append(new StructSetting(lines.at(i)));
+        settings.append(new StructSetting(lines.at(i), parsed.get()));
     parsed->setSettingsList(settings);
     parsed->setSortedSettingsList(sortByOrder(settings));
     return parsed;

@@ -2,9 +2,11 @@
 
 #include "CTypes.h"
 #include "Fatal.h"
+#include "Formula.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
 
+#include <QMap>
 #include <QRegularExpression>
 
 namespace HParser {
@@ -24,6 +26,7 @@ public:
     void run();
 
 private:
+    void checkTypeField();
     void checkCalculated(const StructSetting *setting);
     void checkStored(const StructSetting *setting);
     void checkStructEnd() const;
@@ -53,6 +56,7 @@ bool takesWidthFromType(const StructSetting *setting)
 
 void LayoutWalk::run()
 {
+    checkTypeField();
     for (const StructSetting *setting : m_struct->getSettingsList()) {
         require(!takesWidthFromType(setting) || CTypes::hasByteWidth(setting->dataType()), setting,
                 QStringLiteral("C type \"%1\" has a width in the profile image").arg(setting->dataType()));
@@ -62,6 +66,35 @@ void LayoutWalk::run()
             checkStored(setting);
     }
     checkStructEnd();
+}
+
+// The writer stores the type number as the struct's first byte, the reader
+// recognises the struct by that byte alone and takes none of the type field's
+// own bytes; both hold only while the type field is this plain.
+void LayoutWalk::checkTypeField()
+{
+    const StructSetting *type = m_struct->typeSetting();
+    if (!type)
+        return;
+    const QString typeName = QStringLiteral("type");
+    require(type->name() == typeName, type, QStringLiteral("the first field is the type number, named \"type\""));
+    require(type->exportName() == typeName, type, QStringLiteral("the type number is exported as \"type\""));
+    require(type->settingType() == StructSetting::numType, type, QStringLiteral("the type number is a number"));
+    require(type->isBitField() ? type->size() == QLatin1String("8") : CTypes::byteWidth(type->dataType()) == 1, type,
+            QStringLiteral("the type number takes one byte"));
+    bool isNumber = false;
+    const double scale = type->multiplierFormula()->getText().toDouble(&isNumber);
+    require(isNumber && scale == 1.0, type, QStringLiteral("the type number has the scale factor 1"));
+    // 0, 1 and 2 mark an image of an outdated layout, 0xFF the end of an image.
+    bool isInteger = false;
+    const int number = type->defaultFormula()->getText().toInt(&isInteger);
+    require(isInteger && number >= 3 && number <= 254, type,
+            QStringLiteral("the type number is a whole number from 3 to 254"));
+    for (const StructSetting *setting : m_struct->getSettingsList()) {
+        if (setting != type)
+            require(setting->exportName() != typeName, setting,
+                    QStringLiteral("only the first field is exported as \"type\""));
+    }
 }
 
 void LayoutWalk::checkCalculated(const StructSetting *setting)
@@ -90,9 +123,6 @@ void LayoutWalk::checkStored(const StructSetting *setting)
     if (!bitField && setting->settingType() == StructSetting::boolType)
         require(CTypes::byteWidth(setting->dataType()) == 1, setting,
                 QStringLiteral("a boolean stored whole is declared one byte wide"));
-    // The reader takes the type number as the struct's first whole byte.
-    if (bitField && setting->exportName() == QLatin1String("type"))
-        require(bits % 8 == 0, setting, QStringLiteral("the type number takes whole bytes"));
     // The checksum is always one whole byte when written.
     if (!bitField || setting->isChecksum())
         require(m_storedBits % 8 == 0, setting, QStringLiteral("the bit fields before it fill whole bytes"));
@@ -123,6 +153,21 @@ void LayoutWalk::require(bool condition, const StructSetting *setting, const QSt
 void check(const StructSettings *structSettings)
 {
     LayoutWalk(structSettings).run();
+}
+
+void checkTypeNumbers(const QList<const StructSettings *> &structs)
+{
+    QMap<int, const StructSettings *> owners;
+    for (const StructSettings *structSettings : structs) {
+        const int number = structSettings->typeNumber();
+        if (const StructSettings *owner = owners.value(number))
+            Fatal::fail(QStringLiteral("\"%1\" setting type: type number %2 is not also that of \"%3\"")
+                            .arg(structSettings->getDescriptiveName())
+                            .arg(number)
+                            .arg(owner->getDescriptiveName()),
+                        source);
+        owners.insert(number, structSettings);
+    }
 }
 
 } // namespace StructLayout

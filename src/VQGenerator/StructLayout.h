@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 namespace HParser {
 
 class StructSettings;
@@ -11,6 +13,8 @@ namespace StructLayout {
 
 // Ends through Fatal::fail at the first broken rule, naming the struct and the setting.
 void check(const StructSettings *structSettings);
+// The image reader tells structs apart by their type numbers alone: no two may share one.
+void checkTypeNumbers(const QList<const StructSettings *> &structs);
 
 } // namespace StructLayout
 

@@ -161,14 +161,20 @@ double StructSetting::clampToLimits(double value) const
     return value;
 }
 
-// Halves round up. Rounding stays in double arithmetic, so values whose scaled
-// form leaves the 32-bit range keep their magnitude instead of wrapping.
+double StructSetting::roundHalfUp(double value)
+{
+    const double below = std::floor(value);
+    return value - below >= 0.5 ? below + 1.0 : below;
+}
+
+// Rounding stays in double arithmetic, so values whose scaled form leaves the
+// 32-bit range keep their magnitude instead of wrapping.
 double StructSetting::roundToDecimals(double value) const
 {
     if (settingType() != numType)
         return value;
     const double scale = std::pow(10.0, m_decimalsFormula->evaluate());
-    return std::floor(value * scale + 0.5) / scale;
+    return roundHalfUp(value * scale) / scale;
 }
 
 void StructSetting::requireCompiled(const Formula *formula) const

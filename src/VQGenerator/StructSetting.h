@@ -78,6 +78,8 @@ public:
     void refreshValue();
 
     double clampToLimits(double value) const;
+    // To the nearest integer, halves up; exact also beyond 2^52, where adding 0.5 would round again.
+    static double roundHalfUp(double value);
     double roundToDecimals(double value) const;
 
     // Preparing, in this order for every setting of a struct (StructSettings::initialize).

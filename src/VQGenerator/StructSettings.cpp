@@ -49,6 +49,20 @@ StructSetting *StructSettings::getSetting(const QString &name) const
     return nullptr;
 }
 
+StructSetting *StructSettings::typeSetting() const
+{
+    return m_settingsList.isEmpty() ? nullptr : m_settingsList.first();
+}
+
+int StructSettings::typeNumber() const
+{
+    const StructSetting *type = typeSetting();
+    // The declared default, not the value: an imported profile must not relabel a struct.
+    if (!type || !type->defaultFormula())
+        return 0;
+    return type->defaultFormula()->getText().toInt();
+}
+
 StructSetting *StructSettings::getSettingByDisplayName(const QString &displayName) const
 {
     for (StructSetting *setting : m_settingsList) {

@@ -36,6 +36,12 @@ public:
     void initialize();
 
     StructSetting *getSetting(const QString &name) const;
+    // The type field: the first setting in declaration order, whose declared default
+    // is the struct's type number in the profile image. Loading a structure file
+    // makes sure it is a one-byte, unscaled number named and exported "type".
+    StructSetting *typeSetting() const;
+    // The declared default of the type field as a decimal number; 0 without one.
+    int typeNumber() const;
     StructSetting *getSettingByDisplayName(const QString &displayName) const;
 
     // Same names and kind, and every setting's text value equals that of the same-named setting of other.

@@ -57,7 +57,7 @@ QString BundleLoader::findBestBundle(const QString &limit)
 {
     static const QRegularExpression bundleName(QStringLiteral("\\.brenmora$"));
     const QStringList entries = QDir(QStringLiteral("./"))
-                                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot,
+                                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                                                QDir::Name | QDir::IgnoreCase);
     const VersionString upperLimit(limit);
     VersionString best(QStringLiteral("0"));

@@ -42,11 +42,14 @@ void ExportTagCheck::check(const HParser::StructSettings *settings, const QStrin
         } else if (reservedTags.contains(tag)) {
             problem = tr("The setting \"%1\" of \"%2\" would be written as <%3>, which the profile element itself uses.")
                           .arg(exportName, structName, tag);
+        } else if (setting->isCalculated()) {
+            // Not stored and never read back by name: any number of them may share the tag.
         } else if (exportNameByTag.contains(tag)) {
             problem = tr("The settings \"%1\" and \"%2\" of \"%3\" would both be written as <%4>.")
                           .arg(exportNameByTag.value(tag), exportName, structName, tag);
         }
-        exportNameByTag.insert(tag, exportName);
+        if (!setting->isCalculated())
+            exportNameByTag.insert(tag, exportName);
         if (!problem.isEmpty() && !found.contains(problem))
             found << problem;
     }

@@ -11,8 +11,8 @@ class StructSettings;
 namespace XMLGeneratorParser {
 
 // Before an export: every setting's tag must be an XML element name, no two
-// settings of a struct may share a tag (the second would overwrite the first
-// on reading), and a profile's setting must not take a tag the profile element
+// stored settings of a struct may share a tag (the second would overwrite the
+// first on reading), and a profile's setting must not take a tag the profile element
 // itself uses ("name", "chemistry", "profile"). Problems are collected as texts
 // for the user.
 class ExportTagCheck

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+#include <vector>
+
 namespace XMLGeneratorParser {
 
 namespace {
@@ -44,7 +46,6 @@ bool ReadFromXML::read(const QString &fileName)
         return false;
     }
     QXmlStreamReader xml(&file);
-    xml.setEntityExpansionLimit(entityExpansionLimit);
 
     const bool hasRoot = findRoot(xml);
     if (hasRoot)
@@ -72,7 +73,13 @@ bool ReadFromXML::read(const QString &fileName)
 bool ReadFromXML::findRoot(QXmlStreamReader &xml)
 {
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == rootName)
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        // Refused before anything refers to them, so nothing is ever expanded.
+        if (token == QXmlStreamReader::DTD && !xml.entityDeclarations().isEmpty()) {
+            xml.raiseError(tr("The file declares entities, which a profiles file never uses."));
+            return false;
+        }
+        if (token == QXmlStreamReader::StartElement && xml.name() == rootName)
             return true;
     }
     return false;
@@ -81,10 +88,14 @@ bool ReadFromXML::findRoot(QXmlStreamReader &xml)
 void ReadFromXML::readElements(QXmlStreamReader &xml)
 {
     while (xml.readNextStartElement()) {
-        if (xml.name() == globalSettingsName)
+        if (xml.name() == globalSettingsName) {
             parseGlobalSettings(xml);
-        else
+        } else if (profileElements.size() == mostProfilesEver) {
+            xml.raiseError(tr("The file holds more than %1 profiles, more than any charger can hold.")
+                               .arg(mostProfilesEver));
+        } else {
             parseProfile(xml);
+        }
     }
 }
 
@@ -170,20 +181,20 @@ QMap<QString, QString> ReadFromXML::readChildValues(QXmlStreamReader &xml, QMap<
 void ReadFromXML::sortById()
 {
     // For id 0, 1, ... n-1 the first element with that id; the others are dropped.
-    QList<ImportProfiles::ParsedFSElement *> sorted;
-    for (int id = 0; id < profileElements.size(); ++id) {
-        for (ImportProfiles::ParsedFSElement *element : qAsConst(profileElements)) {
-            if (element->getID() == id) {
-                sorted << element;
-                break;
-            }
-        }
-    }
+    const int count = profileElements.size();
+    std::vector<ImportProfiles::ParsedFSElement *> byId(size_t(count), nullptr);
     for (ImportProfiles::ParsedFSElement *element : qAsConst(profileElements)) {
-        if (!sorted.contains(element))
+        const int id = element->getID();
+        if (id >= 0 && id < count && !byId[size_t(id)])
+            byId[size_t(id)] = element;
+        else
             delete element;
     }
-    profileElements = sorted;
+    profileElements.clear();
+    for (ImportProfiles::ParsedFSElement *element : byId) {
+        if (element)
+            profileElements << element;
+    }
 }
 
 void ReadFromXML::discardElements()

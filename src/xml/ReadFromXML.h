@@ -18,14 +18,17 @@ namespace XMLGeneratorParser {
 // the file's ids, and one with the device settings when the file has them.
 // The elements belong to the reader and go with it. A file that is not a
 // complete, well-formed profiles file is refused as a whole: nothing of it is
-// offered for import.
+// offered for import. A file that declares entities is refused too: a
+// profiles file never needs them, and a few declared ones can expand to
+// gigabytes.
 class ReadFromXML : public QObject
 {
     Q_OBJECT
 
 public:
-    // Bounds what entities declared in a DOCTYPE may expand to.
-    static constexpr int entityExpansionLimit = 4096;
+    // More profiles than fit any charger's 2048-byte profile memory, whose
+    // smallest struct takes one four-byte word: reading stops there.
+    static constexpr int mostProfilesEver = 2048 / 4;
 
     explicit ReadFromXML(QObject *parent = nullptr);
 

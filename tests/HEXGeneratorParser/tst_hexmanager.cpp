@@ -27,6 +27,7 @@ private slots:
     void allowance();
     void failedImportKeepsTheList_data();
     void failedImportKeepsTheList();
+    void repeatedReadsHoldTheTemplatesFlat();
 
 private:
     static QMap<QString, int> structCounts(Bench &bench, const QString &fileName);
@@ -297,6 +298,29 @@ void TestHEXManager::failedImportKeepsTheList()
     QCOMPARE(unitRead.count(), 0);
     QCOMPARE(bench.titles(), QStringList({"Kept", "Kept too"}));
     QVERIFY(!bench.events.contains(QStringLiteral("profileReadyForImport")));
+}
+
+// Every read parses the master and the model structure again; the templates
+// they replace must not pile up.
+void TestHEXManager::repeatedReadsHoldTheTemplatesFlat()
+{
+    Bench bench;
+    QVERIFY(bench.writeChargerImage(Charger(), threeProfiles()));
+    const auto liveTemplates = [&bench] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return bench.generator.findChildren<HParser::StructSettings *>(QString(), Qt::FindDirectChildrenOnly).size();
+    };
+
+    QList<int> counts;
+    for (int read = 0; read < 5; ++read) {
+        bench.generator.loadMasterVQFile();
+        QCOMPARE(bench.manager.importFSElements(), ImportCode::success);
+        QCOMPARE(bench.generator.getFileName(), GlobalConstants::MODEL_VQ_FILE_NAME_2);
+        counts << liveTemplates();
+    }
+    // The model structure file declares ten structs.
+    QCOMPARE(counts, QList<int>({10, 10, 10, 10, 10}));
+    QCOMPARE(bench.titles(), QStringList({"Fast Li", "Slow NiMH", "Car battery"}));
 }
 
 QTEST_MAIN(TestHEXManager)

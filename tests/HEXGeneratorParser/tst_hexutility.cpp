@@ -267,16 +267,16 @@ void TestHexUtility::oddBitTotalIsFatal()
 void TestHexUtility::structTypeNumber()
 {
     const auto generator = loadGenerator(fixturePath(QStringLiteral("image.vq")));
-    QCOMPARE(HexUtility::structTypeNumber(generator->getPageCounter()), 3);
-    QCOMPARE(HexUtility::structTypeNumber(generator->getBarcodeStruct()), 12);
-    QCOMPARE(HexUtility::structTypeNumber(generator->findChemistry(QStringLiteral("Nickel"))), 9);
+    QCOMPARE(generator->getPageCounter()->typeNumber(), 3);
+    QCOMPARE(generator->getBarcodeStruct()->typeNumber(), 12);
+    QCOMPARE(generator->findChemistry(QStringLiteral("Nickel"))->typeNumber(), 9);
 
     // The declared default counts, not the value the setting was given.
     const auto relabelled = structOf(
         {QStringLiteral("unsigned char type; // num, auto, 0, 255, x1, 0, \"Type\", \"\", \"type\", 8, 0, basic")});
     relabelled->getSetting(QStringLiteral("type"))->setValue(9);
     QCOMPARE(relabelled->getSetting(QStringLiteral("type"))->value(), 9.0);
-    QCOMPARE(HexUtility::structTypeNumber(relabelled.get()), 8);
+    QCOMPARE(relabelled->typeNumber(), 8);
 }
 
 void TestHexUtility::numProfilesAllowed_data()

@@ -371,12 +371,6 @@ void tst_ReadFromHEX::findStructByType_data()
     QTest::newRow("barcode") << masterPath() << 12 << QStringLiteral("Barcode");
     QTest::newRow("no struct") << masterPath() << 99 << QString();
     QTest::newRow("no hardware version in the first layout") << model1 << 11 << QString();
-
-    const QString leadType = QStringLiteral("num, auto, 10, 10, x1, 0, \"Type\", \"\", \"type\", 10, 99");
-    const QString leadAsPageCounter =
-        writeMasterVariant(dir, {{leadType, QStringLiteral("num, auto, 3, 3, x1, 0, \"Type\", \"\", \"type\", 3, 99")}});
-    QTest::newRow("a shared number goes to the earlier struct") << leadAsPageCounter << 3 << QStringLiteral("Page Counter");
-    QTest::newRow("Lead no longer answers to 10") << leadAsPageCounter << 10 << QString();
 }
 
 void tst_ReadFromHEX::findStructByType()

@@ -111,7 +111,7 @@ inline QMap<QString, QString> storedValues(const HParser::StructSettings *struct
         values.insert(ImportProfiles::toXMLTagName(exportName), setting->valueString());
     }
     values.insert(QStringLiteral("type"),
-                  QString::number(HEXGeneratorParser::HexUtility::structTypeNumber(structSettings)));
+                  QString::number(structSettings->typeNumber()));
     values.insert(QStringLiteral("name"), structSettings->getDescriptiveName());
     return values;
 }

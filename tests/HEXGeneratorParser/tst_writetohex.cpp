@@ -64,12 +64,28 @@ void TestWriteToHex::numberToBytes_data()
     QTest::newRow("2.5 rounds to 3") << "char" << 2.5 << 1.0 << QByteArray::fromHex("03");
     QTest::newRow("-2.6 rounds to -3") << "signed char" << -2.6 << 1.0 << QByteArray::fromHex("FD");
     QTest::newRow("scale 10") << "unsigned short" << 70.0 << 10.0 << QByteArray::fromHex("0700");
-    QTest::newRow("negative in an unsigned type") << "unsigned char" << -1.0 << 1.0 << QByteArray::fromHex("FF");
     QTest::newRow("negative long long is sign-extended") << "long long" << -2.0 << 1.0
                                                           << QByteArray::fromHex("FEFFFFFFFFFFFFFF");
-    QTest::newRow("beyond the int range is held at its top") << "unsigned long" << 3e9 << 1.0
-                                                              << QByteArray::fromHex("FFFFFF7F");
+    QTest::newRow("unsigned long beyond the int range") << "unsigned long" << 3e9 << 1.0
+                                                         << QByteArray::fromHex("005ED0B2");
+    QTest::newRow("unsigned long top") << "unsigned long" << 4294967295.0 << 1.0 << QByteArray::fromHex("FFFFFFFF");
+    QTest::newRow("long long 5e9") << "long long" << 5e9 << 1.0 << QByteArray::fromHex("00F2052A01000000");
+    QTest::newRow("long long -5e9") << "long long" << -5e9 << 1.0 << QByteArray::fromHex("000EFAD5FEFFFFFF");
+    QTest::newRow("odd integer beyond 2^52 stays exact") << "unsigned long long" << 9007199254740991.0 << 1.0
+                                                          << QByteArray::fromHex("FFFFFFFFFFFF1F00");
+    QTest::newRow("long most negative") << "long" << -2147483648.0 << 1.0 << QByteArray::fromHex("00000080");
     QTest::newRow("zero") << "unsigned int" << 0.0 << 0.1 << QByteArray::fromHex("0000");
+    // Values the field cannot hold give no bytes.
+    QTest::newRow("negative in an unsigned type") << "unsigned char" << -1.0 << 1.0 << QByteArray();
+    QTest::newRow("256 in unsigned char") << "unsigned char" << 256.0 << 1.0 << QByteArray();
+    QTest::newRow("25.6 in tenths of an unsigned char") << "unsigned char" << 25.6 << 0.1 << QByteArray();
+    QTest::newRow("128 in signed char") << "signed char" << 128.0 << 1.0 << QByteArray();
+    QTest::newRow("-129 in char") << "char" << -129.0 << 1.0 << QByteArray();
+    QTest::newRow("2^32 in unsigned long") << "unsigned long" << 4294967296.0 << 1.0 << QByteArray();
+    QTest::newRow("2^31 in long") << "long" << 2147483648.0 << 1.0 << QByteArray();
+    QTest::newRow("2^63 in unsigned long long") << "unsigned long long" << 9223372036854775808.0 << 1.0
+                                                << QByteArray();
+    QTest::newRow("infinity") << "long long" << qInf() << 1.0 << QByteArray();
 }
 
 void TestWriteToHex::numberToBytes()

@@ -10,6 +10,7 @@
 #include "StructSetting.h"
 #include "StructSettings.h"
 #include "TestSupport.h"
+#include "TextFile.h"
 #include "WriteToHEX.h"
 #include "XMLTagName.h"
 
@@ -167,6 +168,8 @@ private slots:
     void unwritableFileIsReported();
     void mostProfilesTheLayoutAllows();
     void sampleMasterLayout();
+    void wideNumbersReadBackExactly();
+    void valueItsFieldCannotHoldIsRefused();
 };
 
 void TestWriteToHexImage::emptyProfileListGivesGlobalStructsOnly()
@@ -381,6 +384,67 @@ void TestWriteToHexImage::sampleMasterLayout()
     QString error;
     QVERIFY(!WriteToHEX().writeProfilesToHEX(path, profiles.all(), generator.get(), &error));
     QVERIFY2(error.contains(QStringLiteral("needs 2052 bytes")), qPrintable(error));
+}
+
+namespace {
+
+// The lifetime statistics with counters wider than 32 bits.
+QString wideCountersVq()
+{
+    QString text = QString::fromUtf8(fileContents(fixturePath(imageVq)));
+    text.replace(QStringLiteral("    signed char lowest_T;"),
+                 QStringLiteral("    unsigned long charges; // num, auto, 0, 4294967295, x1, 0, \"Charges\", \"\", "
+                                "\"charges\", 0, 2, basic\n"
+                                "    long long energy; // num, auto, -9000000000000000, 9000000000000000, x1, 0, \"Energy\", \"J\", \"energy\", "
+                                "0, 3, basic\n"
+                                "    unsigned long long seconds; // num, auto, 0, 9100000000000000, x1, 0, \"Time\", \"s\", "
+                                "\"seconds\", 0, 4, basic\n"
+                                "    unsigned char small; // num, auto, 0, 300, x1, 0, \"Small Count\", \"\", "
+                                "\"small\", 0, 5, basic\n"
+                                "    signed char lowest_T;"));
+    return text;
+}
+
+} // namespace
+
+void TestWriteToHexImage::wideNumbersReadBackExactly()
+{
+    QTemporaryDir directory;
+    const auto generator = loadGenerator(writeTempVq(directory, wideCountersVq()));
+    generator->setGlobalStatsLoaded(true);
+    StructSettings *stats = generator->getGlobalStats();
+    setNumber(stats, "charges", 3000000000.0);
+    setNumber(stats, "energy", -5e9);
+    setNumber(stats, "seconds", 9007199254740991.0); // odd, beyond 2^52
+
+    const QString path = directory.filePath(QStringLiteral("fs_to_write.hex"));
+    QString error;
+    QVERIFY2(WriteToHEX().writeToHEX(path, {}, {}, generator.get(), &error), qPrintable(error));
+    const auto elements = parsedElements(path, generator.get());
+    const auto lifetime = std::find_if(elements.cbegin(), elements.cend(), [](const auto &element) {
+        return element->value(QStringLiteral("name")) == QLatin1String("Lifetime Stats");
+    });
+    QVERIFY(lifetime != elements.cend());
+    QCOMPARE((*lifetime)->value(QStringLiteral("charges")), QStringLiteral("3000000000"));
+    QCOMPARE((*lifetime)->value(QStringLiteral("energy")), QStringLiteral("-5000000000"));
+    QCOMPARE((*lifetime)->value(QStringLiteral("seconds")), QStringLiteral("9007199254740991"));
+    compareValues(stats, lifetime->get());
+}
+
+void TestWriteToHexImage::valueItsFieldCannotHoldIsRefused()
+{
+    QTemporaryDir directory;
+    const auto generator = loadGenerator(writeTempVq(directory, wideCountersVq()));
+    generator->setGlobalStatsLoaded(true);
+    setNumber(generator->getGlobalStats(), "small", 300);
+
+    const QString path = directory.filePath(QStringLiteral("fs_to_write.hex"));
+    QVERIFY(TextFile::writeBytes(path, "previous contents\r\n"));
+    QString error;
+    QVERIFY(!WriteToHEX().writeToHEX(path, {}, {}, generator.get(), &error));
+    QCOMPARE(error, QStringLiteral("The value 300 of \"Small Count\" (small in Lifetime Stats) does not fit its "
+                                   "unsigned char field. Nothing was written."));
+    QCOMPARE(fileContents(path), QByteArray("previous contents\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestWriteToHexImage)

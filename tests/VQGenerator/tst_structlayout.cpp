@@ -120,7 +120,38 @@ private slots:
         QTest::newRow("type number in four bits")
             << pagesType << QString(pagesType).replace("num, auto", "num, 4") + QLatin1Char('\n')
                                 + numberLine("unsigned char", "flags", "4")
-            << "\"Pages\" setting type: the type number takes whole bytes";
+            << "\"Pages\" setting type: the type number takes one byte";
+        QTest::newRow("type number in two bytes") << pagesType << QString(pagesType).replace("unsigned char", "short")
+                                                  << "\"Pages\" setting type: the type number takes one byte";
+        QTest::newRow("type number in sixteen bits")
+            << pagesType << QString(pagesType).replace("num, auto", "num, 16")
+            << "\"Pages\" setting type: the type number takes one byte";
+        QTest::newRow("scaled type number") << pagesType << QString(pagesType).replace("x1,", "x10,")
+                                            << "\"Pages\" setting type: the type number has the scale factor 1";
+        QTest::newRow("type number scaled by an expression")
+            << pagesType << QString(pagesType).replace("x1,", "x2/2,")
+            << "\"Pages\" setting type: the type number has the scale factor 1";
+        QTest::newRow("type number exported under another name")
+            << pagesType << QString(pagesType).replace("\"type\", 3", "\"kind\", 3")
+            << "\"Pages\" setting type: the type number is exported as \"type\"";
+        QTest::newRow("type number not first")
+            << pagesType << numberLine("unsigned char", "count", "auto") + QLatin1Char('\n') + pagesType
+            << "\"Pages\" setting count: the first field is the type number, named \"type\"";
+        QTest::newRow("a second field exported as type")
+            << pagesType << pagesType + QLatin1Char('\n') + numberLine("unsigned char", "kind", "auto", "type")
+            << "\"Pages\" setting kind: only the first field is exported as \"type\"";
+        QTest::newRow("type number a boolean")
+            << pagesType << "unsigned char type; // bool, auto, \"Type\", \"type\", 1, 9, basic"
+            << "\"Pages\" setting type: the type number is a number";
+        QTest::newRow("type number of an outdated image")
+            << pagesType << QString(pagesType).replace("\"type\", 3", "\"type\", 2")
+            << "\"Pages\" setting type: the type number is a whole number from 3 to 254";
+        QTest::newRow("type number that ends an image")
+            << pagesType << QString(pagesType).replace("\"type\", 3", "\"type\", 255")
+            << "\"Pages\" setting type: the type number is a whole number from 3 to 254";
+        QTest::newRow("type number as a formula")
+            << pagesType << QString(pagesType).replace("\"type\", 3", "\"type\", 1+2")
+            << "\"Pages\" setting type: the type number is a whole number from 3 to 254";
     }
 
     void badLayoutIsRejected()
@@ -164,6 +195,15 @@ private slots:
         QVERIFY(!text.isEmpty());
         Generator generator;
         QCOMPARE(TestSupport::fatalConditionOf([&] { QVERIFY(generator.loadVQFile(write(text))); }), QString());
+    }
+
+    // The image reader could not tell such structs apart.
+    void sharedTypeNumberIsRejected()
+    {
+        const QString text = variant(pagesType, QString(pagesType).replace("\"type\", 3", "\"type\", 8"));
+        QVERIFY(!text.isEmpty());
+        Generator generator;
+        EXPECT_FATAL(generator.loadVQFile(write(text)), "\"Lithium\" setting type: type number 8 is not also that of \"Pages\"");
     }
 
     void rejectedFileKeepsTheTemplates()

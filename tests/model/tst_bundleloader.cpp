@@ -114,6 +114,11 @@ void TestBundleLoader::choice_data()
         << QStringList{"x.brenmora", "1.300", "abc"} << "x.brenmora" << "1.300" << QStringList{} << QStringList{};
     QTest::newRow("upper-case extension is no candidate") << QStringList{"V1.200.BRENMORA", "1.200", "1.0"} << ""
                                                           << "" << QStringList{"No Bundles"} << QStringList{};
+    QTest::newRow("a hidden bundle alone is chosen") << QStringList{".v1.300.brenmora", "1.300", "1.0"}
+                                                     << ".v1.300.brenmora" << "1.300" << QStringList{} << QStringList{};
+    QTest::newRow("a hidden bundle competes by version")
+        << QStringList{"a.brenmora", "1.100", "1.0", ".b.brenmora", "1.200", "1.0"} << ".b.brenmora" << "1.200"
+        << QStringList{} << QStringList{};
     QTest::newRow("version 0 is never chosen") << QStringList{"x.brenmora", "0", "1.0"} << "" << ""
                                                << QStringList{"No Bundles"} << QStringList{};
     QTest::newRow("limit 999.999 is not reached") << QStringList{"x.brenmora", "999.999", "1.0"} << "" << ""

@@ -55,6 +55,7 @@ private slots:
     void sameContentInAnyLayout();
     void refusedAsAWhole_data();
     void refusedAsAWhole();
+    void refusalsSayWhy();
     void missingFileIsRefused();
     void ordersByIdAndDropsTheRest_data();
     void ordersByIdAndDropsTheRest();
@@ -172,15 +173,15 @@ void TestReadFromXML::sameContentInAnyLayout_data()
                       "<profile id=\"0\" active=\"true\" default=\"false\" modifiable=\"true\"><name>Lead</name>"
                       "<title>S\xc3\xa4ure &amp; Co</title><description>&lt;x&gt;</description>"
                       "<bulk_current>2.5</bulk_current></profile></BrenmoraProfiles>");
-    QTest::newRow("CDATA and entities")
-        << QByteArray("<!DOCTYPE BrenmoraProfiles [ <!ENTITY co \"&#38;#38; Co\"> <!ENTITY bright \"75\"> ]>\n"
+    QTest::newRow("CDATA and character references")
+        << QByteArray("<!DOCTYPE BrenmoraProfiles>\n"
                       "<BrenmoraProfiles>\n"
-                      "<GlobalSettings><brightness>&bright;</brightness>"
+                      "<GlobalSettings><brightness>7&#x35;</brightness>"
                       "<flip_display><![CDATA[true]]></flip_display><key_beep>fal&#x73;e</key_beep>"
                       "<screen__timeout_>&#53;</screen__timeout_><idle__>60<![CDATA[.]]>5</idle__></GlobalSettings>\n"
                       "<profile id=\"0\" active=\"true\" default=\"false\" modifiable=\"true\">"
                       "<name><![CDATA[Lead]]></name>"
-                      "<title>S&#xE4;ure &co;</title><description><![CDATA[<x>]]></description>"
+                      "<title>S&#xE4;ure &#38; Co</title><description><![CDATA[<x>]]></description>"
                       "<bulk_current>2.5</bulk_current></profile>\n"
                       "</BrenmoraProfiles>\n");
     QTextCodec *latin1 = QTextCodec::codecForName("ISO-8859-1");
@@ -238,6 +239,16 @@ void TestReadFromXML::refusedAsAWhole_data()
     }
     laughs += "]>\n" + profilesWith(profile("id=\"0\"", "&l30;"));
     QTest::newRow("entities expanding without bound") << laughs;
+    // Under a megabyte, but gigabytes once expanded.
+    QTest::newRow("one entity used very often")
+        << "<!DOCTYPE BrenmoraProfiles [\n<!ENTITY e \"" + QByteArray(4000, 'x') + "\">\n]>\n"
+               + profilesWith(profile("id=\"0\"", QByteArray("&e;").repeated(300000)));
+    QTest::newRow("one small declared entity")
+        << "<!DOCTYPE BrenmoraProfiles [ <!ENTITY co \"&#38;#38; Co\"> ]>\n" + profilesWith(profile("id=\"0\"", "&co;"));
+    QByteArray tooMany;
+    for (int id = 0; id <= ReadFromXML::mostProfilesEver; ++id)
+        tooMany += profile("id=\"" + QByteArray::number(id) + "\"", "P");
+    QTest::newRow("more profiles than any charger holds") << profilesWith(tooMany);
 }
 
 void TestReadFromXML::refusedAsAWhole()
@@ -248,6 +259,27 @@ void TestReadFromXML::refusedAsAWhole()
     QVERIFY(!reader.errorString().isEmpty());
     QVERIFY(reader.getProfileElements().isEmpty());
     QVERIFY(!reader.getGlobalSettings());
+}
+
+void TestReadFromXML::refusalsSayWhy()
+{
+    ReadFromXML reader;
+    QVERIFY(!reader.read(fileWith("<!DOCTYPE BrenmoraProfiles [ <!ENTITY e \"x\"> ]>\n" + profilesWith(QByteArray()))));
+    QVERIFY2(reader.errorString().endsWith(QLatin1String("The file declares entities, which a profiles file never uses.")),
+             qPrintable(reader.errorString()));
+
+    QByteArray most;
+    for (int id = ReadFromXML::mostProfilesEver - 1; id >= 0; --id)
+        most += profile("id=\"" + QByteArray::number(id) + "\"", QByteArray::number(id));
+    QVERIFY2(reader.read(fileWith(profilesWith(most))), qPrintable(reader.errorString()));
+    QCOMPARE(reader.getProfileElements().size(), ReadFromXML::mostProfilesEver);
+    QCOMPARE(reader.getProfileElements().constLast()->value(QStringLiteral("title")),
+             QString::number(ReadFromXML::mostProfilesEver - 1));
+
+    QVERIFY(!reader.read(fileWith(profilesWith(most + profile("id=\"0\"", "one more")))));
+    QVERIFY2(reader.errorString().endsWith(QLatin1String("The file holds more than 512 profiles, more than any "
+                                                         "charger can hold.")),
+             qPrintable(reader.errorString()));
 }
 
 void TestReadFromXML::missingFileIsRefused()

@@ -40,6 +40,8 @@ private slots:
     void wellFormedForAnyTitle();
     void refusesTagsThatWouldNotReadBack_data();
     void refusesTagsThatWouldNotReadBack();
+    void calculatedSettingsShareTheirTag_data();
+    void calculatedSettingsShareTheirTag();
     void sampleStructureFilesExport_data();
     void sampleStructureFilesExport();
     void unopenableFileIsReported();
@@ -312,6 +314,30 @@ void TestWriteToXML::refusesTagsThatWouldNotReadBack()
     QVERIFY(!written);
     QCOMPARE(writer.errorString(), message);
     QCOMPARE(XmlTestData::readBytes(path), QByteArray("good old file"));
+}
+
+void TestWriteToXML::calculatedSettingsShareTheirTag_data()
+{
+    QTest::addColumn<QString>("storedExportName");
+    QTest::addColumn<QStringList>("problems");
+    QTest::newRow("two calculated") << "Stored" << QStringList();
+    QTest::newRow("a stored collision is still refused")
+        << "Title" << QStringList{"The settings \"Title\" and \"Title\" of \"Test\" would both be written as <title>."};
+}
+
+void TestWriteToXML::calculatedSettingsShareTheirTag()
+{
+    QFETCH(QString, storedExportName);
+    QFETCH(QStringList, problems);
+    const QString calculated =
+        QStringLiteral("unsigned short p%1; // num, auto, 0, 1000, x1, 0, \"Power %1\", \"W\", \"calculated\", 0, %1, basic");
+    std::unique_ptr<HParser::StructSettings> chemistry = XmlTestData::makeStruct(
+        QStringLiteral("Test"),
+        {QStringLiteral("char title[16]; // string, auto, \"Title\", \"Title\", \"x\", 0, basic"), calculated.arg(1),
+         calculated.arg(2), QStringLiteral("char other[16]; // string, auto, \"Other\", \"%1\", \"x\", 3, basic").arg(storedExportName)});
+    ExportTagCheck check;
+    check.checkProfile(chemistry.get());
+    QCOMPARE(check.problems(), problems);
 }
 
 void TestWriteToXML::sampleStructureFilesExport_data()

@@ -1,5 +1,10 @@
 #include "NumberText.h"
 
+#include "Formula.h"
+#include "StructSetting.h"
+
+#include <cmath>
+
 namespace NumberText {
 
 QLocale numberLocale()
@@ -42,6 +47,12 @@ QString withDecimals(const QString &valueText, int decimals)
     else
         text.chop(shown - decimals);
     return text;
+}
+
+int decimalsOf(const HParser::StructSetting *setting)
+{
+    const double evaluated = setting->decimalsFormula()->evaluate();
+    return std::isfinite(evaluated) ? int(evaluated) : 0;
 }
 
 } // namespace NumberText

@@ -5,6 +5,10 @@
 
 // Numbers are typed and shown with "." as the decimal point whatever the user's
 // locale, because the settings model reads and writes them that way.
+namespace HParser {
+class StructSetting;
+}
+
 namespace NumberText {
 
 // The C locale without group separators: "1,000" and "2,5" are no numbers in it.
@@ -13,5 +17,9 @@ QLocale numberLocale();
 // A setting's value text shown with exactly `decimals` decimals: zeros are added,
 // surplus digits are cut (not rounded). Exponent forms are written out first.
 QString withDecimals(const QString &valueText, int decimals);
+
+// The decimals a number setting shows: its decimals formula truncated toward
+// zero, 0 when the formula gives no number.
+int decimalsOf(const HParser::StructSetting *setting);
 
 } // namespace NumberText

@@ -29,12 +29,6 @@ QString sliderStyleSheet()
     return QString::fromUtf8(file.readAll());
 }
 
-int truncatedDecimals(const StructSetting *setting)
-{
-    const double evaluated = setting->decimalsFormula()->evaluate();
-    return std::isfinite(evaluated) ? int(evaluated) : 0;
-}
-
 } // namespace
 
 SettingSlider::SettingSlider(StructSetting *bound, const QString &toolTip, QWidget *parent)
@@ -45,7 +39,7 @@ SettingSlider::SettingSlider(StructSetting *bound, const QString &toolTip, QWidg
     , spinBox(new QDoubleSpinBox)
     , slider(new QSlider(Qt::Horizontal))
 {
-    decimals = truncatedDecimals(setting);
+    decimals = NumberText::decimalsOf(setting);
     scale = std::pow(10.0, decimals);
     const double minimum = setting->minFormula()->evaluate();
     const double maximum = setting->maxFormula()->evaluate();
@@ -127,7 +121,7 @@ void SettingSlider::settingChanged()
 
 void SettingSlider::followLimits()
 {
-    const int newDecimals = truncatedDecimals(setting);
+    const int newDecimals = NumberText::decimalsOf(setting);
     const double minimum = setting->minFormula()->evaluate();
     const double maximum = setting->maxFormula()->evaluate();
     if (newDecimals == decimals && minimum == spinBox->minimum() && maximum == spinBox->maximum())

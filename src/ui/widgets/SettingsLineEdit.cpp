@@ -1,13 +1,11 @@
 #include "SettingsLineEdit.h"
 
-#include "Formula.h"
 #include "NumberText.h"
 #include "StructSetting.h"
 
 #include <QDoubleValidator>
 
 #include <cfloat>
-#include <cmath>
 
 using HParser::StructSetting;
 
@@ -55,8 +53,7 @@ int SettingsLineEdit::decimals() const
 {
     if (shownDecimals >= 0)
         return shownDecimals;
-    const double evaluated = setting->decimalsFormula()->evaluate();
-    return std::isfinite(evaluated) ? int(evaluated) : 0;
+    return NumberText::decimalsOf(setting);
 }
 
 // Text settings follow their setting too: a field left showing an old text would
