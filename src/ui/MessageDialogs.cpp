@@ -103,7 +103,8 @@ int showIncompatibleProfilesBox(QWidget *parent, QMessageBox::Icon icon, QMessag
     return DialogSeam::exec(box);
 }
 
-// Wide enough for the long help lines.
+} // namespace
+
 void widen(QMessageBox &box, int width)
 {
     auto *layout = qobject_cast<QGridLayout *>(box.layout());
@@ -112,8 +113,6 @@ void widen(QMessageBox &box, int width)
     layout->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
                     layout->rowCount(), 0, 1, layout->columnCount());
 }
-
-} // namespace
 
 int showNewFirmware(QWidget *parent)
 {

@@ -43,6 +43,9 @@ int showBundleUpdateRequired(QWidget *parent, const VersionString &softwareVersi
 int showSoftwareUpdateRequired(QWidget *parent, const QString &bundleVersion,
                                const VersionString &requiredSoftwareVersion);
 
+// Makes the box at least `width` pixels wide, for long help lines.
+void widen(QMessageBox &box, int width);
+
 int showBasicUsage(QWidget *parent);
 int showAbout(QWidget *parent);
 

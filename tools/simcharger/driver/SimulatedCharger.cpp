@@ -89,6 +89,11 @@ void SimulatedCharger::queueFault(const QString &fault)
     FaultQueue::push(stateDir(), fault);
 }
 
+void SimulatedCharger::queueBootloaderFault(const QString &fault)
+{
+    FaultQueue::push(stateDir(), fault, FaultQueue::BOOTLOADER_QUEUE);
+}
+
 ChargerState SimulatedCharger::state() const
 {
     return ChargerState(stateDir());

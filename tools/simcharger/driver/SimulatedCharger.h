@@ -38,6 +38,8 @@ public:
     void detach();
 
     void queueFault(const QString &fault);
+    // A fault for the next reply of the attached bootloader (see the README).
+    void queueBootloaderFault(const QString &fault);
     ChargerState state() const;
     QList<QJsonObject> calls() const;
 

@@ -1,6 +1,6 @@
 #include "PortAnnouncer.h"
 
-#include "ChargerState.h"
+#include "SimulatedBootloader.h"
 #include "SimulatedPorts.h"
 #include "SimulatorEnvironment.h"
 
@@ -23,8 +23,8 @@ void unplug(int)
     unplugged = 1;
 }
 
-// The bootloader's reset command: start bytes, command 00 00, checksum, end byte.
-const QByteArray RESET_FRAME = QByteArray::fromHex("555500000004");
+// Quiet this long, the line gives up a frame cut short.
+constexpr int QUIET_MS = 100;
 
 int openTerminal(QString *slavePath, int *slave)
 {
@@ -40,6 +40,18 @@ int openTerminal(QString *slavePath, int *slave)
         tcsetattr(*slave, TCSANOW, &raw);
     }
     return master;
+}
+
+// Answers that nobody reads are dropped rather than left to block the charger.
+void send(int master, const QByteArray &bytes)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t step = write(master, bytes.constData() + written, size_t(bytes.size() - written));
+        if (step <= 0)
+            return;
+        written += step;
+    }
 }
 
 } // namespace
@@ -64,21 +76,18 @@ int runPortAnnouncer(const QString &name)
     std::printf("%s\t%s\n", qPrintable(name), qPrintable(path));
     std::fflush(stdout);
 
-    QByteArray received;
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    SimulatedBootloader bootloader(stateFolder);
     while (!unplugged) {
         pollfd watched{master, POLLIN, 0};
-        if (poll(&watched, 1, 100) <= 0 || !(watched.revents & POLLIN))
+        if (poll(&watched, 1, QUIET_MS) <= 0 || !(watched.revents & POLLIN)) {
+            bootloader.lineQuiet();
             continue;
+        }
         char buffer[256];
         const ssize_t count = read(master, buffer, sizeof buffer);
-        if (count <= 0)
-            continue;
-        received.append(buffer, int(count));
-        if (received.contains(RESET_FRAME)) {
-            ChargerState(stateFolder).noteReset();
-            received.clear();
-        }
-        received = received.right(RESET_FRAME.size() - 1);
+        if (count > 0)
+            send(master, bootloader.receive(QByteArray(buffer, int(count))));
     }
     SimulatedPorts::withdraw(name);
     close(slave);

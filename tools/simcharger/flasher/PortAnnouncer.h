@@ -4,5 +4,6 @@
 
 // "Plugs in" the simulated charger: opens a pseudo-terminal, announces it
 // under `name` in the port announcement file, prints "name<TAB>path", and
-// listens on it for the reset frame until terminated. Returns the exit code.
+// answers on it as the charger's bootloader (the reset frame included) until
+// terminated. Returns the exit code.
 int runPortAnnouncer(const QString &name);

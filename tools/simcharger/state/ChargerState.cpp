@@ -9,6 +9,7 @@ namespace {
 const QString BOOTLOADER_KEY = QStringLiteral("bootloader");
 const QString FIRMWARE_VERSION_KEY = QStringLiteral("firmwareVersion");
 const QString RESETS_KEY = QStringLiteral("resets");
+const QString ECHOES_KEY = QStringLiteral("echoes");
 const QString DEFAULT_FIRMWARE_VERSION = QStringLiteral("1.000");
 } // namespace
 
@@ -38,23 +39,43 @@ bool ChargerState::isValidRange(unsigned int startWord, unsigned int endWord)
         && endWord % 2 == 0;
 }
 
-QByteArray ChargerState::memory() const
+QByteArray ChargerState::stored(const QString &name, const QByteArray &blankContents) const
 {
-    QFile file(path(QStringLiteral("flash.bin")));
+    QFile file(path(name));
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = file.readAll();
-        if (bytes.size() == FLASH_BYTES)
+        if (bytes.size() == blankContents.size())
             return bytes;
     }
-    return blank(FLASH_BYTES);
+    return blankContents;
+}
+
+bool ChargerState::store(const QString &name, const QByteArray &bytes, int size)
+{
+    if (bytes.size() != size)
+        return false;
+    QSaveFile file(path(name));
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+QByteArray ChargerState::memory() const
+{
+    return stored(QStringLiteral("flash.bin"), blank(FLASH_BYTES));
 }
 
 bool ChargerState::setMemory(const QByteArray &memory)
 {
-    if (memory.size() != FLASH_BYTES)
-        return false;
-    QSaveFile file(path(QStringLiteral("flash.bin")));
-    return file.open(QIODevice::WriteOnly) && file.write(memory) == memory.size() && file.commit();
+    return store(QStringLiteral("flash.bin"), memory, FLASH_BYTES);
+}
+
+QByteArray ChargerState::eeprom() const
+{
+    return stored(QStringLiteral("eeprom.bin"), QByteArray(EEPROM_BYTES, '\xFF'));
+}
+
+bool ChargerState::setEeprom(const QByteArray &eeprom)
+{
+    return store(QStringLiteral("eeprom.bin"), eeprom, EEPROM_BYTES);
 }
 
 QByteArray ChargerState::read(unsigned int startWord, unsigned int endWord) const
@@ -122,4 +143,14 @@ int ChargerState::resetCount() const
     return QSettings(path(QStringLiteral("charger.ini")), QSettings::IniFormat)
         .value(RESETS_KEY, 0)
         .toInt();
+}
+
+bool ChargerState::echoes() const
+{
+    return QSettings(path(QStringLiteral("charger.ini")), QSettings::IniFormat).value(ECHOES_KEY, false).toBool();
+}
+
+void ChargerState::setEchoes(bool on)
+{
+    QSettings(path(QStringLiteral("charger.ini")), QSettings::IniFormat).setValue(ECHOES_KEY, on);
 }

@@ -4,14 +4,16 @@
 #include <QString>
 
 // The simulated charger kept in a folder: its flash memory ("flash.bin", byte
-// addresses as in the flasher's HEX files, each word FF FF FF 00 when erased)
-// and "charger.ini" (bootloader mode, firmware version, resets received).
+// addresses as in the flasher's HEX files, each word FF FF FF 00 when erased),
+// its EEPROM ("eeprom.bin", FF when blank) and "charger.ini" (bootloader mode,
+// firmware version, resets received, whether its port echoes).
 class ChargerState
 {
 public:
     // Bytes of the whole flash: 0x18000 word addresses, two bytes per address.
     static constexpr int FLASH_BYTES = 0x30000;
     static constexpr unsigned int FLASH_WORD_ADDRESSES = FLASH_BYTES / 2;
+    static constexpr int EEPROM_BYTES = 4096;
 
     explicit ChargerState(const QString &folder);
 
@@ -27,6 +29,10 @@ public:
     // Programs every byte marked in `covered`; like flash, a write only clears bits.
     bool program(const QByteArray &image, const QByteArray &covered);
 
+    // The whole EEPROM; blank (FF) when nothing was ever written.
+    QByteArray eeprom() const;
+    bool setEeprom(const QByteArray &eeprom);
+
     bool bootloaderMode() const;
     void setBootloaderMode(bool on);
     QString firmwareVersion() const;
@@ -34,12 +40,18 @@ public:
     // The charger got the reset frame: it leaves bootloader mode.
     void noteReset();
     int resetCount() const;
+    // The port sends every byte it receives back, as some programming cables do.
+    bool echoes() const;
+    void setEchoes(bool on);
 
     static QByteArray blank(int bytes);
     static bool isValidRange(unsigned int startWord, unsigned int endWord);
 
 private:
     QString path(const QString &name) const;
+    // A memory file of the blank contents' size; the blank contents when there is none.
+    QByteArray stored(const QString &name, const QByteArray &blankContents) const;
+    bool store(const QString &name, const QByteArray &bytes, int size);
 
     QString m_folder;
 };

@@ -7,14 +7,9 @@
 
 namespace {
 
-QString queuePath(const QString &stateFolder)
+QStringList readQueue(const QString &path)
 {
-    return QDir(stateFolder).filePath(QStringLiteral("faults.txt"));
-}
-
-QStringList readQueue(const QString &stateFolder)
-{
-    QFile file(queuePath(stateFolder));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QStringList faults;
@@ -26,9 +21,9 @@ QStringList readQueue(const QString &stateFolder)
     return faults;
 }
 
-bool writeQueue(const QString &stateFolder, const QStringList &faults)
+bool writeQueue(const QString &path, const QStringList &faults)
 {
-    QSaveFile file(queuePath(stateFolder));
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     for (const QString &fault : faults)
@@ -40,19 +35,21 @@ bool writeQueue(const QString &stateFolder, const QStringList &faults)
 
 namespace FaultQueue {
 
-bool push(const QString &stateFolder, const QString &fault)
+bool push(const QString &stateFolder, const QString &fault, const QString &queue)
 {
     QDir().mkpath(stateFolder);
-    return writeQueue(stateFolder, readQueue(stateFolder) << fault.trimmed());
+    const QString path = QDir(stateFolder).filePath(queue);
+    return writeQueue(path, readQueue(path) << fault.trimmed());
 }
 
-QString pop(const QString &stateFolder)
+QString pop(const QString &stateFolder, const QString &queue)
 {
-    QStringList faults = readQueue(stateFolder);
+    const QString path = QDir(stateFolder).filePath(queue);
+    QStringList faults = readQueue(path);
     if (faults.isEmpty())
         return QString();
     const QString first = faults.takeFirst();
-    writeQueue(stateFolder, faults);
+    writeQueue(path, faults);
     return first;
 }
 

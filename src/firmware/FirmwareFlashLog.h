@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QFile>
+#include <QString>
+
+namespace FirmwareTool {
+
+// The log of one firmware run under "logs": a short header, then the
+// flasher's output exactly as it came.
+class FirmwareFlashLog
+{
+public:
+    // "outputlog-Mon-December-14-2026--1-36-4-pm.txt" for that moment, with
+    // English names whatever the system's language.
+    static QString fileName(const QDateTime &startedAt);
+
+    // Opens a new log in "logs" (in the working directory itself when that
+    // folder cannot be made) and writes its header. A run started in the same
+    // second as an earlier one gets a name of its own ("...-pm-2.txt").
+    bool open(const QString &bundlePath, const QDateTime &startedAt = QDateTime::currentDateTime());
+
+    void append(const QByteArray &output);
+    void close();
+
+    bool isOpen() const { return m_file.isOpen(); }
+    // Where the log is, relative to the working directory ("logs/..."); empty
+    // before a log was opened.
+    QString path() const { return m_path; }
+
+private:
+    QFile m_file;
+    QString m_path;
+};
+
+} // namespace FirmwareTool

@@ -1,0 +1,235 @@
+#include "FirmwareFlasher.h"
+
+#include "BrenmoraBundle.h"
+#include "FirmwareMessageDialogs.h"
+#include "GlobalConstants.h"
+#include "Platform.h"
+
+#include <QFileInfo>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace FirmwareTool {
+namespace {
+
+const QString NO_PATH = QStringLiteral("NOPATH");
+// A killed program is gone at once; this only bounds the wait.
+constexpr int KILL_WAIT_MS = 5000;
+
+QStringList firmwareArguments(const QString &port, const QString &image)
+{
+    return {QStringLiteral("-s"), port,  QStringLiteral("-h"), QStringLiteral("-V"), QStringLiteral("-e"),
+            QStringLiteral("-w"), image, QStringLiteral("-v"), image};
+}
+
+void say(const char *line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+const QString TRY_AGAIN = QStringLiteral(
+    " Please make sure you chose the correct COM port and the Brenmora is in bootloader mode, then try again.");
+
+} // namespace
+
+FirmwareFlasher::FirmwareFlasher(QWidget *parentWindow, Ui_BrenmoraFirmwareToolWindow *form)
+    : QObject(parentWindow)
+    , m_filePath(NO_PATH)
+    , m_parentWindow(parentWindow)
+    , m_form(form)
+    , m_display(form)
+    , m_watchdog(this)
+{
+    m_watchdog.setInterval(WATCHDOG_TICK_MS);
+    connect(&m_watchdog, &QTimer::timeout, this, &FirmwareFlasher::checkAppFrozen);
+}
+
+// Deleting a process object whose program still runs ends the program.
+FirmwareFlasher::~FirmwareFlasher() = default;
+
+void FirmwareFlasher::setFilePath(const QString &path)
+{
+    m_filePath = path.isEmpty() ? NO_PATH : path;
+}
+
+void FirmwareFlasher::setComPort(const QString &portName)
+{
+    m_port = Platform::devicePath(portName);
+}
+
+void FirmwareFlasher::setWatchdog(int tickMs, int stallLimitMs)
+{
+    m_watchdog.setInterval(tickMs);
+    m_stallLimitMs = stallLimitMs;
+}
+
+void FirmwareFlasher::flash()
+{
+    if (isRunning())
+        return;
+    m_lastFlashSucceeded = false;
+    if (!unpackBundle()) {
+        m_display.enableButtons();
+        endRun(false);
+        return;
+    }
+    m_follower.restart();
+    m_display.resetProgress();
+    m_display.advanceStage(Erasing);
+    noteActivity();
+    if (!m_log.open(m_filePath))
+        say("Could not open file!");
+    m_watchdog.start();
+    startFlasherProcess();
+}
+
+bool FirmwareFlasher::unpackBundle()
+{
+    m_bundle = std::make_unique<BrenmoraBundle>(m_filePath);
+    const QString name = quoted(QFileInfo(m_filePath).fileName());
+    QString reason;
+    if (!m_bundle->unpack())
+        reason = name + QStringLiteral(" cannot be read, or is not a complete firmware bundle");
+    else if (m_bundle->hexFileName().isEmpty())
+        reason = name + QStringLiteral(" holds no firmware image");
+    else if (!BrenmoraBundle::installDeviceFile(m_overwriteProfiles))
+        reason = quoted(m_overwriteProfiles ? GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME
+                                            : GlobalConstants::DEVICE_KEEP_PROFILES_FILE_NAME)
+            + QStringLiteral(" could not be put in place as ") + quoted(GlobalConstants::DEVICE_FILE_NAME);
+    if (reason.isEmpty())
+        return true;
+    FirmwareMessageDialogs::showUnpackFailed(reason, m_parentWindow);
+    return false;
+}
+
+void FirmwareFlasher::startFlasherProcess()
+{
+    m_process = new QProcess(this);
+    connect(m_process, &QProcess::readyReadStandardOutput, this, &FirmwareFlasher::readStream);
+    connect(m_process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            &FirmwareFlasher::onFlasherFinished);
+    connect(m_process, &QProcess::errorOccurred, this, &FirmwareFlasher::onFlasherError);
+    m_process->start(Platform::flasherProgram(), firmwareArguments(m_port, m_bundle->hexFileName()),
+                     QIODevice::ReadWrite);
+}
+
+void FirmwareFlasher::readStream()
+{
+    if (!isRunning())
+        return;
+    const QByteArray chunk = m_process->readAllStandardOutput();
+    m_log.append(chunk);
+    FlasherStage stage = m_follower.stage();
+    const QList<FlasherEvent> events = m_follower.follow(chunk);
+    for (const FlasherEvent &event : events) {
+        switch (event.kind) {
+        case FlasherEvent::Progress:
+            m_display.showProgress(stage, event.value);
+            noteActivity();
+            break;
+        case FlasherEvent::StageEntered:
+            stage = FlasherStage(event.value);
+            if (stage == Done)
+                return succeed();
+            m_display.advanceStage(stage);
+            noteActivity();
+            break;
+        case FlasherEvent::Fault:
+            return failWithFault(FlasherFault(event.value));
+        }
+    }
+}
+
+void FirmwareFlasher::onFlasherFinished(int exitCode, QProcess::ExitStatus exitStatus)
+{
+    // What the flasher said last may end the run by itself.
+    readStream();
+    if (!isRunning())
+        return;
+    const QString flasher = quoted(Platform::flasherFileName());
+    if (exitStatus == QProcess::CrashExit)
+        failWithReason(flasher + QStringLiteral(" crashed before the firmware was verified.") + TRY_AGAIN);
+    else if (exitCode != 0)
+        failWithReason(flasher + QStringLiteral(" gave up with exit code ") + QString::number(exitCode)
+                       + QStringLiteral(" before the firmware was verified.") + TRY_AGAIN);
+    else
+        failWithReason(flasher + QStringLiteral(" ended before the firmware was verified.") + TRY_AGAIN);
+}
+
+void FirmwareFlasher::onFlasherError(QProcess::ProcessError error)
+{
+    // A crash also ends in finished(), which judges it.
+    if (error != QProcess::FailedToStart || !isRunning())
+        return;
+    failWithReason(quoted(Platform::flasherFileName()) + QStringLiteral(" could not be started (")
+                   + m_process->errorString() + QStringLiteral("). Please try reinstalling the program."));
+}
+
+void FirmwareFlasher::succeed()
+{
+    m_display.advanceStage(Done);
+    stopFlasherProcess();
+    m_lastFlashSucceeded = true;
+    emit flashed();
+    emit resetBrenmoraSignalFF(m_port);
+    m_display.enableButtons();
+    endRun(true);
+}
+
+void FirmwareFlasher::failWithFault(FlasherFault fault)
+{
+    stopFlasherProcess();
+    noteActivity();
+    FirmwareMessageDialogs::showFault(fault, m_form, m_parentWindow);
+    endRun(false);
+}
+
+void FirmwareFlasher::failWithReason(const QString &reason)
+{
+    const FlasherStage stage = m_follower.stage();
+    stopFlasherProcess();
+    m_display.markStageFailed(stage);
+    FirmwareMessageDialogs::showFlasherFailed(reason, m_log.path(), m_parentWindow);
+    m_display.enableButtons();
+    endRun(false);
+}
+
+void FirmwareFlasher::checkAppFrozen()
+{
+    if (!isRunning() || m_sinceActivity.elapsed() <= m_stallLimitMs)
+        return;
+    stopFlasherProcess();
+    FirmwareMessageDialogs::Error9(m_log.path(), m_parentWindow);
+    m_display.enableButtons();
+    endRun(false);
+}
+
+void FirmwareFlasher::stopFlasherProcess()
+{
+    // No further output or end of the program is looked at.
+    m_process->disconnect(this);
+    m_log.close();
+    // Ending the program frees the port at once, for the reset frame or the next run.
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->kill();
+        m_process->waitForFinished(KILL_WAIT_MS);
+    }
+    m_process->deleteLater();
+    m_process = nullptr;
+    m_watchdog.stop();
+}
+
+void FirmwareFlasher::endRun(bool succeeded)
+{
+    m_lastFlashSucceeded = succeeded;
+    emit flashEnded(succeeded);
+}
+
+} // namespace FirmwareTool

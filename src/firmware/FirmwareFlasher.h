@@ -1,0 +1,97 @@
+#pragma once
+
+#include "FirmwareFlashLog.h"
+#include "FlashProgressDisplay.h"
+#include "FlasherOutputFollower.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+class BrenmoraBundle;
+class QWidget;
+class Ui_BrenmoraFirmwareToolWindow;
+
+namespace FirmwareTool {
+
+// One firmware flash at a time: unpacks the chosen bundle, puts the chosen
+// device description in place, runs the flasher on the bundle's firmware
+// image and follows its output through erase, load, upload and verify on the
+// window's form, with a log under "logs" and a watchdog for a run that stops
+// making progress.
+class FirmwareFlasher : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int WATCHDOG_TICK_MS = 5000;
+    static constexpr int STALL_LIMIT_MS = 3000;
+
+    FirmwareFlasher(QWidget *parentWindow, Ui_BrenmoraFirmwareToolWindow *form);
+    ~FirmwareFlasher() override;
+
+    // "NOPATH" stands for no file.
+    void setFilePath(const QString &path);
+    QString filePath() const { return m_filePath; }
+    // The port name as listed; the flasher gets its device path.
+    void setComPort(const QString &portName);
+    void setDeleteProfiles(bool overwrite) { m_overwriteProfiles = overwrite; }
+    // How often the watchdog looks, and how long a run may go without a new
+    // stage or percentage.
+    void setWatchdog(int tickMs, int stallLimitMs);
+
+    // Starts a run; the window has disabled its buttons, and every end of the
+    // run enables them again.
+    void flash();
+
+    bool isRunning() const { return m_process != nullptr; }
+    // Whether the last run ended with the firmware verified.
+    bool lastFlashSucceeded() const { return m_lastFlashSucceeded; }
+    // The last run's log, relative to the working directory; empty without one.
+    QString logPath() const { return m_log.path(); }
+
+signals:
+    void flashed();
+    // Asks for the reset frame on the device path just flashed.
+    void resetBrenmoraSignalFF(QString devicePath);
+    // Every run ends with this, after its box is closed.
+    void flashEnded(bool succeeded);
+
+public slots:
+    void readStream();
+    void checkAppFrozen();
+
+private:
+    // Unpacks and installs the device description; false (after saying why) when that failed.
+    bool unpackBundle();
+    void startFlasherProcess();
+    void onFlasherFinished(int exitCode, QProcess::ExitStatus exitStatus);
+    void onFlasherError(QProcess::ProcessError error);
+    void succeed();
+    void failWithFault(FlasherFault fault);
+    void failWithReason(const QString &reason);
+    void stopFlasherProcess();
+    void endRun(bool succeeded);
+    void noteActivity() { m_sinceActivity.restart(); }
+
+    QString m_filePath;
+    std::unique_ptr<BrenmoraBundle> m_bundle;
+    QString m_port;
+    bool m_overwriteProfiles = false;
+    QProcess *m_process = nullptr;
+    QWidget *m_parentWindow;
+    Ui_BrenmoraFirmwareToolWindow *m_form;
+    FlashProgressDisplay m_display;
+    FlasherOutputFollower m_follower;
+    FirmwareFlashLog m_log;
+    QTimer m_watchdog;
+    int m_stallLimitMs = STALL_LIMIT_MS;
+    QElapsedTimer m_sinceActivity;
+    bool m_lastFlashSucceeded = false;
+};
+
+} // namespace FirmwareTool

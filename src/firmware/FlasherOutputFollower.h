@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+namespace FirmwareTool {
+
+// The stages of a firmware run, as the flasher's output moves it on.
+enum FlasherStage { Erasing = 1, Loading, Uploading, Verifying, Done, Stopped };
+
+// What the flasher's output says went wrong; each has its own box.
+enum class FlasherFault {
+    NotInBootloader,     // "Bootloader Version is" ... "Timeout"
+    FirmwareFileMissing, // "failed to find input file"
+    DeviceFileMissing,   // "Could not find device.txt file"
+    ComPortUnavailable,  // "Can not open comport"
+    VerifyFailed,        // "verify fail"
+    NoStxChar,           // "no stx char"
+};
+
+struct FlasherEvent
+{
+    enum Kind { StageEntered, Progress, Fault };
+    Kind kind;
+    int value; // the stage entered, the percentage, or the FlasherFault
+
+    static FlasherEvent stageEntered(FlasherStage stage) { return {StageEntered, stage}; }
+    static FlasherEvent progress(int percent) { return {Progress, percent}; }
+    static FlasherEvent fault(FlasherFault fault) { return {Fault, int(fault)}; }
+
+    bool operator==(const FlasherEvent &other) const { return kind == other.kind && value == other.value; }
+};
+
+// The percentage the two characters before the text's last "%" give, or -1:
+// a blank and a digit give that digit, two digits their number, "00" 100.
+int parseProgressPercent(const QByteArray &text);
+
+// Follows the flasher's standard output of one firmware run. The output is
+// fed in whatever chunks the pipe delivers; the events are the same for any
+// cutting of the same output, so a phrase split across two reads is found and
+// two phrases in one read are both seen, in the order the flasher wrote them.
+class FlasherOutputFollower
+{
+public:
+    // Back to the start of a run: erasing, nothing read.
+    void restart();
+
+    // Reads the next chunk and returns what it says. After the run is done or
+    // has failed, further output says nothing.
+    QList<FlasherEvent> follow(const QByteArray &chunk);
+
+    FlasherStage stage() const { return m_stage; }
+
+private:
+    struct Match
+    {
+        int rule = -1;
+        int end = -1;
+    };
+
+    Match firstMatch() const;
+    void reportProgress(int upTo, QList<FlasherEvent> *events);
+
+    FlasherStage m_stage = Erasing;
+    // Output since the current stage was entered.
+    QByteArray m_stageText;
+    // Percent signs before this position have been reported.
+    int m_progressRead = 0;
+};
+
+} // namespace FirmwareTool

@@ -1,0 +1,334 @@
+#include "BrenmoraFirmwareToolWindow.h"
+#include "DialogSeam.h"
+#include "FirmwareFlasher.h"
+#include "FirmwareTestBench.h"
+#include "FirmwareToolWindowForm.h"
+#include "GlobalConstants.h"
+#include "StdoutCapture.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QtTest>
+
+using FirmwareTool::FirmwareFlasher;
+
+namespace {
+
+const QString CHECK_MARK = QString(QChar(0x221A));
+const QString FIRMWARE_IMAGE = QStringLiteral("brenmora_fw_1.010.hex");
+
+} // namespace
+
+class TestFirmwareFlasher : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void verifiedFlashKeepsOrOverwritesTheProfiles_data();
+    void verifiedFlashKeepsOrOverwritesTheProfiles();
+    void flasherCommandLine();
+    void errorPhraseShowsItsBox_data();
+    void errorPhraseShowsItsBox();
+    void flasherThatFailsIsReportedAtOnce_data();
+    void flasherThatFailsIsReportedAtOnce();
+    void flasherThatCannotStartIsReportedAtOnce();
+    void watchdogStopsARunWithoutProgress_data();
+    void watchdogStopsARunWithoutProgress();
+    void failedUnpackStartsNothing_data();
+    void failedUnpackStartsNothing();
+    void logHoldsTheHeaderAndTheWholeOutput();
+    void logOfAFailedRunEndsWithItsErrorPhrase();
+    void watchdogKeepsThePartsTiming();
+
+private:
+    QList<DialogSeam::MessageBoxRecord> &boxes() { return m_bench->answerer().boxes; }
+
+    std::unique_ptr<FirmwareTestBench> m_bench;
+};
+
+void TestFirmwareFlasher::init()
+{
+    m_bench = std::make_unique<FirmwareTestBench>();
+    QVERIFY(m_bench->isValid());
+    m_bench->storeProfiles();
+}
+
+void TestFirmwareFlasher::cleanup()
+{
+    m_bench.reset();
+}
+
+void TestFirmwareFlasher::verifiedFlashKeepsOrOverwritesTheProfiles_data()
+{
+    QTest::addColumn<bool>("overwrite");
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("keep") << false << "none";
+    QTest::newRow("overwrite") << true << "none";
+    QTest::newRow("erase phrase split") << false << "split erased";
+    QTest::newRow("load phrase split") << false << "split loaded";
+    QTest::newRow("write phrase split") << true << "split written";
+    QTest::newRow("verify phrase split") << false << "split verified";
+    QTest::newRow("stall after the verify") << false << "stall verify";
+}
+
+void TestFirmwareFlasher::verifiedFlashKeepsOrOverwritesTheProfiles()
+{
+    QFETCH(bool, overwrite);
+    QFETCH(QString, fault);
+    m_bench->charger().queueFault(fault);
+    auto *window = m_bench->window();
+    QSignalSpy flashed(window, &FirmwareTool::BrenmoraFirmwareToolWindow::flashed);
+    QSignalSpy reset(window, &FirmwareTool::BrenmoraFirmwareToolWindow::resetBrenmoraSignalFT);
+
+    QVERIFY(m_bench->flash(FirmwareTestBench::sampleBundle(), overwrite));
+
+    QCOMPARE(boxes().size(), 0);
+    QVERIFY(window->lastFlashSucceeded());
+    QCOMPARE(flashed.size(), 1);
+    QCOMPARE(reset.size(), 1);
+    QCOMPARE(reset.at(0).at(0).toString(), m_bench->charger().devicePath());
+    QCOMPARE(m_bench->charger().state().firmwareVersion(), QStringLiteral("1.010"));
+    QCOMPARE(m_bench->profileArea() == FirmwareTestBench::storedProfiles(), !overwrite);
+    if (overwrite)
+        QCOMPARE(m_bench->profileArea(), ChargerState::blank(FirmwareTestBench::PROFILE_AREA_BYTES));
+    // The chosen description is the one the flasher found.
+    QCOMPARE(FirmwareTestBench::fileBytes(GlobalConstants::DEVICE_FILE_NAME),
+             FirmwareTestBench::fileBytes(overwrite ? GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME
+                                 : GlobalConstants::DEVICE_KEEP_PROFILES_FILE_NAME));
+
+    auto *submit = window->findChild<QPushButton *>(QStringLiteral("submitButton"));
+    auto *close = window->findChild<QPushButton *>(QStringLiteral("closeButton"));
+    QVERIFY(submit->isEnabled());
+    QVERIFY(close->isEnabled());
+    for (const char *mark : {"eraseFlashCM", "loadFileCM", "uploadCM", "verifyCM"})
+        QCOMPARE(window->findChild<QLabel *>(QString::fromLatin1(mark))->text(), CHECK_MARK);
+    for (const char *bar : {"eraseFlashPB", "loadFilePB", "uploadPB", "verifyPB"}) {
+        auto *progress = window->findChild<QProgressBar *>(QString::fromLatin1(bar));
+        QCOMPARE(progress->maximum(), 100);
+        QCOMPARE(progress->value(), 100);
+    }
+}
+
+void TestFirmwareFlasher::flasherCommandLine()
+{
+    // A flasher that holds still logs its call at once; the watchdog then ends it.
+    m_bench->charger().queueFault(QStringLiteral("hang"));
+    m_bench->window()->flasher()->setWatchdog(50, 300);
+    QVERIFY(m_bench->flash(FirmwareTestBench::sampleBundle(), false));
+    const QList<QJsonObject> calls = m_bench->charger().calls();
+    QCOMPARE(calls.size(), 1);
+    const QStringList expected{"-s", m_bench->charger().devicePath(), "-h", "-V", "-e", "-w", FIRMWARE_IMAGE,
+                               "-v", FIRMWARE_IMAGE};
+    QCOMPARE(calls.at(0).value(QStringLiteral("args")).toVariant().toStringList(), expected);
+    QCOMPARE(QFileInfo(calls.at(0).value(QStringLiteral("cwd")).toString()).canonicalFilePath(),
+             QFileInfo(m_bench->charger().dataDir()).canonicalFilePath());
+}
+
+void TestFirmwareFlasher::errorPhraseShowsItsBox_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QByteArray>("tag");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    const QString flashingError = QStringLiteral("Flashing Error!");
+    QTest::newRow("not in bootloader") << "error timeout" << QByteArray("Error1") << flashingError
+                                       << "Incorrect COM port or Brenmora is not in Bootloader";
+    QTest::newRow("not in bootloader, split") << "split timeout" << QByteArray("Error1") << flashingError
+                                              << "Incorrect COM port or Brenmora is not in Bootloader";
+    QTest::newRow("image missing") << "error missing-input" << QByteArray("Error2") << "Flashing Error"
+                                   << "Firmware file not found!";
+    QTest::newRow("no device description") << "error device-file" << QByteArray("Error3") << flashingError
+                                           << "\"device.txt\" not found! Please reinstall the program.";
+    QTest::newRow("port busy") << "error comport" << QByteArray("Error4") << flashingError
+                               << "Cannot open COM port. Please try selecting a different one.";
+    QTest::newRow("verify failed") << "error verify" << QByteArray("Error5") << flashingError
+                                   << "Verification Failed. The firmware file could be corrupted.";
+    QTest::newRow("no stx") << "error no-stx" << QByteArray("Error13") << flashingError
+                            << "\"no stx char!\" - Known bug. Please try again.";
+}
+
+void TestFirmwareFlasher::errorPhraseShowsItsBox()
+{
+    QFETCH(QString, fault);
+    QFETCH(QByteArray, tag);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    m_bench->charger().queueFault(fault);
+    QSignalSpy flashed(m_bench->window(), &FirmwareTool::BrenmoraFirmwareToolWindow::flashed);
+    StdoutCapture output;
+
+    QVERIFY(m_bench->flash(FirmwareTestBench::sampleBundle(), false));
+
+    QVERIFY(output.text().split('\n').contains(tag));
+    QCOMPARE(boxes().size(), 1);
+    QCOMPARE(boxes().at(0).title, title);
+    QCOMPARE(boxes().at(0).text, text);
+    QVERIFY(!m_bench->window()->lastFlashSucceeded());
+    QCOMPARE(flashed.size(), 0);
+    QVERIFY(m_bench->window()->findChild<QPushButton *>(QStringLiteral("submitButton"))->isEnabled());
+}
+
+void TestFirmwareFlasher::flasherThatFailsIsReportedAtOnce_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("crash") << "crash" << "\"vrel.exe\" crashed before the firmware was verified.";
+    QTest::newRow("exit code") << "exit 3" << "\"vrel.exe\" gave up with exit code 3 before the firmware was verified.";
+    QTest::newRow("nothing done") << "no-file" << "\"vrel.exe\" ended before the firmware was verified.";
+}
+
+// The watchdog here would wait two minutes: only the flasher's end can report these.
+void TestFirmwareFlasher::flasherThatFailsIsReportedAtOnce()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    m_bench->charger().queueFault(fault);
+
+    QVERIFY(m_bench->flash(FirmwareTestBench::sampleBundle(), false));
+
+    QCOMPARE(boxes().size(), 1);
+    QCOMPARE(boxes().at(0).title, QStringLiteral("Flashing Error!"));
+    QVERIFY2(boxes().at(0).text.startsWith(reason), qPrintable(boxes().at(0).text));
+    QVERIFY(boxes().at(0).text.contains(m_bench->window()->flasher()->logPath()));
+    QVERIFY(!m_bench->window()->lastFlashSucceeded());
+    // The erase stage failed: its mark says so and its bar no longer looks busy.
+    QCOMPARE(m_bench->window()->findChild<QLabel *>(QStringLiteral("eraseFlashCM"))->text(), QStringLiteral("!"));
+    QCOMPARE(m_bench->window()->findChild<QProgressBar *>(QStringLiteral("eraseFlashPB"))->maximum(), 100);
+    for (const char *button : {"submitButton", "closeButton"})
+        QVERIFY(m_bench->window()->findChild<QPushButton *>(QString::fromLatin1(button))->isEnabled());
+}
+
+void TestFirmwareFlasher::flasherThatCannotStartIsReportedAtOnce()
+{
+    QVERIFY(QFile::remove(QStringLiteral("vrel.exe")));
+
+    QVERIFY(m_bench->flash(FirmwareTestBench::sampleBundle(), false));
+
+    QCOMPARE(boxes().size(), 1);
+    QVERIFY2(boxes().at(0).text.startsWith(QStringLiteral("\"vrel.exe\" could not be started")),
+             qPrintable(boxes().at(0).text));
+    QVERIFY(boxes().at(0).text.contains(QStringLiteral("Please try reinstalling the program.")));
+    QVERIFY(!m_bench->window()->lastFlashSucceeded());
+}
+
+void TestFirmwareFlasher::watchdogStopsARunWithoutProgress_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("hang") << "hang";
+    QTest::newRow("stall after the erase") << "stall erase";
+    QTest::newRow("stall after the load") << "stall load";
+    QTest::newRow("stall after the upload") << "stall upload";
+}
+
+void TestFirmwareFlasher::watchdogStopsARunWithoutProgress()
+{
+    QFETCH(QString, fault);
+    m_bench->charger().queueFault(fault);
+    m_bench->window()->flasher()->setWatchdog(50, 300);
+    StdoutCapture output;
+
+    QVERIFY(m_bench->flash(FirmwareTestBench::sampleBundle(), false));
+
+    QVERIFY(output.text().split('\n').contains("Error9"));
+    QCOMPARE(boxes().size(), 1);
+    QCOMPARE(boxes().at(0).title, QStringLiteral("Unknown Error!"));
+    QCOMPARE(boxes().at(0).text,
+             QStringLiteral("Please make sure you selected a valid Brenmora firmware file, the correct COM port, "
+                            "<br>and it is in bootloader mode.<br><br>")
+                 + QString(19, QLatin1Char(' ')) + QStringLiteral("The log file \"")
+                 + m_bench->window()->flasher()->logPath() + QStringLiteral("\"<br>will contain more information"));
+    QVERIFY(m_bench->window()->flasher()->logPath().startsWith(QStringLiteral("logs/outputlog-")));
+    for (const char *button : {"submitButton", "closeButton"})
+        QVERIFY(m_bench->window()->findChild<QPushButton *>(QString::fromLatin1(button))->isEnabled());
+
+    // The stopped flasher let go of the port: the next run gets it.
+    boxes().clear();
+    m_bench->window()->flasher()->setWatchdog(FirmwareFlasher::WATCHDOG_TICK_MS, 120000);
+    QVERIFY(m_bench->flash(FirmwareTestBench::sampleBundle(), false));
+    QCOMPARE(boxes().size(), 0);
+    QVERIFY(m_bench->window()->lastFlashSucceeded());
+}
+
+void TestFirmwareFlasher::failedUnpackStartsNothing_data()
+{
+    QTest::addColumn<QString>("bundle");
+    QTest::addColumn<bool>("overwrite");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no such file") << "missing.brenmora" << false
+                                  << "\"missing.brenmora\" cannot be read, or is not a complete firmware bundle";
+    QTest::newRow("no firmware image") << "noimage.brenmora" << true << "\"noimage.brenmora\" holds no firmware image";
+    QTest::newRow("no keeping description")
+        << "nokeep.brenmora" << false << "\"device_keep_profiles.txt\" could not be put in place as \"device.txt\"";
+}
+
+void TestFirmwareFlasher::failedUnpackStartsNothing()
+{
+    QFETCH(QString, bundle);
+    QFETCH(bool, overwrite);
+    QFETCH(QString, reason);
+    const QByteArray description = "BRENMORA\t0\tBrenmora\t0x9C00\t0\t0\t0x400\t512\t384\t4\t2\r\n";
+    m_bench->writeBundle(QStringLiteral("noimage.brenmora"),
+                         {{GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME, description},
+                          {GlobalConstants::DEVICE_KEEP_PROFILES_FILE_NAME, description}});
+    m_bench->writeBundle(QStringLiteral("nokeep.brenmora"),
+                         {{GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME, description},
+                          {FIRMWARE_IMAGE,
+                           FirmwareTestBench::fileBytes(TestSupport::sourceDataDir() + "/firmware/" + FIRMWARE_IMAGE)}});
+    const QByteArray deviceFileBefore = FirmwareTestBench::fileBytes(GlobalConstants::DEVICE_FILE_NAME);
+
+    QVERIFY(m_bench->flash(bundle, overwrite));
+
+    QCOMPARE(boxes().size(), 1);
+    QCOMPARE(boxes().at(0).title, QStringLiteral("Flashing Error!"));
+    QCOMPARE(boxes().at(0).text, QStringLiteral("The firmware file could not be unpacked: ") + reason
+                                     + QStringLiteral(". Nothing was flashed. Please choose a valid .brenmora file "
+                                                      "and try again."));
+    QVERIFY(m_bench->charger().calls().isEmpty());
+    QCOMPARE(m_bench->profileArea(), FirmwareTestBench::storedProfiles());
+    if (bundle == QStringLiteral("missing.brenmora"))
+        QCOMPARE(FirmwareTestBench::fileBytes(GlobalConstants::DEVICE_FILE_NAME), deviceFileBefore);
+    for (const char *button : {"submitButton", "closeButton"})
+        QVERIFY(m_bench->window()->findChild<QPushButton *>(QString::fromLatin1(button))->isEnabled());
+}
+
+void TestFirmwareFlasher::logHoldsTheHeaderAndTheWholeOutput()
+{
+    QVERIFY(m_bench->flash(FirmwareTestBench::sampleBundle(), false));
+    const QString logPath = m_bench->window()->flasher()->logPath();
+    const QString name = QFileInfo(logPath).fileName();
+    QCOMPARE(logPath, QStringLiteral("logs/") + name);
+    const QByteArray header = "FLASHING BRENMORA FIRMWARE\r\nHex File Name: "
+        + FirmwareTestBench::sampleBundle().toUtf8()
+        + "\r\nOutput File Log Name : " + name.toUtf8() + "\r\n---------------------\r\n\r\n";
+    // The recorded output is of this same run (the keeping description, the sample image).
+    QCOMPARE(FirmwareTestBench::fileBytes(logPath),
+             header + FirmwareTestBench::fileBytes(QStringLiteral(BRENMORA_TEST_SOURCE_DIR "/fixtures/verified.txt")));
+}
+
+void TestFirmwareFlasher::logOfAFailedRunEndsWithItsErrorPhrase()
+{
+    m_bench->charger().queueFault(QStringLiteral("error missing-input"));
+    QVERIFY(m_bench->flash(FirmwareTestBench::sampleBundle(), false));
+    const QByteArray log = FirmwareTestBench::fileBytes(m_bench->window()->flasher()->logPath());
+    QVERIFY(log.startsWith("FLASHING BRENMORA FIRMWARE\r\n"));
+    QVERIFY(log.contains("---------------------\r\n\r\nBootloader Version is 2.10"));
+    QVERIFY2(log.trimmed().endsWith("failed to find input file " + FIRMWARE_IMAGE.toUtf8()), log.constData());
+}
+
+void TestFirmwareFlasher::watchdogKeepsThePartsTiming()
+{
+    QCOMPARE(FirmwareFlasher::WATCHDOG_TICK_MS, 5000);
+    QCOMPARE(FirmwareFlasher::STALL_LIMIT_MS, 3000);
+    FirmwareFlasher flasher(nullptr, nullptr);
+    auto *watchdog = flasher.findChild<QTimer *>();
+    QVERIFY(watchdog);
+    QCOMPARE(watchdog->interval(), 5000);
+}
+
+QTEST_MAIN(TestFirmwareFlasher)
+#include "tst_firmwareflasher.moc"
