@@ -17,17 +17,22 @@ function(brenmora_add_library name)
 endfunction()
 
 # One Qt Test executable per tst_*.cpp in the folder, each registered with CTest.
-# Helpers (non-tst_ sources) in the folder are compiled into every test of it.
+# Helpers (non-tst_ sources) in the folder are compiled into every test of it;
+# HELPER_FOLDERS lends a test folder the helpers of others.
 function(brenmora_add_tests)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;HELPER_FOLDERS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   file(GLOB helper_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER helper_sources EXCLUDE REGEX "/tst_[^/]*\\.cpp$")
+  foreach(folder ${ARG_HELPER_FOLDERS})
+    file(GLOB lent CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+    list(APPEND helper_sources ${lent})
+  endforeach()
+  list(FILTER helper_sources EXCLUDE REGEX "/tst_[^/]*\\.(cpp|h)$")
   foreach(test_source ${tests})
     get_filename_component(test_name ${test_source} NAME_WE)
     add_executable(${test_name} ${test_source} ${helper_sources} ${helpers})
-    target_include_directories(${test_name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${test_name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_HELPER_FOLDERS})
     target_link_libraries(${test_name} PRIVATE testsupport Qt5::Test ${ARG_DEPENDS})
     # Absolute, unlike __FILE__ under a compiler cache that rewrites paths.
     target_compile_definitions(${test_name} PRIVATE BRENMORA_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")

@@ -88,7 +88,7 @@ void BenchProfileImage::writeHexFile()
 
 void BenchProfileImage::readHexFileBack()
 {
-    int code = ImportProfiles::ImportCode::unreadableFile;
+    ImportProfiles::ImportCode code = ImportProfiles::ImportCode::unreadableFile;
     int count = 0;
     QBENCHMARK {
         HEXGeneratorParser::ReadFromHEX reader;

@@ -15,7 +15,7 @@
 #include <cstdio>
 
 using ImportProfiles::ParsedFSElement;
-namespace ImportCode = ImportProfiles::ImportCode;
+using ImportProfiles::ImportCode;
 
 namespace HEXGeneratorParser {
 
@@ -65,12 +65,12 @@ bool ReadFromHEX::readHEXFile(const QString &fileName, int startWordAddress)
     return end != 0;
 }
 
-int ReadFromHEX::parseFlashStack(HParser::Generator *generator, QList<ParsedFSElement *> *elements)
+ImportCode ReadFromHEX::parseFlashStack(HParser::Generator *generator, QList<ParsedFSElement *> *elements)
 {
     if (!imageStart)
         return ImportCode::unreadableFile;
     QList<ParsedFSElement *> parsed;
-    const int code = walkImage(generator, parsed);
+    const ImportCode code = walkImage(generator, parsed);
     if (code != ImportCode::success) {
         qDeleteAll(parsed);
         return code;
@@ -80,13 +80,13 @@ int ReadFromHEX::parseFlashStack(HParser::Generator *generator, QList<ParsedFSEl
     return ImportCode::success;
 }
 
-int ReadFromHEX::walkImage(HParser::Generator *generator, QList<ParsedFSElement *> &elements)
+ImportCode ReadFromHEX::walkImage(HParser::Generator *generator, QList<ParsedFSElement *> &elements)
 {
     HexBufferRead cursor(imageStart, imageSize);
     int typeNumber = 0;
     // A full image has no end mark: the walk also ends with the image.
     while (!cursor.atEnd()) {
-        const int typeCode = readTypeByte(cursor, &typeNumber);
+        const ImportCode typeCode = readTypeByte(cursor, &typeNumber);
         if (typeCode != ImportCode::success)
             return typeCode;
         if (typeNumber == endOfImageType)
@@ -98,7 +98,7 @@ int ReadFromHEX::walkImage(HParser::Generator *generator, QList<ParsedFSElement 
             return ImportCode::invalidType;
         }
         QMap<QString, QString> values;
-        const int structCode = ReadFromHEXStruct::readStruct(cursor, structSettings, typeNumber, &values);
+        const ImportCode structCode = ReadFromHEXStruct::readStruct(cursor, structSettings, typeNumber, &values);
         if (structCode == ImportCode::damagedImage)
             QTextStream(stdout) << "Error! Damaged image: " << cursor.damageReason() << '\n';
         if (structCode != ImportCode::success)
@@ -112,7 +112,7 @@ int ReadFromHEX::walkImage(HParser::Generator *generator, QList<ParsedFSElement 
     return ImportCode::success;
 }
 
-int ReadFromHEX::readTypeByte(HexBufferRead &cursor, int *typeNumber)
+ImportCode ReadFromHEX::readTypeByte(HexBufferRead &cursor, int *typeNumber)
 {
     *typeNumber = int(cursor.readNumber(QStringLiteral("unsigned char")));
     if (*typeNumber <= newestOutdatedType)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ImportCode.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -38,14 +40,14 @@ public:
     // ImportCode::success and appends one element per struct to `elements`
     // (the caller owns them); otherwise returns the code, prints why and leaves
     // `elements` untouched.
-    int parseFlashStack(HParser::Generator *generator, QList<ImportProfiles::ParsedFSElement *> *elements);
+    ImportProfiles::ImportCode parseFlashStack(HParser::Generator *generator, QList<ImportProfiles::ParsedFSElement *> *elements);
 
     // The struct of the loaded structure that carries this type number, or none.
     static HParser::StructSettings *findStructByType(HParser::Generator *generator, int typeNumber);
 
 private:
-    int walkImage(HParser::Generator *generator, QList<ImportProfiles::ParsedFSElement *> &elements);
-    static int readTypeByte(HexBufferRead &cursor, int *typeNumber);
+    ImportProfiles::ImportCode walkImage(HParser::Generator *generator, QList<ImportProfiles::ParsedFSElement *> &elements);
+    static ImportProfiles::ImportCode readTypeByte(HexBufferRead &cursor, int *typeNumber);
     static void keepLastIdentityStructs(HParser::Generator *generator,
                                         QList<ImportProfiles::ParsedFSElement *> &elements);
 

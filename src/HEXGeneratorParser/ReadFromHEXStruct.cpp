@@ -40,7 +40,7 @@ QString boolText(bool value)
 
 } // namespace
 
-int ReadFromHEXStruct::readStruct(HexBufferRead &cursor, const HParser::StructSettings *structSettings, int typeNumber,
+ImportProfiles::ImportCode ReadFromHEXStruct::readStruct(HexBufferRead &cursor, const HParser::StructSettings *structSettings, int typeNumber,
                                   QMap<QString, QString> *values)
 {
     int expectedChecksum = 0;

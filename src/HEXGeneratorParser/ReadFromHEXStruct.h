@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ImportCode.h"
+
 #include <QMap>
 #include <QString>
 
@@ -20,7 +22,7 @@ public:
     // Returns ImportCode::success; damagedImage when the cursor found the image
     // damaged; checksumMismatch when the stored checksum differs from the one
     // the struct's bytes call for.
-    static int readStruct(HexBufferRead &cursor, const HParser::StructSettings *structSettings, int typeNumber,
+    static ImportProfiles::ImportCode readStruct(HexBufferRead &cursor, const HParser::StructSettings *structSettings, int typeNumber,
                           QMap<QString, QString> *values);
 
 private:

@@ -1,8 +1,6 @@
 // Building profiles with their statistics from parsed elements.
 #include "ImportProfilesMain.h"
 
-#include "MessageDialogs.h"
-
 #include "ChemistryRef.h"
 #include "ElementValues.h"
 #include "Generator.h"
@@ -40,7 +38,7 @@ QList<ProfileSettings *> ImportProfilesMain::buildProfiles(const QList<ParsedFSE
             result.append(profile);
     }
     if (!incompatible.isEmpty())
-        showNotImported(incompatible);
+        emit profilesNotImported(incompatible, QString::number(generator->modelVoltage()));
     // Statistics whose profile did not come.
     qDeleteAll(pendingStats);
     return result;
@@ -138,11 +136,6 @@ QString ImportProfilesMain::profileName(const ProfileSettings *profile)
 {
     return valueText(profile->structSettings, QStringLiteral("title")) + QStringLiteral(" - ")
            + valueText(profile->structSettings, QStringLiteral("description"));
-}
-
-void ImportProfilesMain::showNotImported(const QStringList &profileNames) const
-{
-    MessageDialogs::showProfilesNotImported(mainWindow, QString::number(generator->modelVoltage()), profileNames);
 }
 
 } // namespace ImportProfiles

@@ -3,7 +3,6 @@
 #include "ElementValues.h"
 #include "Formula.h"
 #include "Generator.h"
-#include "ImportCode.h"
 #include "ParsedFSElement.h"
 #include "ProfileSettings.h"
 #include "StructSetting.h"
@@ -27,9 +26,8 @@ bool isNamed(const StructSettings *structSettings, const QString &name)
 }
 } // namespace
 
-ImportProfilesMain::ImportProfilesMain(QWidget *mainWindow, HParser::Generator *generator, QObject *parent)
+ImportProfilesMain::ImportProfilesMain(HParser::Generator *generator, QObject *parent)
     : QObject(parent)
-    , mainWindow(mainWindow)
     , generator(generator)
 {
 }
@@ -47,7 +45,7 @@ void ImportProfilesMain::clearParsedElements()
     statsElements.clear();
 }
 
-int ImportProfilesMain::importFlashStack(const QList<ParsedFSElement *> &elements)
+ImportCode ImportProfilesMain::importFlashStack(const QList<ParsedFSElement *> &elements)
 {
     // Checked first, so that a failed import leaves the charger's previous structs intact.
     const bool pageCounterCame = std::any_of(elements.cbegin(), elements.cend(), [this](const ParsedFSElement *element) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ImportCode.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -7,7 +9,6 @@
 
 class ChemistryRef;
 class ProfileSettings;
-class QWidget;
 
 namespace HParser {
 class Generator;
@@ -27,8 +28,7 @@ class ImportProfilesMain : public QObject
     Q_OBJECT
 
 public:
-    // mainWindow parents the importer's message box.
-    ImportProfilesMain(QWidget *mainWindow, HParser::Generator *generator, QObject *parent = nullptr);
+    explicit ImportProfilesMain(HParser::Generator *generator, QObject *parent = nullptr);
     ~ImportProfilesMain() override;
 
     void clearParsedElements();
@@ -38,7 +38,7 @@ public:
     // otherwise fills the global structs, keeps the profile and statistics
     // elements (a later element of the same id replacing an earlier one) and
     // returns ImportCode::success.
-    int importFlashStack(const QList<ParsedFSElement *> &elements);
+    ImportCode importFlashStack(const QList<ParsedFSElement *> &elements);
 
     QList<ParsedFSElement *> getProfileElements() const { return profileElements; }
     QList<ParsedFSElement *> getStatsElements() const { return statsElements; }
@@ -48,8 +48,8 @@ public:
     void importProfiles(const QList<ParsedFSElement *> &profiles, const QList<ParsedFSElement *> &stats,
                         QList<int> idsInUse);
     // The profiles that fit the loaded limits, each with its statistics and a
-    // free id (the ids it takes join idsInUse); the others are reported and
-    // dropped. The caller owns the result.
+    // free id (the ids it takes join idsInUse); the others are dropped and
+    // reported with profilesNotImported. The caller owns the result.
     QList<ProfileSettings *> buildProfiles(const QList<ParsedFSElement *> &profiles,
                                            const QList<ParsedFSElement *> &stats, QList<int> &idsInUse);
 
@@ -62,6 +62,10 @@ public:
 signals:
     void profileReadyForImport(ProfileSettings *settings, bool activeStatus, bool defaultStatus);
     void profilesLastImported(QList<ProfileSettings *> profiles);
+    // Profiles dropped by one build because their values do not fit the limits
+    // of the loaded model (its voltage in decimal, "0" when no model matches),
+    // or because every id was taken; each named "title - description".
+    void profilesNotImported(const QStringList &profileNames, const QString &modelVoltage);
 
 public slots:
     void sendProfilesToUploader();
@@ -80,9 +84,6 @@ private:
     static bool takeProfileValues(const ParsedFSElement *element, HParser::StructSettings *structSettings);
     static bool giveFreeId(ProfileSettings *profile, QList<int> &idsInUse);
     static QString profileName(const ProfileSettings *profile);
-    void showNotImported(const QStringList &profileNames) const;
-
-    QWidget *mainWindow;
     HParser::Generator *generator;
     QList<ParsedFSElement *> profileElements;
     QList<ParsedFSElement *> statsElements;

@@ -7,6 +7,7 @@
 #include "ImportProfilesMain.h"
 #include "MainWindowForm.h"
 #include "MessageDialogs.h"
+#include "NotImportedBox.h"
 #include "XMLManager.h"
 
 #include <QApplication>
@@ -53,7 +54,8 @@ void MainWindow::setUpForm()
 
 void MainWindow::createManagers()
 {
-    importer = new ImportProfilesMain(this, generator);
+    importer = new ImportProfilesMain(generator, this);
+    NotImportedBox::showOver(this, importer);
     xmlManager = new XMLManager(this, ui->profileNamesList, importer, generator);
     hexManager = new HEXManager(this, ui->profileNamesList, generator, importer);
 }

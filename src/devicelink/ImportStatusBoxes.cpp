@@ -1,7 +1,6 @@
 #include "ImportStatusBoxes.h"
 
 #include "DialogSeam.h"
-#include "ImportCode.h"
 #include "MessageDialogs.h"
 #include "UpdateServerSettings.h"
 
@@ -11,7 +10,7 @@ namespace UploadDownload {
 
 namespace {
 
-namespace ImportCode = ImportProfiles::ImportCode;
+using ImportProfiles::ImportCode;
 
 const QString importStatusTitle = QStringLiteral("Import from HEX status");
 
@@ -32,7 +31,7 @@ QString outdatedProfilesText()
 
 } // namespace
 
-void showImportFailure(QWidget *parent, int code)
+void showImportFailure(QWidget *parent, ImportCode code)
 {
     switch (code) {
     case ImportCode::unreadableFile:

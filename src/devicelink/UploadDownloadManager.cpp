@@ -151,7 +151,7 @@ void UploadDownloadManager::saveUnitSettingsToBren(QList<ProfileSettings *> prof
 void UploadDownloadManager::importFSElements()
 {
     emit settingsRead(true);
-    const int code = m_hexManager->importFSElements();
+    const ImportProfiles::ImportCode code = m_hexManager->importFSElements();
     if (code == ImportProfiles::ImportCode::success)
         return;
     showImportFailure(window(), code);

@@ -29,6 +29,12 @@ void say(const char *line)
     std::fflush(stdout);
 }
 
+void sayStage(FlasherStage stage)
+{
+    say(stage == Loading ? "Entering loading state"
+                         : stage == Uploading ? "Entering uploading state" : "Entering verifying state");
+}
+
 QString quoted(const QString &text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
@@ -51,8 +57,12 @@ FirmwareFlasher::FirmwareFlasher(QWidget *parentWindow, Ui_BrenmoraFirmwareToolW
     connect(&m_watchdog, &QTimer::timeout, this, &FirmwareFlasher::checkAppFrozen);
 }
 
-// Deleting a process object whose program still runs ends the program.
-FirmwareFlasher::~FirmwareFlasher() = default;
+FirmwareFlasher::~FirmwareFlasher()
+{
+    // A window closed during a run ends the flasher with it.
+    if (isRunning())
+        stopFlasherProcess();
+}
 
 void FirmwareFlasher::setFilePath(const QString &path)
 {
@@ -138,6 +148,7 @@ void FirmwareFlasher::readStream()
             stage = FlasherStage(event.value);
             if (stage == Done)
                 return succeed();
+            sayStage(stage);
             m_display.advanceStage(stage);
             noteActivity();
             break;

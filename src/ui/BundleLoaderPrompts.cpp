@@ -31,7 +31,7 @@ int askOutdatedBundle(QWidget *parent)
                                    "to download the latest version?"));
 }
 
-BundleLoaderHooks hooksFor(QWidget *mainWindow, UpdateDialogRunner runUpdateDialog)
+BundleLoaderHooks hooksFor(QWidget *mainWindow)
 {
     // The window may go before a later reload asks; the boxes then have no parent.
     const QPointer<QWidget> window(mainWindow);
@@ -41,8 +41,6 @@ BundleLoaderHooks hooksFor(QWidget *mainWindow, UpdateDialogRunner runUpdateDial
     hooks.showSoftwareUpdateRequired = [window](const QString &bundleVersion, const VersionString &required) {
         MessageDialogs::showSoftwareUpdateRequired(window, bundleVersion, required);
     };
-    if (runUpdateDialog)
-        hooks.runUpdateDialog = [window, runUpdateDialog] { runUpdateDialog(window); };
     return hooks;
 }
 

@@ -32,6 +32,14 @@ QList<ProfileName *> ProfileNameListWidget::entriesOf(const QListWidget *view)
     return entries;
 }
 
+QList<ListedProfile> ProfileNameListWidget::listedProfiles(const QListWidget *view)
+{
+    QList<ListedProfile> listed;
+    for (const ProfileName *entry : entriesOf(view))
+        listed << ListedProfile{entry->getProfileSettings(), entry->isActive(), entry->isDefault()};
+    return listed;
+}
+
 void ProfileNameListWidget::appendToList()
 {
     insertIntoList(list->count());

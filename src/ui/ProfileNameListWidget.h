@@ -3,6 +3,7 @@
 #include <QListWidgetItem>
 #include <QPointer>
 
+#include "ListedProfile.h"
 #include "ProfileName.h"
 
 class ProfileSettings;
@@ -31,6 +32,9 @@ public:
 
     // The entries of the view's profile rows, top to bottom.
     static QList<ProfileName *> entriesOf(const QListWidget *view);
+    // The same rows as the data code takes them: each profile with the active
+    // and default states its entry shows.
+    static QList<ListedProfile> listedProfiles(const QListWidget *view);
 
     // The list every entry inserts itself into; set by the list manager.
     static QListWidget *list;

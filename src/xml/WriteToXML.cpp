@@ -62,14 +62,14 @@ void WriteToXML::writeSettings(QTextStream &out, const QList<HParser::StructSett
     }
 }
 
-bool WriteToXML::writeProfiles(const QString &fileName, const QList<ProfileToWrite> &profiles,
+bool WriteToXML::writeProfiles(const QString &fileName, const QList<ListedProfile> &profiles,
                                const HParser::StructSettings *deviceSettings)
 {
     lastError.clear();
     ExportTagCheck check;
     if (deviceSettings)
         check.checkDeviceSettings(deviceSettings);
-    for (const ProfileToWrite &entry : profiles)
+    for (const ListedProfile &entry : profiles)
         check.checkProfile(entry.profile->structSettings);
     if (!check.problems().isEmpty()) {
         lastError = check.problems().join(QLatin1Char('\n'));
@@ -85,7 +85,7 @@ bool WriteToXML::writeProfiles(const QString &fileName, const QList<ProfileToWri
         out << "\t</GlobalSettings>" << lineEnd;
     }
     for (int id = 0; id < profiles.size(); ++id) {
-        const ProfileToWrite &entry = profiles.at(id);
+        const ListedProfile &entry = profiles.at(id);
         out << "\t<profile id=\"" << id << "\" active=\"" << booleanText(entry.active)
             << "\" default=\"" << booleanText(entry.isDefault) << "\" modifiable=\""
             << booleanText(entry.profile->isModifiable()) << "\">" << lineEnd;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ListedProfile.h"
 #include "XMLTagName.h"
 
 #include <QList>
@@ -24,14 +25,6 @@ using ImportProfiles::toXMLTagName;
 // feed), and characters XML 1.0 cannot carry at all left out.
 QString escapeXMLText(const QString &text);
 
-// One profile of the list with the states its entry shows.
-struct ProfileToWrite
-{
-    ProfileSettings *profile = nullptr;
-    bool active = false;
-    bool isDefault = false;
-};
-
 // Writes the profiles XML file: root BrenmoraProfiles, optionally the device
 // settings, then one element per profile; tab indents, CR LF, UTF-8 without a
 // byte-order mark. Made for one export.
@@ -45,7 +38,7 @@ public:
     // False, with nothing written, when a struct's tags would not read back
     // (see ExportTagCheck) or the file cannot be written completely; a file
     // already there is then left as it was.
-    bool writeProfiles(const QString &fileName, const QList<ProfileToWrite> &profiles,
+    bool writeProfiles(const QString &fileName, const QList<ListedProfile> &profiles,
                        const HParser::StructSettings *deviceSettings);
     // One setting line per setting, in the list's order.
     void writeSettings(QTextStream &out, const QList<HParser::StructSetting *> &settings);

@@ -14,7 +14,7 @@ namespace ImageTestFixtures {
 
 QString fixturePath(const QString &name)
 {
-    return QStringLiteral(BRENMORA_TEST_SOURCE_DIR "/fixtures/") + name;
+    return QStringLiteral(BRENMORA_SOURCE_TESTS_DIR "/HEXGeneratorParser/fixtures/") + name;
 }
 
 std::unique_ptr<HParser::Generator> loadGenerator(const QString &vqPath)

@@ -15,7 +15,7 @@ using namespace ReaderFixture;
 using HEXGeneratorParser::HEXBuffer;
 using HEXGeneratorParser::ReadFromHEX;
 using ImportProfiles::ParsedFSElement;
-namespace ImportCode = ImportProfiles::ImportCode;
+using ImportProfiles::ImportCode;
 
 namespace {
 
@@ -48,7 +48,7 @@ QByteArray image(const QList<QByteArray> &structs)
 
 struct WalkResult
 {
-    int code = ImportCode::success;
+    ImportCode code = ImportCode::success;
     QList<QMap<QString, QString>> values;
     QString output;
 };
@@ -87,12 +87,12 @@ WalkResult tst_ReadFromHEX::walk(const QByteArray &imageBytes, const QString &st
     WalkResult result;
     HParser::Generator generator;
     if (!generator.loadVQFile(structure) || !writeImageHex(hexPath(), imageBytes)) {
-        result.code = -100;
+        result.code = static_cast<ImportCode>(-100); // no code of the reader: the set-up failed
         return result;
     }
     ReadFromHEX reader;
     if (!reader.readHEXFile(hexPath(), generator.getProfileStartAddress())) {
-        result.code = -101;
+        result.code = static_cast<ImportCode>(-101);
         return result;
     }
     QList<ParsedFSElement *> elements;
@@ -108,7 +108,7 @@ WalkResult tst_ReadFromHEX::walk(const QByteArray &imageBytes, const QString &st
 void tst_ReadFromHEX::walkEndsOrFails_data()
 {
     QTest::addColumn<QByteArray>("imageBytes");
-    QTest::addColumn<int>("code");
+    QTest::addColumn<ImportCode>("code");
     QTest::addColumn<QString>("output");
     QTest::addColumn<int>("elements");
 
@@ -144,7 +144,7 @@ void tst_ReadFromHEX::walkEndsOrFails_data()
 void tst_ReadFromHEX::walkEndsOrFails()
 {
     QFETCH(QByteArray, imageBytes);
-    QFETCH(int, code);
+    QFETCH(ImportCode, code);
     QFETCH(QString, output);
     QFETCH(int, elements);
 
@@ -225,7 +225,7 @@ void tst_ReadFromHEX::eightByteNumbers_data()
 {
     QTest::addColumn<QString>("declaration");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<int>("code");
+    QTest::addColumn<ImportCode>("code");
     QTest::addColumn<QString>("pages");
 
     const QString unsignedWide = QStringLiteral("unsigned long long page_count");
@@ -246,7 +246,7 @@ void tst_ReadFromHEX::eightByteNumbers()
 {
     QFETCH(QString, declaration);
     QFETCH(QByteArray, bytes);
-    QFETCH(int, code);
+    QFETCH(ImportCode, code);
     QFETCH(QString, pages);
 
     const QString structure =

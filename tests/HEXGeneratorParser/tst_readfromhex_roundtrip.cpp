@@ -3,13 +3,13 @@
 #include "tst_readfromhex_support.h"
 
 #include "ChemistryRef.h"
-#include "DialogSeam.h"
 #include "ImportCode.h"
 #include "ImportProfilesMain.h"
 #include "ProfileSettings.h"
 #include "ReadFromHEX.h"
 #include "WriteToHEX.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -19,7 +19,7 @@ using HParser::Generator;
 using HParser::StructSettings;
 using ImportProfiles::ImportProfilesMain;
 using ImportProfiles::ParsedFSElement;
-namespace ImportCode = ImportProfiles::ImportCode;
+using ImportProfiles::ImportCode;
 
 class tst_ReadFromHEXRoundTrip : public QObject
 {
@@ -138,7 +138,7 @@ QList<ParsedFSElement *> tst_ReadFromHEXRoundTrip::writeAndRead(Generator &gener
     if (!reader.readHEXFile(hexPath(), generator.getProfileStartAddress()))
         return {};
     QList<ParsedFSElement *> elements;
-    const int code = reader.parseFlashStack(&generator, &elements);
+    const ImportCode code = reader.parseFlashStack(&generator, &elements);
     if (code != ImportCode::success)
         qWarning() << "parse failed with code" << code;
     return elements;
@@ -163,7 +163,7 @@ void tst_ReadFromHEXRoundTrip::globalStructsComeBackAlone()
 
     Generator reading;
     QVERIFY(reading.loadVQFile(masterPath()));
-    ImportProfilesMain importer(nullptr, &reading);
+    ImportProfilesMain importer(&reading);
     QCOMPARE(importer.importFlashStack(elements), ImportCode::success);
     compareStructs(reading.getGlobalSettings(), writing.getGlobalSettings());
     compareStructs(reading.getPageCounter(), writing.getPageCounter());
@@ -226,10 +226,9 @@ void tst_ReadFromHEXRoundTrip::profilesComeBack()
     for (int index = 0; index < elements.size(); ++index)
         QCOMPARE(withoutChecksum(elements.at(index)), storedValues(written.at(index)));
 
-    DialogSeam::ScopedAnswerer boxes;
     Generator reading;
     QVERIFY(reading.loadVQFile(structure));
-    ImportProfilesMain importer(nullptr, &reading);
+    ImportProfilesMain importer(&reading);
     QCOMPARE(importer.importFlashStack(elements), ImportCode::success);
     compareStructs(reading.getBarcodeStruct(), writing.getBarcodeStruct());
     struct Imported
@@ -239,12 +238,13 @@ void tst_ReadFromHEXRoundTrip::profilesComeBack()
         bool isDefault;
     };
     QList<Imported> imported;
+    QSignalSpy notImported(&importer, &ImportProfilesMain::profilesNotImported);
     connect(&importer, &ImportProfilesMain::profileReadyForImport, this,
             [&imported](ProfileSettings *profile, bool active, bool isDefault) {
                 imported.append({profile, active, isDefault});
             });
     importer.importProfiles(importer.getProfileElements(), importer.getStatsElements(), {});
-    QVERIFY(boxes.boxes.isEmpty());
+    QVERIFY(notImported.isEmpty());
     QCOMPARE(imported.size(), profiles.size());
     for (int index = 0; index < imported.size(); ++index) {
         std::unique_ptr<ProfileSettings> profile(imported.at(index).profile);

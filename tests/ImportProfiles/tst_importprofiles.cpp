@@ -2,7 +2,6 @@
 // incompatible profiles, free ids, statistics and values from elements.
 
 #include "ChemistryRef.h"
-#include "DialogSeam.h"
 #include "Generator.h"
 #include "ImportCode.h"
 #include "ImportProfilesMain.h"
@@ -23,7 +22,7 @@ using HParser::Generator;
 using HParser::StructSettings;
 using ImportProfiles::ImportProfilesMain;
 using ImportProfiles::ParsedFSElement;
-namespace ImportCode = ImportProfiles::ImportCode;
+using ImportProfiles::ImportCode;
 
 using Values = QMap<QString, QString>;
 
@@ -88,7 +87,8 @@ class tst_ImportProfiles : public QObject
 private:
     std::unique_ptr<Generator> generator;
     std::unique_ptr<ImportProfilesMain> importer;
-    std::unique_ptr<DialogSeam::ScopedAnswerer> boxes;
+    // Each report of dropped profiles: the names, then the model voltage.
+    QList<QStringList> notImported;
     QList<Imported> imported;
     QList<ProfileSettings *> lastImported;
     std::vector<std::unique_ptr<ParsedFSElement>> ownElements;
@@ -147,8 +147,9 @@ void tst_ImportProfiles::init()
 {
     generator = std::make_unique<Generator>();
     QVERIFY(generator->loadVQFile(TestSupport::sourceDataDir() + QStringLiteral("/vq/master.vq")));
-    importer = std::make_unique<ImportProfilesMain>(nullptr, generator.get());
-    boxes = std::make_unique<DialogSeam::ScopedAnswerer>();
+    importer = std::make_unique<ImportProfilesMain>(generator.get());
+    connect(importer.get(), &ImportProfilesMain::profilesNotImported, this,
+            [this](const QStringList &names, const QString &modelVoltage) { notImported << names + QStringList{modelVoltage}; });
     connect(importer.get(), &ImportProfilesMain::profileReadyForImport, this,
             [this](ProfileSettings *profile, bool active, bool isDefault) {
                 imported.append({profile, active, isDefault});
@@ -165,7 +166,7 @@ void tst_ImportProfiles::cleanup()
     qDeleteAll(lastImported);
     lastImported.clear();
     ownElements.clear();
-    boxes.reset();
+    notImported.clear();
     importer.reset();
     generator.reset();
 }
@@ -213,7 +214,7 @@ void tst_ImportProfiles::tagNames()
 void tst_ImportProfiles::globalStructsAreFilled()
 {
     QVERIFY(!generator->isGlobalStatsLoaded());
-    const int code = importer->importFlashStack(
+    const ImportCode code = importer->importFlashStack(
         {element({{"name", "Device Settings"}, {"type", "5"}, {"brightness", "70"}, {"flip_display", "true"}}),
          pageCounter(),
          element({{"name", "Lifetime Stats"}, {"type", "7"}, {"total_cycles", "3000001"}, {"lowest_temperature", "-38"}}),
@@ -242,7 +243,7 @@ void tst_ImportProfiles::noPageCounterChangesNothing()
     const QList<ParsedFSElement *> profiles = importer->getProfileElements();
     const QList<ParsedFSElement *> stats = importer->getStatsElements();
 
-    const int code = importer->importFlashStack({element({{"name", "Device Settings"}, {"brightness", "90"}}),
+    const ImportCode code = importer->importFlashStack({element({{"name", "Device Settings"}, {"brightness", "90"}}),
                                                  element({{"name", "Version"}, {"version", "7"}}),
                                                  chemistry("Lead", 4), statistics(4, 40)});
     QCOMPARE(code, ImportCode::noPageCounter);
@@ -306,7 +307,7 @@ void tst_ImportProfiles::idsAreNumbered()
         profiles << chemistry("Lithium", id);
     importer->importProfiles(own(profiles), {}, idsInUse);
     QCOMPARE(importedIds(), ids);
-    QVERIFY(boxes->boxes.isEmpty());
+    QVERIFY(notImported.isEmpty());
 }
 
 void tst_ImportProfiles::everyIdTaken()
@@ -318,10 +319,7 @@ void tst_ImportProfiles::everyIdTaken()
                                   chemistry("Lead", 300, {{"title", "Slow"}, {"description", "AGM"}})}),
                              {}, taken);
     QVERIFY(imported.isEmpty());
-    QCOMPARE(boxes->boxes.size(), 1);
-    QCOMPARE(boxes->boxes.first().text, QStringLiteral("The following profiles aren't compatible with the 48V "
-                                                       "Brenmora's hardware limits. \n\nFast - Li cells\nSlow - AGM\n\n"
-                                                       "They can not be imported."));
+    QCOMPARE(notImported, QList<QStringList>({{"Fast - Li cells", "Slow - AGM", "48"}}));
 }
 
 void tst_ImportProfiles::deletionMarks()
@@ -368,19 +366,14 @@ void tst_ImportProfiles::incompatibleValues()
                              {}, {});
     QCOMPARE(imported.size(), 1);
     QCOMPARE(imported.first().profile->chemistryName, QStringLiteral("Nickel"));
-    QCOMPARE(boxes->boxes.size(), 1);
-    QCOMPARE(boxes->boxes.first().title, QStringLiteral("Incompatible Profiles"));
-    QCOMPARE(boxes->boxes.first().icon, QMessageBox::Information);
-    QCOMPARE(boxes->boxes.first().text, QStringLiteral("The following profiles aren't compatible with the 48V "
-                                                       "Brenmora's hardware limits. \n\nFast - Li cells\n\n"
-                                                       "They can not be imported."));
+    QCOMPARE(notImported, QList<QStringList>({{"Fast - Li cells", "48"}}));
 }
 
 void tst_ImportProfiles::valuePulledToWhatItHeldIsCompatible()
 {
     // The id's maximum is its default, 255: 300 is pulled back to what it held.
     importer->importProfiles(own({chemistry("Lithium", 300)}), {}, {});
-    QVERIFY(boxes->boxes.isEmpty());
+    QVERIFY(notImported.isEmpty());
     QCOMPARE(importedIds(), QList<int>{0});
 }
 

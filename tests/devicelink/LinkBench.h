@@ -14,7 +14,7 @@
 #include "Platform.h"
 #include "SimulatedCharger.h"
 #include "UploadDownloadManager.h"
-#include "tst_hexmanager_bench.h"
+#include "HexManagerBench.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -24,6 +24,7 @@
 namespace LinkTests {
 
 using namespace HexManagerBench;
+using namespace ProfileImageBench;
 using UploadDownload::CommunicationDialog;
 using UploadDownload::ConnectDialog;
 using UploadDownload::UploadDownloadManager;
@@ -31,7 +32,7 @@ using UploadDownload::UploadDownloadManager;
 // Generous: the machine may be busy, and nothing here waits for a time-out of its own.
 constexpr int RUN_LIMIT_MS = 60000;
 
-class LinkBench : public Bench
+class LinkBench : public HexManagerBench::Bench
 {
 public:
     LinkBench()

@@ -148,7 +148,7 @@ void TestUploadDownloadManager::boxOfEveryImportCode()
     DialogSeam::ScopedAnswerer dialogs;
     QWidget window;
 
-    UploadDownload::showImportFailure(&window, code);
+    UploadDownload::showImportFailure(&window, static_cast<ImportProfiles::ImportCode>(code));
 
     QCOMPARE(dialogs.boxes.size(), 1);
     QCOMPARE(dialogs.boxes.first().title, title);

@@ -27,9 +27,14 @@ FirmwareTestBench::FirmwareTestBench(bool attached)
     // The suite works in its data folder.
     if (!QDir::setCurrent(m_charger.dataDir()))
         return;
+    openWindow();
+    m_valid = true;
+}
+
+void FirmwareTestBench::openWindow()
+{
     m_window = new FirmwareTool::BrenmoraFirmwareToolWindow;
     m_window->flasher()->setWatchdog(FirmwareTool::FirmwareFlasher::WATCHDOG_TICK_MS, PATIENT_STALL_LIMIT_MS);
-    m_valid = true;
 }
 
 FirmwareTestBench::~FirmwareTestBench()
@@ -53,16 +58,21 @@ QString FirmwareTestBench::writeBundle(const QString &name, const QMap<QString, 
     return writeFile(path, text) ? path : QString();
 }
 
-bool FirmwareTestBench::flash(const QString &bundlePath, bool overwriteProfiles)
+void FirmwareTestBench::startFlash(const QString &bundlePath, bool overwriteProfiles)
 {
     m_answerer->answerFileDialogs({bundlePath});
     m_window->findChild<QPushButton *>(QStringLiteral("selectFileButton"))->click();
     m_window->findChild<QCheckBox *>(QStringLiteral("deleteProfilesCB"))->setChecked(overwriteProfiles);
     auto *ports = m_window->findChild<QComboBox *>(QStringLiteral("comPortsDropdown"));
     ports->setCurrentIndex(ports->findText(m_charger.portName()));
-    QSignalSpy ended(m_window->flasher(), &FirmwareTool::FirmwareFlasher::flashEnded);
+    m_ended = std::make_unique<QSignalSpy>(m_window->flasher(), &FirmwareTool::FirmwareFlasher::flashEnded);
     m_window->findChild<QPushButton *>(QStringLiteral("submitButton"))->click();
-    return !ended.isEmpty() || ended.wait(RUN_LIMIT_MS);
+}
+
+bool FirmwareTestBench::flash(const QString &bundlePath, bool overwriteProfiles)
+{
+    startFlash(bundlePath, overwriteProfiles);
+    return !m_ended->isEmpty() || m_ended->wait(RUN_LIMIT_MS);
 }
 
 void FirmwareTestBench::storeProfiles()

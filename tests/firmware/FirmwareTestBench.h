@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QString>
 
 #include <memory>
@@ -37,6 +38,12 @@ public:
     // Writes a bundle with these sections into the data folder; returns its path.
     QString writeBundle(const QString &name, const QMap<QString, QByteArray> &sections) const;
 
+    // A new window, when the last one was closed.
+    void openWindow();
+
+    // Chooses the bundle in the file dialog, sets the overwrite choice and
+    // presses "Update Firmware".
+    void startFlash(const QString &bundlePath, bool overwriteProfiles);
     // Chooses the bundle in the file dialog, sets the overwrite choice, presses
     // "Update Firmware" and waits until the run has ended. False when it did not end.
     bool flash(const QString &bundlePath, bool overwriteProfiles);
@@ -54,6 +61,7 @@ private:
     SimulatedCharger m_charger;
     std::unique_ptr<DialogSeam::ScopedAnswerer> m_answerer;
     QPointer<FirmwareTool::BrenmoraFirmwareToolWindow> m_window;
+    std::unique_ptr<QSignalSpy> m_ended;
     QString m_previousDir;
     bool m_valid = false;
 };

@@ -39,6 +39,7 @@ private slots:
     void flasherThatCannotStartIsReportedAtOnce();
     void watchdogStopsARunWithoutProgress_data();
     void watchdogStopsARunWithoutProgress();
+    void closingTheWindowEndsTheFlasher();
     void failedUnpackStartsNothing_data();
     void failedUnpackStartsNothing();
     void logHoldsTheHeaderAndTheWholeOutput();
@@ -84,8 +85,11 @@ void TestFirmwareFlasher::verifiedFlashKeepsOrOverwritesTheProfiles()
     auto *window = m_bench->window();
     QSignalSpy flashed(window, &FirmwareTool::BrenmoraFirmwareToolWindow::flashed);
     QSignalSpy reset(window, &FirmwareTool::BrenmoraFirmwareToolWindow::resetBrenmoraSignalFT);
+    StdoutCapture output;
 
     QVERIFY(m_bench->flash(FirmwareTestBench::sampleBundle(), overwrite));
+
+    QCOMPARE(output.text(), QByteArray("Entering loading state\nEntering uploading state\nEntering verifying state\n"));
 
     QCOMPARE(boxes().size(), 0);
     QVERIFY(window->lastFlashSucceeded());
@@ -135,21 +139,29 @@ void TestFirmwareFlasher::errorPhraseShowsItsBox_data()
     QTest::addColumn<QByteArray>("tag");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
+    // Where the form shows the failure: the label marked "!" (or none), and
+    // the erase and load bars as value and maximum afterwards.
+    QTest::addColumn<QString>("failedMark");
+    QTest::addColumn<QList<int>>("eraseAndLoadBars");
     const QString flashingError = QStringLiteral("Flashing Error!");
+    const QList<int> emptyErase{0, 100, 0, 100};
     QTest::newRow("not in bootloader") << "error timeout" << QByteArray("Error1") << flashingError
-                                       << "Incorrect COM port or Brenmora is not in Bootloader";
+                                       << "Incorrect COM port or Brenmora is not in Bootloader" << "" << emptyErase;
     QTest::newRow("not in bootloader, split") << "split timeout" << QByteArray("Error1") << flashingError
-                                              << "Incorrect COM port or Brenmora is not in Bootloader";
+                                              << "Incorrect COM port or Brenmora is not in Bootloader" << ""
+                                              << emptyErase;
     QTest::newRow("image missing") << "error missing-input" << QByteArray("Error2") << "Flashing Error"
-                                   << "Firmware file not found!";
+                                   << "Firmware file not found!" << "loadFileCM" << QList<int>{100, 100, 0, 100};
     QTest::newRow("no device description") << "error device-file" << QByteArray("Error3") << flashingError
-                                           << "\"device.txt\" not found! Please reinstall the program.";
+                                           << "\"device.txt\" not found! Please reinstall the program." << ""
+                                           << emptyErase;
     QTest::newRow("port busy") << "error comport" << QByteArray("Error4") << flashingError
-                               << "Cannot open COM port. Please try selecting a different one.";
+                               << "Cannot open COM port. Please try selecting a different one." << "" << emptyErase;
     QTest::newRow("verify failed") << "error verify" << QByteArray("Error5") << flashingError
-                                   << "Verification Failed. The firmware file could be corrupted.";
+                                   << "Verification Failed. The firmware file could be corrupted." << "verifyCM"
+                                   << QList<int>{100, 100, 100, 100};
     QTest::newRow("no stx") << "error no-stx" << QByteArray("Error13") << flashingError
-                            << "\"no stx char!\" - Known bug. Please try again.";
+                            << "\"no stx char!\" - Known bug. Please try again." << "" << emptyErase;
 }
 
 void TestFirmwareFlasher::errorPhraseShowsItsBox()
@@ -158,6 +170,8 @@ void TestFirmwareFlasher::errorPhraseShowsItsBox()
     QFETCH(QByteArray, tag);
     QFETCH(QString, title);
     QFETCH(QString, text);
+    QFETCH(QString, failedMark);
+    QFETCH(QList<int>, eraseAndLoadBars);
     m_bench->charger().queueFault(fault);
     QSignalSpy flashed(m_bench->window(), &FirmwareTool::BrenmoraFirmwareToolWindow::flashed);
     StdoutCapture output;
@@ -170,7 +184,15 @@ void TestFirmwareFlasher::errorPhraseShowsItsBox()
     QCOMPARE(boxes().at(0).text, text);
     QVERIFY(!m_bench->window()->lastFlashSucceeded());
     QCOMPARE(flashed.size(), 0);
-    QVERIFY(m_bench->window()->findChild<QPushButton *>(QStringLiteral("submitButton"))->isEnabled());
+    auto *window = m_bench->window();
+    QVERIFY(window->findChild<QPushButton *>(QStringLiteral("submitButton"))->isEnabled());
+    // Only a run that ends by success or by the watchdog gives "Close" back.
+    QVERIFY(!window->findChild<QPushButton *>(QStringLiteral("closeButton"))->isEnabled());
+    if (!failedMark.isEmpty())
+        QCOMPARE(window->findChild<QLabel *>(failedMark)->text(), QStringLiteral("!"));
+    auto *erase = window->findChild<QProgressBar *>(QStringLiteral("eraseFlashPB"));
+    auto *load = window->findChild<QProgressBar *>(QStringLiteral("loadFilePB"));
+    QCOMPARE((QList<int>{erase->value(), erase->maximum(), load->value(), load->maximum()}), eraseAndLoadBars);
 }
 
 void TestFirmwareFlasher::flasherThatFailsIsReportedAtOnce_data()
@@ -251,6 +273,24 @@ void TestFirmwareFlasher::watchdogStopsARunWithoutProgress()
     m_bench->window()->flasher()->setWatchdog(FirmwareFlasher::WATCHDOG_TICK_MS, 120000);
     QVERIFY(m_bench->flash(FirmwareTestBench::sampleBundle(), false));
     QCOMPARE(boxes().size(), 0);
+    QVERIFY(m_bench->window()->lastFlashSucceeded());
+}
+
+void TestFirmwareFlasher::closingTheWindowEndsTheFlasher()
+{
+    m_bench->charger().queueFault(QStringLiteral("hang"));
+    m_bench->startFlash(FirmwareTestBench::sampleBundle(), false);
+    // The flasher holds the port and stands still.
+    QTRY_COMPARE_WITH_TIMEOUT(m_bench->charger().calls().size(), 1, 20000);
+    QPointer<FirmwareTool::BrenmoraFirmwareToolWindow> open = m_bench->window();
+    QVERIFY(open->flasher()->isRunning());
+
+    open->exitProgram();
+    QTRY_VERIFY(open.isNull());
+
+    // The port is free again: a new window's run gets it.
+    m_bench->openWindow();
+    QVERIFY(m_bench->flash(FirmwareTestBench::sampleBundle(), false));
     QVERIFY(m_bench->window()->lastFlashSucceeded());
 }
 

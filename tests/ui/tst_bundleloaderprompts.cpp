@@ -46,7 +46,7 @@ private slots:
     void questions_data();
     void questions();
     void softwareUpdateRequired();
-    void updateDialogRunsOverTheWindow();
+    void updateDialogIsLeftToTheApplication();
     void loaderAsksThroughTheBoxes();
 };
 
@@ -102,15 +102,10 @@ void TestBundleLoaderPrompts::softwareUpdateRequired()
         QStringLiteral("Brenmora Bundle v1.200 requires Brenmora Software Suite v2.0 or higher.")));
 }
 
-void TestBundleLoaderPrompts::updateDialogRunsOverTheWindow()
+void TestBundleLoaderPrompts::updateDialogIsLeftToTheApplication()
 {
     QWidget window;
     QVERIFY(!BundleLoaderPrompts::hooksFor(&window).runUpdateDialog);
-    QWidget *parentSeen = nullptr;
-    const BundleLoaderHooks hooks =
-        BundleLoaderPrompts::hooksFor(&window, [&parentSeen](QWidget *parent) { parentSeen = parent; });
-    hooks.runUpdateDialog();
-    QCOMPARE(parentSeen, &window);
 }
 
 void TestBundleLoaderPrompts::loaderAsksThroughTheBoxes()
@@ -121,7 +116,9 @@ void TestBundleLoaderPrompts::loaderAsksThroughTheBoxes()
     QWidget window;
     int updateDialogs = 0;
     BundleLoader loader;
-    loader.setHooks(BundleLoaderPrompts::hooksFor(&window, [&updateDialogs](QWidget *) { ++updateDialogs; }));
+    BundleLoaderHooks hooks = BundleLoaderPrompts::hooksFor(&window);
+    hooks.runUpdateDialog = [&updateDialogs] { ++updateDialogs; };
+    loader.setHooks(hooks);
     ScopedAnswerer answerer;
     answerer.answerBoxes({QStringLiteral("Yes"), QStringLiteral("No")});
 

@@ -13,7 +13,7 @@ namespace XmlTestData {
 
 QString dataDir()
 {
-    return QStringLiteral(BRENMORA_TEST_SOURCE_DIR "/data");
+    return QStringLiteral(BRENMORA_SOURCE_TESTS_DIR "/xml/data");
 }
 
 QString structureFile()

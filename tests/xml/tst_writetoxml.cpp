@@ -48,7 +48,7 @@ private slots:
     void writeErrorKeepsTheOldFile();
 
 private:
-    QList<ProfileToWrite> goldenProfiles();
+    QList<ListedProfile> goldenProfiles();
     QString lint(const QString &path);
     static QStringList valuesOf(const QString &path, const QString &element, const QString &attribute = QString());
 
@@ -69,7 +69,7 @@ void TestWriteToXML::initTestCase()
     device->getSetting(QStringLiteral("idle_power_off"))->setValue(60.5);
 }
 
-QList<ProfileToWrite> TestWriteToXML::goldenProfiles()
+QList<ListedProfile> TestWriteToXML::goldenProfiles()
 {
     owned.push_back(XmlTestData::makeProfile(generator, QStringLiteral("Lithium"),
                                              QStringLiteral("Tom & Jerry's <best>"),
@@ -194,12 +194,12 @@ void TestWriteToXML::emptyExportIsTwoLines()
 
 void TestWriteToXML::idsFollowTheListNotTheProfiles()
 {
-    QList<ProfileToWrite> profiles;
+    QList<ListedProfile> profiles;
     for (int own : {7, 3, 255}) {
         owned.push_back(XmlTestData::makeProfile(generator, QStringLiteral("Nickel"), QStringLiteral("N"),
                                                  QStringLiteral("d")));
         owned.back()->setProfileId(own);
-        profiles << ProfileToWrite{owned.back().get(), false, false};
+        profiles << ListedProfile{owned.back().get(), false, false};
     }
     const QString path = temp.filePath(QStringLiteral("ids.xml"));
     WriteToXML writer;

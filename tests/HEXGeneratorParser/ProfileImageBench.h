@@ -1,20 +1,18 @@
 #pragma once
 
-// Shared by the HEX manager tests: the sample structure files copied into a
-// temporary working directory, the real generator and importer, a profile list
-// of real entries wired as the main window wires it, and charger images written
-// from the sample structure.
+// Shared by the profile image tests and the HEX manager's: the sample structure
+// files copied into a temporary working directory with the real generator,
+// charger images written from the sample structure, and a profile list of
+// values that takes what the importer hands over.
 
 #include "ChemistryRef.h"
-#include "DialogSeam.h"
 #include "Generator.h"
 #include "GlobalConstants.h"
-#include "HEXManager.h"
 #include "ImageTestFixtures.h"
 #include "ImportCode.h"
 #include "ImportProfilesMain.h"
-#include "ProfileName.h"
-#include "ProfileNameListWidget.h"
+#include "ListedProfile.h"
+#include "ProfileImageFiles.h"
 #include "ProfileSettings.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
@@ -24,18 +22,16 @@
 
 #include <QDir>
 #include <QFile>
-#include <QListWidget>
 #include <QTemporaryDir>
-#include <QWidget>
 
 #include <memory>
 #include <vector>
 
-namespace HexManagerBench {
+namespace ProfileImageBench {
 
-using HEXGeneratorParser::HEXManager;
+using HEXGeneratorParser::ProfileImageFiles;
+using ImportProfiles::ImportCode;
 using ImportProfiles::ImportProfilesMain;
-namespace ImportCode = ImportProfiles::ImportCode;
 
 constexpr int startAddress = 0x9C00;
 constexpr int imageSize = 2048;
@@ -123,10 +119,12 @@ inline QByteArray erasedImage()
     return QByteArray::fromHex("FFFFFF00").repeated(imageSize / 4);
 }
 
-class Bench
+// The sample structure files in a temporary working directory, the generator
+// that has loaded the master file, and the charger images written there.
+class ChargerFolder
 {
 public:
-    explicit Bench(const QList<VqEdit> &edits = {})
+    explicit ChargerFolder(const QList<VqEdit> &edits = {})
     {
         previousDirectory = QDir::currentPath();
         for (const QString &name : structureFiles() + QStringList{GlobalConstants::TOOLTIPS_FILE_NAME})
@@ -136,65 +134,11 @@ public:
         generator.setFileName(GlobalConstants::MASTER_VQ_FILE_NAME);
         generator.setTooltipsFileName(GlobalConstants::TOOLTIPS_FILE_NAME);
         generator.parseVQFileAndTooltips();
-        ProfileNameListWidget::list = &list;
-        wireAsTheMainWindowDoes();
     }
 
-    ~Bench()
-    {
-        list.clear();
-        ProfileNameListWidget::list = nullptr;
-        QDir::setCurrent(previousDirectory);
-    }
+    ~ChargerFolder() { QDir::setCurrent(previousDirectory); }
 
     QString path(const QString &name) const { return directory.filePath(name); }
-
-    // The profile list manager's part: an entry for every imported profile.
-    ProfileName *addEntry(ProfileSettings *profile, bool active = false, bool isDefault = false)
-    {
-        profiles.emplace_back(profile);
-        auto *item = new ProfileNameListWidget(profile);
-        item->appendToList();
-        item->profileNameWidget->setActive(active);
-        item->profileNameWidget->setDefault(isDefault);
-        return item->profileNameWidget;
-    }
-
-    // Entries for new profiles of the loaded structure.
-    void addEntries(const QList<ProfileSpec> &specs)
-    {
-        for (const ProfileSpec &spec : specs)
-            addEntry(makeProfile(spec, &generator));
-    }
-
-    // As the list manager moves an entry: a clone takes its place.
-    void moveEntry(int from, int to)
-    {
-        ProfileNameListWidget *copy = static_cast<ProfileNameListWidget *>(list.item(from))->clone();
-        delete list.takeItem(from);
-        copy->insertIntoList(to);
-    }
-
-    ProfileName *entry(int row) const
-    {
-        return static_cast<ProfileNameListWidget *>(list.item(row))->profileNameWidget;
-    }
-
-    QStringList titles() const
-    {
-        QStringList shown;
-        for (int row = 0; row < list.count(); ++row)
-            shown << entry(row)->getTitle();
-        return shown;
-    }
-
-    QList<int> ids() const
-    {
-        QList<int> found;
-        for (int row = 0; row < list.count(); ++row)
-            found << profileId(entry(row)->getProfileSettings());
-        return found;
-    }
 
     // What a charger with these profiles leaves in a HEX file after a read. A
     // charger of layout version 1 keeps no hardware version and no barcode.
@@ -236,17 +180,9 @@ public:
         return ReaderFixture::writeImageHex(path(fileName), image, startAddress);
     }
 
-    DialogSeam::ScopedAnswerer dialogs;
     QTemporaryDir directory;
     QString previousDirectory;
     HParser::Generator generator;
-    std::vector<std::unique_ptr<ProfileSettings>> profiles;
-    QWidget window;
-    QListWidget list;
-    ImportProfilesMain importer{&window, &generator};
-    HEXManager manager{&window, &list, &generator, &importer};
-    // Every signal of an import, in the order of emission.
-    QStringList events;
 
 private:
     void copyStructureFile(const QString &name, const QList<VqEdit> &edits) const
@@ -262,22 +198,90 @@ private:
         if (copy.open(QIODevice::WriteOnly | QIODevice::Truncate))
             copy.write(text.toUtf8());
     }
+};
 
+// The profile image with the real importer, wired as the main window wires the
+// HEX manager, and the profile list as values: what the importer hands over
+// joins it, deleteAllProfiles() empties it.
+class Bench : public ChargerFolder
+{
+public:
+    explicit Bench(const QList<VqEdit> &edits = {})
+        : ChargerFolder(edits)
+    {
+        wireAsTheMainWindowDoes();
+    }
+
+    void addEntry(ProfileSettings *profile, bool active = false, bool isDefault = false)
+    {
+        profiles.emplace_back(profile);
+        list << ListedProfile{profile, active, isDefault};
+    }
+
+    // New profiles of the loaded structure.
+    void addEntries(const QList<ProfileSpec> &specs)
+    {
+        for (const ProfileSpec &spec : specs)
+            addEntry(makeProfile(spec, &generator));
+    }
+
+    ProfileSettings *profile(int row) const { return list.at(row).profile; }
+
+    QList<ProfileSettings *> listedSettings() const
+    {
+        QList<ProfileSettings *> settings;
+        for (const ListedProfile &listed : list)
+            settings << listed.profile;
+        return settings;
+    }
+
+    // The list written as the HEX manager writes it, numbered by position.
+    bool write(const QString &fileName = GlobalConstants::WRITE_HEX_FILE_NAME)
+    {
+        return files.writeNumbered(fileName, listedSettings());
+    }
+
+    QStringList titles() const
+    {
+        QStringList shown;
+        for (const ListedProfile &listed : list)
+            shown << listed.profile->structSettings->getSetting(QStringLiteral("title"))->valueString();
+        return shown;
+    }
+
+    QList<int> ids() const
+    {
+        QList<int> found;
+        for (const ListedProfile &listed : list)
+            found << profileId(listed.profile);
+        return found;
+    }
+
+    std::vector<std::unique_ptr<ProfileSettings>> profiles;
+    QList<ListedProfile> list;
+    ImportProfilesMain importer{&generator};
+    ProfileImageFiles files{&generator, &importer};
+    // Every signal of an import, in the order of emission.
+    QStringList events;
+
+private:
     void wireAsTheMainWindowDoes()
     {
         // The log comes first at every signal, so it shows where each emission begins.
-        QObject::connect(&manager, &HEXManager::sortedFSElements, &list, [this] { events << "sortedFSElements"; });
-        QObject::connect(&manager, &HEXManager::sortedFSElements, &generator, &HParser::Generator::chooseNewVQFile);
-        QObject::connect(&generator, &HParser::Generator::strictVQFileLoaded, &list,
+        QObject::connect(&files, &ProfileImageFiles::sortedFSElements, &files, [this] { events << "sortedFSElements"; });
+        QObject::connect(&files, &ProfileImageFiles::sortedFSElements, &generator, &HParser::Generator::chooseNewVQFile);
+        QObject::connect(&generator, &HParser::Generator::strictVQFileLoaded, &files,
                          [this] { events << "strictVQFileLoaded"; });
-        QObject::connect(&generator, &HParser::Generator::strictVQFileLoaded, &manager, &HEXManager::importFSElements);
-        QObject::connect(&manager, &HEXManager::deleteAllProfiles, &list, [this] {
+        QObject::connect(&generator, &HParser::Generator::strictVQFileLoaded, &files,
+                         &ProfileImageFiles::importFSElements);
+        QObject::connect(&files, &ProfileImageFiles::deleteAllProfiles, &files, [this] {
             events << "deleteAllProfiles";
             list.clear();
         });
-        QObject::connect(&manager, &HEXManager::unitSettingsRead_hex, &list,
-                         [this](bool read) { events << (read ? "unitSettingsRead_hex(true)" : "unitSettingsRead_hex(false)"); });
-        QObject::connect(&importer, &ImportProfilesMain::profileReadyForImport, &list,
+        QObject::connect(&files, &ProfileImageFiles::unitSettingsRead_hex, &files, [this](bool read) {
+            events << (read ? "unitSettingsRead_hex(true)" : "unitSettingsRead_hex(false)");
+        });
+        QObject::connect(&importer, &ImportProfilesMain::profileReadyForImport, &files,
                          [this](ProfileSettings *profile, bool active, bool isDefault) {
                              events << "profileReadyForImport";
                              addEntry(profile, active, isDefault);
@@ -285,7 +289,7 @@ private:
     }
 };
 
-} // namespace HexManagerBench
+} // namespace ProfileImageBench
 
-Q_DECLARE_METATYPE(HexManagerBench::Charger)
-Q_DECLARE_METATYPE(HexManagerBench::VqEdit)
+Q_DECLARE_METATYPE(ProfileImageBench::Charger)
+Q_DECLARE_METATYPE(ProfileImageBench::VqEdit)

@@ -103,7 +103,7 @@ void TestXMLManager::init()
     mainWindow = new QWidget;
     list = new QListWidget(mainWindow);
     ProfileNameListWidget::list = list;
-    importer = new ImportProfiles::ImportProfilesMain(mainWindow, &generator);
+    importer = new ImportProfiles::ImportProfilesMain(&generator);
     manager = new XMLManager(mainWindow, list, importer, &generator);
     listEvents.clear();
 

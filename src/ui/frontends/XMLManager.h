@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QList>
+#include "FileChooser.h"
+#include "ProfilesXMLFile.h"
+
 #include <QObject>
 #include <QString>
 
@@ -17,12 +19,10 @@ class ImportProfilesMain;
 
 namespace XMLGeneratorParser {
 
-class ReadFromXML;
-
 // Behind the menu entries that save the profile list (with or without the
 // device settings) to an XML file and load one back: the file dialogs, the
-// add-or-replace question, the status boxes, and the hand-over of what was
-// read to the importer.
+// add-or-replace question and the status boxes. ProfilesXMLFile does the
+// reading, writing and the hand-over to the importer.
 class XMLManager : public QObject
 {
     Q_OBJECT
@@ -33,14 +33,14 @@ public:
 
     // The folder of the file becomes the start folder of both dialogs.
     void setLastDirectory(const QString &fileName);
-    QString getLastDirectory() const { return lastDirectory; }
+    QString getLastDirectory() const { return files.folder(); }
 
     // Writes the list's entries in row order; false when nothing was written.
     bool exportToFile(const QString &fileName, bool exportUnitSettings);
     // Reads and imports a file without dialog, question, signal or message.
     bool importFile(const QString &fileName);
     // Why the last export or import failed.
-    QString errorString() const { return lastError; }
+    QString errorString() const { return xmlFile.errorString(); }
 
 signals:
     void deleteAllProfiles();
@@ -55,18 +55,13 @@ private:
     // overwrite the file that name already names.
     bool finalExportName(QString &fileName);
     void showExportFailure();
-    void importRead(const ReadFromXML &reader, bool announceDeviceSettings);
 
     QWidget *mainWindow;
     QString exportFileName;
     QString importFileName;
     QListWidget *profileList;
-    ImportProfiles::ImportProfilesMain *importer;
-    HParser::Generator *generator;
-    // Ids passed to the importer as taken; stays empty (ids are renumbered before every write).
-    QList<int> takenProfileIds;
-    QString lastDirectory;
-    QString lastError;
+    ProfilesXMLFile xmlFile;
+    FileChooser files;
 };
 
 } // namespace XMLGeneratorParser

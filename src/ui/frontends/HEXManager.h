@@ -1,5 +1,9 @@
 #pragma once
 
+#include "FileChooser.h"
+#include "ImportCode.h"
+#include "ProfileImageFiles.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -14,7 +18,6 @@ class Generator;
 
 namespace ImportProfiles {
 class ImportProfilesMain;
-class ParsedFSElement;
 }
 
 namespace HEXGeneratorParser {
@@ -22,14 +25,11 @@ namespace HEXGeneratorParser {
 // The charger's profile image for the rest of the program: writes the profile
 // list and the device settings to "fs_to_write.hex", imports "fs_to_read.hex",
 // checks before a write that the charger is the one read before, and counts the
-// profiles the image takes.
+// profiles the image takes; also the user's own HEX export and import.
 //
-// A charger read under the master structure runs in two passes: the first fills
-// the charger's global structs and emits sortedFSElements(), the generator then
-// loads the charger's model structure and its strictVQFileLoaded() runs
-// importFSElements() again, inside that emission. Failures travel as
-// ImportProfiles::ImportCode values; the second pass's code reaches the caller
-// of the first. The profile list is replaced only once an import has succeeded.
+// The user-interface side of ProfileImageFiles, which does the data work: this
+// class hands it the list's profiles as values, forwards its signals (the two
+// import passes included) and asks and answers the user.
 class HEXManager : public QObject
 {
     Q_OBJECT
@@ -53,8 +53,9 @@ public:
     void rememberDirectory(const QString &filePath);
 
 public slots:
-    // Imports "fs_to_read.hex": ImportCode::success or the failure's code.
-    int importFSElements();
+    // Imports "fs_to_read.hex" (or continues the import under way in its
+    // second pass): ImportCode::success or the failure's code.
+    ImportProfiles::ImportCode importFSElements();
     // Drops the unsaved marks from the entries' titles; for the caller to
     // invoke once the written profiles have reached the charger.
     void clearUnsavedMarks();
@@ -70,31 +71,15 @@ signals:
     void brenmoraAndVQMatch(bool match);
 
 private:
-    // The import under way while the structure change runs its second pass.
-    struct FirstPass
-    {
-        QString fileName;
-        bool replaceList = true;
-        bool secondPassRan = false;
-        int secondPassResult = -1;
-    };
-
-    int importImage(const QString &fileName, bool replaceList);
-    int continueUnderModelStructure(const QString &fileName, bool replaceList);
-    int readImage(const QString &fileName, QList<ImportProfiles::ParsedFSElement *> *elements) const;
-    bool writeImage(const QString &fileName, const QList<ProfileSettings *> &profiles) const;
-    bool chargerIdentityMatches() const;
     void showExportStatus(const QString &text) const;
-    void showUserImportFailure(int code) const;
+    void showUserImportFailure(ImportProfiles::ImportCode code) const;
 
     QWidget *mainWindow;
     QListWidget *profileList;
-    HParser::Generator *generator;
-    ImportProfiles::ImportProfilesMain *importer;
-    QString lastDirectory;
+    ProfileImageFiles imageFiles;
+    FileChooser files;
     QString exportFileName;
     QString importFileName;
-    FirstPass *firstPass = nullptr;
 };
 
 } // namespace HEXGeneratorParser

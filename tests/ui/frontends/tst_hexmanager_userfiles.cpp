@@ -1,4 +1,4 @@
-#include "tst_hexmanager_bench.h"
+#include "HexManagerBench.h"
 
 #include "MessageDialogs.h"
 

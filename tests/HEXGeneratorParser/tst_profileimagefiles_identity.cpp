@@ -1,12 +1,11 @@
-#include "tst_hexmanager_bench.h"
+#include "ProfileImageBench.h"
 
-#include <QSignalSpy>
 #include <QtTest>
 
-using namespace HexManagerBench;
+using namespace ProfileImageBench;
 
 // Before a write the charger just read must be the one read at connect time.
-class TestHEXManagerIdentity : public QObject
+class TestProfileImageIdentity : public QObject
 {
     Q_OBJECT
 
@@ -15,7 +14,7 @@ private slots:
     void comparesWithTheChargerReadBefore();
 };
 
-void TestHEXManagerIdentity::comparesWithTheChargerReadBefore_data()
+void TestProfileImageIdentity::comparesWithTheChargerReadBefore_data()
 {
     QTest::addColumn<QList<VqEdit>>("edits");
     QTest::addColumn<Charger>("readBefore");
@@ -60,7 +59,7 @@ void TestHEXManagerIdentity::comparesWithTheChargerReadBefore_data()
     QTest::newRow("version alone, other") << sample << firstLayout << "charger" << firstLayoutOtherFirmware << false;
 }
 
-void TestHEXManagerIdentity::comparesWithTheChargerReadBefore()
+void TestProfileImageIdentity::comparesWithTheChargerReadBefore()
 {
     QFETCH(QList<VqEdit>, edits);
     QFETCH(Charger, readBefore);
@@ -69,7 +68,7 @@ void TestHEXManagerIdentity::comparesWithTheChargerReadBefore()
     QFETCH(bool, match);
     Bench bench(edits);
     QVERIFY(bench.writeChargerImage(readBefore, threeProfiles()));
-    QCOMPARE(bench.manager.importFSElements(), ImportCode::success);
+    QCOMPARE(bench.files.importFSElements(), ImportCode::success);
     QVERIFY(!bench.generator.isMasterFile());
 
     QVERIFY(bench.writeChargerImage(chargerNow, threeProfiles()));
@@ -80,12 +79,9 @@ void TestHEXManagerIdentity::comparesWithTheChargerReadBefore()
         QVERIFY(QFile::remove(bench.path(image)));
     else if (readNow == QLatin1String("broken"))
         QVERIFY(bench.changeImage(image, [](QByteArray &bytes) { bytes[17] = char(bytes.at(17) + 1); }));
-    QSignalSpy answer(&bench.manager, &HEXManager::brenmoraAndVQMatch);
 
-    bench.manager.compareBrenmoraAndVQ();
+    QCOMPARE(bench.files.chargerIdentityMatches(), match);
 
-    QCOMPARE(answer.count(), 1);
-    QCOMPARE(answer.at(0).at(0).toBool(), match);
     // The check reads, it imports nothing.
     QCOMPARE(bench.titles(), QStringList({"Fast Li", "Slow NiMH", "Car battery"}));
     const HParser::StructSettings *barcode = bench.generator.getBarcodeStruct();
@@ -93,5 +89,5 @@ void TestHEXManagerIdentity::comparesWithTheChargerReadBefore()
         QCOMPARE(barcode->getSetting(QStringLiteral("serial"))->valueString(), readBefore.serial);
 }
 
-QTEST_MAIN(TestHEXManagerIdentity)
-#include "tst_hexmanager_identity.moc"
+QTEST_MAIN(TestProfileImageIdentity)
+#include "tst_profileimagefiles_identity.moc"

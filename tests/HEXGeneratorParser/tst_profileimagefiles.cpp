@@ -1,4 +1,4 @@
-#include "tst_hexmanager_bench.h"
+#include "ProfileImageBench.h"
 
 #include "HexUtility.h"
 #include "ParsedFSElement.h"
@@ -7,11 +7,11 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-using namespace HexManagerBench;
+using namespace ProfileImageBench;
 
 // Writing the profile list into the image, and importing a charger's image in
 // its two passes, under the sample structure files.
-class TestHEXManager : public QObject
+class TestProfileImageFiles : public QObject
 {
     Q_OBJECT
 
@@ -20,7 +20,6 @@ private slots:
     void readBackUnderTheModelRunsOnePass();
     void writeNumbersProfilesByListPosition_data();
     void writeNumbersProfilesByListPosition();
-    void unsavedMarksStayUntilTheCallerTells();
     void profileWithoutStatsWritesOnlyItsChemistry();
     void settingsWriteKeepsIdsAndList();
     void allowance_data();
@@ -33,7 +32,7 @@ private:
     static QMap<QString, int> structCounts(Bench &bench, const QString &fileName);
 };
 
-QMap<QString, int> TestHEXManager::structCounts(Bench &bench, const QString &fileName)
+QMap<QString, int> TestProfileImageFiles::structCounts(Bench &bench, const QString &fileName)
 {
     QMap<QString, int> counts;
     HEXGeneratorParser::ReadFromHEX reader;
@@ -48,16 +47,16 @@ QMap<QString, int> TestHEXManager::structCounts(Bench &bench, const QString &fil
     return counts;
 }
 
-void TestHEXManager::deviceReadRunsTwoPasses()
+void TestProfileImageFiles::deviceReadRunsTwoPasses()
 {
     Bench bench;
     bench.addEntries({{QStringLiteral("Lithium"), QStringLiteral("Old entry"), 0, false}});
     QVERIFY(bench.writeChargerImage(Charger(), threeProfiles()));
-    QSignalSpy deleted(&bench.manager, &HEXManager::deleteAllProfiles);
-    QSignalSpy sorted(&bench.manager, &HEXManager::sortedFSElements);
-    QSignalSpy unitRead(&bench.manager, &HEXManager::unitSettingsRead_hex);
+    QSignalSpy deleted(&bench.files, &ProfileImageFiles::deleteAllProfiles);
+    QSignalSpy sorted(&bench.files, &ProfileImageFiles::sortedFSElements);
+    QSignalSpy unitRead(&bench.files, &ProfileImageFiles::unitSettingsRead_hex);
 
-    QCOMPARE(bench.manager.importFSElements(), ImportCode::success);
+    QCOMPARE(bench.files.importFSElements(), ImportCode::success);
 
     // The second pass runs inside sortedFSElements(); the list goes only once the image proved good.
     QCOMPARE(bench.events, QStringList({"sortedFSElements", "strictVQFileLoaded", "deleteAllProfiles",
@@ -71,39 +70,37 @@ void TestHEXManager::deviceReadRunsTwoPasses()
     QVERIFY(!bench.generator.isMasterFile());
     QCOMPARE(bench.titles(), QStringList({"Fast Li", "Slow NiMH", "Car battery"}));
     QCOMPARE(bench.ids(), QList<int>({0, 1, 2}));
-    QVERIFY(bench.entry(0)->getProfileSettings()->getProfileStats());
-    QVERIFY(!bench.entry(2)->getProfileSettings()->getProfileStats());
+    QVERIFY(bench.profile(0)->getProfileStats());
+    QVERIFY(!bench.profile(2)->getProfileStats());
     QCOMPARE(bench.generator.getBarcodeStruct()->getSetting(QStringLiteral("serial"))->valueString(),
              QStringLiteral("SN0001"));
-    QVERIFY(bench.dialogs.boxes.isEmpty());
 }
 
-void TestHEXManager::readBackUnderTheModelRunsOnePass()
+void TestProfileImageFiles::readBackUnderTheModelRunsOnePass()
 {
     Bench bench;
     QVERIFY(bench.writeChargerImage(Charger(), threeProfiles()));
-    QCOMPARE(bench.manager.importFSElements(), ImportCode::success);
-    bench.moveEntry(2, 0);
-    bench.entry(0)->getProfileSettings()->structSettings->getSetting(QStringLiteral("title"))->setStringValue(
-        QStringLiteral("Moved up"));
-    QVERIFY(bench.manager.writeProfilesToHEX());
+    QCOMPARE(bench.files.importFSElements(), ImportCode::success);
+    bench.list.move(2, 0);
+    bench.profile(0)->structSettings->getSetting(QStringLiteral("title"))->setStringValue(QStringLiteral("Moved up"));
+    QVERIFY(bench.write());
     QFile::remove(bench.path(GlobalConstants::READ_HEX_FILE_NAME));
     QVERIFY(QFile::copy(bench.path(GlobalConstants::WRITE_HEX_FILE_NAME),
                         bench.path(GlobalConstants::READ_HEX_FILE_NAME)));
     bench.events.clear();
 
-    QCOMPARE(bench.manager.importFSElements(), ImportCode::success);
+    QCOMPARE(bench.files.importFSElements(), ImportCode::success);
 
     QCOMPARE(bench.events, QStringList({"deleteAllProfiles", "unitSettingsRead_hex(true)", "profileReadyForImport",
                                         "profileReadyForImport", "profileReadyForImport"}));
     QCOMPARE(bench.titles(), QStringList({"Moved up", "Fast Li", "Slow NiMH"}));
     QCOMPARE(bench.ids(), QList<int>({0, 1, 2}));
     // The statistics travelled with their profiles.
-    QVERIFY(!bench.entry(0)->getProfileSettings()->getProfileStats());
-    QVERIFY(bench.entry(1)->getProfileSettings()->getProfileStats());
+    QVERIFY(!bench.profile(0)->getProfileStats());
+    QVERIFY(bench.profile(1)->getProfileStats());
 }
 
-void TestHEXManager::writeNumbersProfilesByListPosition_data()
+void TestProfileImageFiles::writeNumbersProfilesByListPosition_data()
 {
     QTest::addColumn<bool>("basicProfileId");
     QTest::addColumn<bool>("madeByWizard");
@@ -113,7 +110,7 @@ void TestHEXManager::writeNumbersProfilesByListPosition_data()
     QTest::newRow("wizard profiles, profile_id not basic") << false << true;
 }
 
-void TestHEXManager::writeNumbersProfilesByListPosition()
+void TestProfileImageFiles::writeNumbersProfilesByListPosition()
 {
     QFETCH(bool, basicProfileId);
     QFETCH(bool, madeByWizard);
@@ -133,46 +130,26 @@ void TestHEXManager::writeNumbersProfilesByListPosition()
             profile->markAsNew();
     }
 
-    QVERIFY(bench.manager.writeProfilesToHEX());
+    QVERIFY(bench.write());
 
     QCOMPARE(bench.ids(), QList<int>({0, 1, 2}));
-    QCOMPARE(profileId(bench.entry(1)->getProfileSettings()), 1);
-    const auto *stats = bench.entry(1)->getProfileSettings()->getProfileStats()->structSettings;
+    QCOMPARE(profileId(bench.profile(1)), 1);
+    const auto *stats = bench.profile(1)->getProfileStats()->structSettings;
     QCOMPARE(stats->getSetting(QStringLiteral("profile_id"))->valueString(), QStringLiteral("1"));
 
     // The image carries them too: reading it back keeps all three, in list order.
     QVERIFY(QFile::copy(bench.path(GlobalConstants::WRITE_HEX_FILE_NAME),
                         bench.path(GlobalConstants::READ_HEX_FILE_NAME)));
-    QCOMPARE(bench.manager.importFSElements(), ImportCode::success);
+    QCOMPARE(bench.files.importFSElements(), ImportCode::success);
     QCOMPARE(bench.titles(), QStringList({"A", "B", "C"}));
 }
 
-void TestHEXManager::unsavedMarksStayUntilTheCallerTells()
-{
-    Bench bench;
-    bench.addEntries(threeProfiles());
-    ProfileName *entry = bench.entry(0);
-    entry->setTitle(QStringLiteral("Fast Li**"));
-    entry->setEditing(true);
-
-    QVERIFY(!bench.manager.writeProfilesToHEX(bench.path(QStringLiteral("no folder/profiles.hex"))));
-    QCOMPARE(entry->getTitle(), QStringLiteral("Fast Li**"));
-
-    QVERIFY(bench.manager.writeProfilesToHEX());
-    QCOMPARE(entry->getTitle(), QStringLiteral("Fast Li**"));
-    QVERIFY(!entry->isEditing());
-
-    bench.manager.clearUnsavedMarks();
-    QCOMPARE(bench.titles(), QStringList({"Fast Li", "Slow NiMH", "Car battery"}));
-    QCOMPARE(entry->getSubtitle(), QStringLiteral("Li-ion pack"));
-}
-
-void TestHEXManager::profileWithoutStatsWritesOnlyItsChemistry()
+void TestProfileImageFiles::profileWithoutStatsWritesOnlyItsChemistry()
 {
     Bench bench;
     bench.addEntries(threeProfiles());
 
-    QVERIFY(bench.manager.writeProfilesToHEX());
+    QVERIFY(bench.write());
 
     const QMap<QString, int> counts = structCounts(bench, GlobalConstants::WRITE_HEX_FILE_NAME);
     QCOMPARE(counts.value(QStringLiteral("Profile Stats")), 2);
@@ -182,14 +159,14 @@ void TestHEXManager::profileWithoutStatsWritesOnlyItsChemistry()
     QCOMPARE(counts.value(QStringLiteral("Device Settings")), 1);
 }
 
-void TestHEXManager::settingsWriteKeepsIdsAndList()
+void TestProfileImageFiles::settingsWriteKeepsIdsAndList()
 {
     Bench bench;
     bench.addEntries({{QStringLiteral("Lithium"), QStringLiteral("In list"), 4, false}});
     std::unique_ptr<ProfileSettings> lastRead(makeProfile({QStringLiteral("Lead"), QStringLiteral("Read"), 7, true},
                                                           &bench.generator));
 
-    QVERIFY(bench.manager.writeSettingsToHEX({lastRead.get()}));
+    QVERIFY(bench.files.write(GlobalConstants::WRITE_HEX_FILE_NAME, {lastRead.get()}));
 
     QCOMPARE(profileId(lastRead.get()), 7);
     QCOMPARE(bench.ids(), QList<int>({4}));
@@ -198,7 +175,7 @@ void TestHEXManager::settingsWriteKeepsIdsAndList()
     QCOMPARE(counts.value(QStringLiteral("Lithium")), 0);
 }
 
-void TestHEXManager::allowance_data()
+void TestProfileImageFiles::allowance_data()
 {
     QTest::addColumn<int>("beyondAllowance");
     QTest::addColumn<bool>("written");
@@ -207,44 +184,31 @@ void TestHEXManager::allowance_data()
     QTest::newRow("one more") << 1 << false;
 }
 
-void TestHEXManager::allowance()
+void TestProfileImageFiles::allowance()
 {
     QFETCH(int, beyondAllowance);
     QFETCH(bool, written);
     Bench bench;
     // 76 bytes of global structs leave room for 18 profiles of 108 bytes.
-    QCOMPARE(bench.manager.getNumProfilesAllowed(), 18);
-    const int count = bench.manager.getNumProfilesAllowed() + beyondAllowance;
+    QCOMPARE(bench.files.profilesAllowed(), 18);
+    const int count = bench.files.profilesAllowed() + beyondAllowance;
     for (int i = 0; i < count; ++i)
         bench.addEntries({{QStringLiteral("Lithium"), QStringLiteral("P%1").arg(i), 100 + i, true}});
-    QCOMPARE(bench.manager.getNumProfiles(), count);
 
-    QCOMPARE(bench.manager.writeProfilesToHEX(), written);
+    QCOMPARE(bench.write(), written);
 
     QCOMPARE(QFile::exists(bench.path(GlobalConstants::WRITE_HEX_FILE_NAME)), written);
     QCOMPARE(bench.ids().first(), written ? 0 : 100);
     if (written)
         QCOMPARE(structCounts(bench, GlobalConstants::WRITE_HEX_FILE_NAME).value(QStringLiteral("Lithium")), count);
-
-    // The user's export of the same list.
-    bench.dialogs.answerFileDialogs({bench.path(QStringLiteral("export.hex"))});
-    bench.manager.on_exportAsHEXButtonClicked();
-    QCOMPARE(bench.dialogs.boxes.size(), 1);
-    QCOMPARE(bench.dialogs.boxes.first().title, QStringLiteral("Export to HEX status"));
-    QCOMPARE(bench.dialogs.boxes.first().icon, QMessageBox::NoIcon);
-    QCOMPARE(bench.dialogs.boxes.first().text,
-             written ? QStringLiteral("The profiles have been successfully exported!")
-                     : QStringLiteral("You currently have 19 profiles, but only 18 profiles can be exported to a "
-                                      "single HEX file. Please delete some profiles and try again"));
-    QCOMPARE(QFile::exists(bench.path(QStringLiteral("export.hex"))), written);
 }
 
-void TestHEXManager::failedImportKeepsTheList_data()
+void TestProfileImageFiles::failedImportKeepsTheList_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<Charger>("charger");
     QTest::addColumn<QList<VqEdit>>("edits");
-    QTest::addColumn<int>("code");
+    QTest::addColumn<ImportCode>("code");
 
     const Charger charger;
     Charger unknownModel;
@@ -267,12 +231,12 @@ void TestHEXManager::failedImportKeepsTheList_data()
     QTest::newRow("type, second pass") << "" << charger << leadRetyped << ImportCode::invalidType;
 }
 
-void TestHEXManager::failedImportKeepsTheList()
+void TestProfileImageFiles::failedImportKeepsTheList()
 {
     QFETCH(QString, damage);
     QFETCH(Charger, charger);
     QFETCH(QList<VqEdit>, edits);
-    QFETCH(int, code);
+    QFETCH(ImportCode, code);
     Bench bench(edits);
     bench.addEntries({{QStringLiteral("Lithium"), QStringLiteral("Kept"), 0, false},
                       {QStringLiteral("Lead"), QStringLiteral("Kept too"), 1, false}});
@@ -289,10 +253,10 @@ void TestHEXManager::failedImportKeepsTheList()
         QVERIFY(bench.changeImage(image, [&](QByteArray &bytes) { bytes[firstAfterGlobals] = char(0x01); }));
     else if (damage == QLatin1String("no page counter"))
         QVERIFY(bench.changeImage(image, [](QByteArray &bytes) { bytes = bytes.mid(8) + erasedImage().left(8); }));
-    QSignalSpy deleted(&bench.manager, &HEXManager::deleteAllProfiles);
-    QSignalSpy unitRead(&bench.manager, &HEXManager::unitSettingsRead_hex);
+    QSignalSpy deleted(&bench.files, &ProfileImageFiles::deleteAllProfiles);
+    QSignalSpy unitRead(&bench.files, &ProfileImageFiles::unitSettingsRead_hex);
 
-    QCOMPARE(bench.manager.importFSElements(), code);
+    QCOMPARE(bench.files.importFSElements(), code);
 
     QCOMPARE(deleted.count(), 0);
     QCOMPARE(unitRead.count(), 0);
@@ -302,7 +266,7 @@ void TestHEXManager::failedImportKeepsTheList()
 
 // Every read parses the master and the model structure again; the templates
 // they replace must not pile up.
-void TestHEXManager::repeatedReadsHoldTheTemplatesFlat()
+void TestProfileImageFiles::repeatedReadsHoldTheTemplatesFlat()
 {
     Bench bench;
     QVERIFY(bench.writeChargerImage(Charger(), threeProfiles()));
@@ -314,7 +278,7 @@ void TestHEXManager::repeatedReadsHoldTheTemplatesFlat()
     QList<int> counts;
     for (int read = 0; read < 5; ++read) {
         bench.generator.loadMasterVQFile();
-        QCOMPARE(bench.manager.importFSElements(), ImportCode::success);
+        QCOMPARE(bench.files.importFSElements(), ImportCode::success);
         QCOMPARE(bench.generator.getFileName(), GlobalConstants::MODEL_VQ_FILE_NAME_2);
         counts << liveTemplates();
     }
@@ -323,5 +287,5 @@ void TestHEXManager::repeatedReadsHoldTheTemplatesFlat()
     QCOMPARE(bench.titles(), QStringList({"Fast Li", "Slow NiMH", "Car battery"}));
 }
 
-QTEST_MAIN(TestHEXManager)
-#include "tst_hexmanager.moc"
+QTEST_MAIN(TestProfileImageFiles)
+#include "tst_profileimagefiles.moc"

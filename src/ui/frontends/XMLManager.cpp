@@ -1,12 +1,8 @@
 #include "XMLManager.h"
 
 #include "DialogSeam.h"
-#include "Generator.h"
-#include "ImportProfilesMain.h"
 #include "MessageDialogs.h"
 #include "ProfileNameListWidget.h"
-#include "ReadFromXML.h"
-#include "WriteToXML.h"
 
 #include <QFileInfo>
 #include <QListWidget>
@@ -26,47 +22,35 @@ XMLManager::XMLManager(QWidget *mainWindow, QListWidget *profileList,
     : QObject(parent)
     , mainWindow(mainWindow)
     , profileList(profileList)
-    , importer(importer)
-    , generator(generator)
-    , lastDirectory(QStringLiteral("saved_profiles"))
+    , xmlFile(generator, importer)
+    , files(mainWindow)
 {
 }
 
 void XMLManager::setLastDirectory(const QString &fileName)
 {
-    lastDirectory = QFileInfo(fileName).absolutePath();
+    files.remember(fileName);
 }
 
 bool XMLManager::exportToFile(const QString &fileName, bool exportUnitSettings)
 {
-    QList<ProfileToWrite> profiles;
-    for (const ProfileName *entry : ProfileNameListWidget::entriesOf(profileList))
-        profiles << ProfileToWrite{entry->getProfileSettings(), entry->isActive(), entry->isDefault()};
-    WriteToXML writer;
-    const bool written = writer.writeProfiles(fileName, profiles,
-                                              exportUnitSettings ? generator->getGlobalSettings() : nullptr);
-    lastError = writer.errorString();
-    return written;
+    return xmlFile.write(fileName, ProfileNameListWidget::listedProfiles(profileList), exportUnitSettings);
 }
 
 bool XMLManager::importFile(const QString &fileName)
 {
-    ReadFromXML reader;
-    if (!reader.read(fileName)) {
-        lastError = reader.errorString();
+    if (!xmlFile.read(fileName))
         return false;
-    }
-    importRead(reader, false);
+    xmlFile.importDeviceSettings();
+    xmlFile.importProfiles();
     return true;
 }
 
 void XMLManager::on_exportAsXMLButtonClicked(bool exportUnitSettings)
 {
-    exportFileName = DialogSeam::getSaveFileName(mainWindow, tr("Select XML File to Export Profiles"),
-                                                 lastDirectory, fileFilter);
+    exportFileName = files.saveFile(tr("Select XML File to Export Profiles"), fileFilter);
     if (exportFileName.isEmpty())
         return;
-    setLastDirectory(exportFileName);
     if (!finalExportName(exportFileName))
         return;
     if (!exportToFile(exportFileName, exportUnitSettings))
@@ -75,22 +59,20 @@ void XMLManager::on_exportAsXMLButtonClicked(bool exportUnitSettings)
 
 void XMLManager::on_importFromXMLButtonClicked()
 {
-    importFileName = DialogSeam::getOpenFileName(mainWindow, tr("Select XML File to Import"), lastDirectory,
-                                                 fileFilter);
+    importFileName = files.openFile(tr("Select XML File to Import"), fileFilter);
     if (importFileName.isEmpty())
         return;
-    setLastDirectory(importFileName);
 
     // The whole file is read and checked before the list is touched or anything is asked.
-    ReadFromXML reader;
-    if (!reader.read(importFileName)) {
-        lastError = reader.errorString();
+    if (!xmlFile.read(importFileName)) {
         MessageDialogs::showXMLReadError(mainWindow);
         return;
     }
     if (profileList->count() > 0 && MessageDialogs::askAddOrReplaceProfiles(mainWindow) != QMessageBox::Yes)
         emit deleteAllProfiles();
-    importRead(reader, true);
+    if (xmlFile.importDeviceSettings())
+        emit unitSettingsRead_xml(true);
+    xmlFile.importProfiles();
 }
 
 bool XMLManager::finalExportName(QString &fileName)
@@ -112,18 +94,8 @@ void XMLManager::showExportFailure()
 {
     QMessageBox box(QMessageBox::Critical, tr("Export to XML Status"), tr("The profiles failed to be exported!"),
                     QMessageBox::Ok, mainWindow);
-    box.setInformativeText(lastError);
+    box.setInformativeText(xmlFile.errorString());
     DialogSeam::exec(box);
-}
-
-void XMLManager::importRead(const ReadFromXML &reader, bool announceDeviceSettings)
-{
-    if (ImportProfiles::ParsedFSElement *deviceSettings = reader.getGlobalSettings()) {
-        ImportProfiles::ImportProfilesMain::applyElementValues(deviceSettings, generator->getGlobalSettings());
-        if (announceDeviceSettings)
-            emit unitSettingsRead_xml(true);
-    }
-    importer->importProfiles(reader.getProfileElements(), {}, takenProfileIds);
 }
 
 } // namespace XMLGeneratorParser

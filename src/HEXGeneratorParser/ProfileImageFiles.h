@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ImportCode.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class ProfileSettings;
+
+namespace HParser {
+class Generator;
+}
+
+namespace ImportProfiles {
+class ImportProfilesMain;
+class ParsedFSElement;
+}
+
+namespace HEXGeneratorParser {
+
+// The charger's profile image in its HEX files: writes profiles with the
+// device settings, imports an image, checks that a charger is the one read
+// before, and counts the profiles the image takes. The profiles come as values
+// from the caller; failures go back as ImportCode values and error texts.
+//
+// A charger read under the master structure runs in two passes: the first fills
+// the charger's global structs and emits sortedFSElements(), the generator then
+// loads the charger's model structure and its strictVQFileLoaded() runs
+// importFSElements() again, inside that emission. The second pass's code
+// reaches the caller of the first. The profile list is to be replaced
+// (deleteAllProfiles()) only once an import has succeeded.
+class ProfileImageFiles : public QObject
+{
+    Q_OBJECT
+
+public:
+    ProfileImageFiles(HParser::Generator *generator, ImportProfiles::ImportProfilesMain *importer,
+                      QObject *parent = nullptr);
+
+    // Computed from the structure loaded now.
+    int profilesAllowed() const;
+
+    // Numbers the profiles by position (their list order) and writes them; false,
+    // with nothing renumbered or written, when more profiles come than fit.
+    bool writeNumbered(const QString &fileName, const QList<ProfileSettings *> &profiles);
+    // These profiles as they are (ids untouched).
+    bool write(const QString &fileName, const QList<ProfileSettings *> &profiles);
+    // Why the last write failed.
+    QString errorString() const { return lastError; }
+
+    // Imports the image of a HEX file; replaceList asks for deleteAllProfiles()
+    // once the image proved good.
+    ImportProfiles::ImportCode importImage(const QString &fileName, bool replaceList);
+    // The second pass of the import under way, else an import of "fs_to_read.hex".
+    ImportProfiles::ImportCode importFSElements();
+
+    // The identity structs in "fs_to_read.hex" equal those read before, value
+    // for value; an image without any of them proves nothing and answers false.
+    bool chargerIdentityMatches() const;
+
+signals:
+    void deleteAllProfiles();
+    void unitSettingsRead_hex(bool read);
+    void sortedFSElements();
+
+private:
+    // The import under way while the structure change runs its second pass.
+    struct FirstPass
+    {
+        QString fileName;
+        bool replaceList = true;
+        bool secondPassRan = false;
+        ImportProfiles::ImportCode secondPassResult = ImportProfiles::ImportCode::success;
+    };
+
+    ImportProfiles::ImportCode continueUnderModelStructure(const QString &fileName, bool replaceList);
+    ImportProfiles::ImportCode readImage(const QString &fileName,
+                                         QList<ImportProfiles::ParsedFSElement *> *elements) const;
+
+    HParser::Generator *generator;
+    ImportProfiles::ImportProfilesMain *importer;
+    QString lastError;
+    FirstPass *firstPass = nullptr;
+};
+
+} // namespace HEXGeneratorParser

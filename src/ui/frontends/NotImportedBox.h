@@ -1,0 +1,16 @@
+#pragma once
+
+class QWidget;
+
+namespace ImportProfiles {
+class ImportProfilesMain;
+}
+
+// The importer's report of the profiles it dropped, shown to the user.
+namespace NotImportedBox {
+
+// From now on every profilesNotImported() of the importer shows the
+// "Incompatible Profiles" box over the main window, while the window lives.
+void showOver(QWidget *mainWindow, ImportProfiles::ImportProfilesMain *importer);
+
+} // namespace NotImportedBox
