@@ -1,9 +1,12 @@
 #include "MainWindow.h"
 
+#include "BrenmoraFirmwareToolWindow.h"
 #include "BundleLoader.h"
 #include "DialogSeam.h"
+#include "DisplayUnitStats.h"
 #include "Generator.h"
 #include "HEXManager.h"
+#include "HardwareDropdown.h"
 #include "ImportProfilesMain.h"
 #include "MainWindowForm.h"
 #include "MessageDialogs.h"
@@ -35,6 +38,8 @@ MainWindow::MainWindow(QWidget *parent)
     connectManagers();
     setUpToolBar();
     connectActions();
+    if (QCoreApplication::arguments().contains(QStringLiteral("-f")))
+        runFirmwareToolOnly();
 }
 
 MainWindow::~MainWindow()
@@ -58,6 +63,7 @@ void MainWindow::createManagers()
     NotImportedBox::showOver(this, importer);
     xmlManager = new XMLManager(this, ui->profileNamesList, importer, generator);
     hexManager = new HEXManager(this, ui->profileNamesList, generator, importer);
+    hardwareDropdown = new HardwareDropdown(generator, this);
 }
 
 // Slots run in the order their connections were made, and the program relies on it.
@@ -66,6 +72,8 @@ void MainWindow::connectManagers()
     connect(this, &MainWindow::exportToXML, xmlManager, &XMLManager::on_exportAsXMLButtonClicked);
     connect(this, &MainWindow::importFromXML, xmlManager, &XMLManager::on_importFromXMLButtonClicked);
     connect(generator, &HParser::Generator::strictVQFileLoaded, hexManager, &HEXManager::importFSElements);
+    connect(generator, &HParser::Generator::strictVQFileLoaded, hardwareDropdown, &HardwareDropdown::disable);
+    connect(generator, &HParser::Generator::masterVQFileLoaded, hardwareDropdown, &HardwareDropdown::enable);
     connect(xmlManager, &XMLManager::unitSettingsRead_xml, this, &MainWindow::unitSettingsRead);
     connect(hexManager, &HEXManager::sortedFSElements, generator, &HParser::Generator::chooseNewVQFile);
 }
@@ -87,6 +95,23 @@ void MainWindow::on_actionHelp()
 void MainWindow::on_actionAbout()
 {
     MessageDialogs::showAbout(this);
+}
+
+void MainWindow::on_actionAboutDevice()
+{
+    // A new one each time; it frees itself when closed.
+    auto *stats = new DisplayUnitStats(generator, this);
+    stats->setWindowTitle(QStringLiteral("Device Stats"));
+    stats->show();
+}
+
+void MainWindow::on_flashFirmware()
+{
+    // It shows itself, application-modal, and frees itself when closed.
+    auto *tool = new FirmwareTool::BrenmoraFirmwareToolWindow(this);
+    connect(tool, &FirmwareTool::BrenmoraFirmwareToolWindow::flashed, this, &MainWindow::reloadBundle);
+    connect(tool, &FirmwareTool::BrenmoraFirmwareToolWindow::resetBrenmoraSignalFT, this,
+            &MainWindow::onDisconnectAndResetWithPort);
 }
 
 void MainWindow::on_actionExit()

@@ -6,6 +6,7 @@
 #include <QString>
 
 class BundleLoader;
+class HardwareDropdown;
 class QAction;
 class QResizeEvent;
 
@@ -56,7 +57,9 @@ public slots:
     void errorDownloadingUpdates();
     void on_actionHelp();
     void on_actionAbout();
+    void on_actionAboutDevice();
     void on_actionExit();
+    void on_flashFirmware();
     void disableToolbarActions(bool disable);
     void brenmoraConnected(bool connected);
     void unitSettingsRead(bool available);
@@ -76,6 +79,7 @@ private:
     static void runSelfTests();
     static void enterDataFolder();
     void checkInstalledFiles() const;
+    [[noreturn]] void runFirmwareToolOnly();
     void loadBundle();
     void parseMasterFile();
     void setUpForm();
@@ -96,6 +100,7 @@ private:
     ImportProfiles::ImportProfilesMain *importer = nullptr;
     XMLGeneratorParser::XMLManager *xmlManager = nullptr;
     HEXGeneratorParser::HEXManager *hexManager = nullptr;
+    HardwareDropdown *hardwareDropdown = nullptr;
     QAction *saveDataAction = nullptr;
     QAction *readDataAction = nullptr;
     QAction *connectAction = nullptr;

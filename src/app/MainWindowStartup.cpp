@@ -1,8 +1,10 @@
 #include "MainWindow.h"
 
+#include "BrenmoraFirmwareToolWindow.h"
 #include "BundleLoader.h"
 #include "BundleLoaderPrompts.h"
 #include "Fatal.h"
+#include "FirmwareFlasher.h"
 #include "Generator.h"
 #include "GlobalConstants.h"
 #include "HexUtility.h"
@@ -11,6 +13,7 @@
 #include "VersionStringTests.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 
 #include <cstdlib>
@@ -21,7 +24,7 @@ const QString DATA_FOLDER_NAME = QStringLiteral("Brenmora Software Suite Files")
 const QString SAVED_PROFILES_FOLDER_NAME = QStringLiteral("saved_profiles");
 const QString FLASHER_FILE_NAME = QStringLiteral("vrel.exe");
 
-enum ExitCode { installationError = 1 };
+enum ExitCode { firmwareToolClosed = 0, installationError = 1, firmwareNotFlashed = 2 };
 
 // The box is shown before the window exists; nothing partial is left behind.
 [[noreturn]] void endWithInstallationError(int (*showBox)(QWidget *))
@@ -69,6 +72,23 @@ void MainWindow::checkInstalledFiles() const
         endWithInstallationError(MessageDialogs::showExecutableMissing);
     if (!QFile::exists(GlobalConstants::DEVICE_FILE_NAME))
         endWithInstallationError(MessageDialogs::showDeviceFileMissing);
+}
+
+// Only the firmware tool, then the process ends: 0 once it closed after a
+// verified flash or without any, 2 when its last flash failed.
+void MainWindow::runFirmwareToolOnly()
+{
+    auto *tool = new FirmwareTool::BrenmoraFirmwareToolWindow(this);
+    // A verified flash resets the charger here too, as it does from the menu.
+    connect(tool, &FirmwareTool::BrenmoraFirmwareToolWindow::resetBrenmoraSignalFT, this,
+            &MainWindow::onDisconnectAndResetWithPort);
+    bool lastFlashFailed = false;
+    connect(tool->flasher(), &FirmwareTool::FirmwareFlasher::flashEnded, this,
+            [&lastFlashFailed](bool succeeded) { lastFlashFailed = !succeeded; });
+    QEventLoop untilClosed;
+    connect(tool, &FirmwareTool::BrenmoraFirmwareToolWindow::closed, &untilClosed, &QEventLoop::quit);
+    untilClosed.exec();
+    std::exit(lastFlashFailed ? firmwareNotFlashed : firmwareToolClosed);
 }
 
 void MainWindow::parseMasterFile()

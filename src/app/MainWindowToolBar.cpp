@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "HEXManager.h"
+#include "HardwareDropdown.h"
 #include "MainWindowForm.h"
 
 #include <QAction>
@@ -51,6 +52,7 @@ void MainWindow::setUpToolBar()
     modelLabel->setFont(labelFont);
     toolBar->addWidget(modelLabel);
     toolBar->addWidget(spacer(toolBar, QSizePolicy::Fixed, 8));
+    toolBar->addWidget(hardwareDropdown);
     toolBar->addWidget(spacer(toolBar, QSizePolicy::Fixed, 15));
     auto *logo = new QLabel(toolBar);
     logo->setPixmap(QPixmap(QStringLiteral(":/new/images/tavik_logo.png")));
@@ -69,9 +71,11 @@ void MainWindow::connectActions()
     connect(ui->actionImportXML, &QAction::triggered, this, &MainWindow::on_importFromXMLButtonClicked);
     connect(ui->actionConnectToBren, &QAction::triggered, this, &MainWindow::onConnect);
     connect(ui->actionDisconnectAndRestart, &QAction::triggered, this, &MainWindow::onDisconnectAndReset);
+    connect(ui->actionFlashFirmware, &QAction::triggered, this, &MainWindow::on_flashFirmware);
     connect(ui->actionExit, &QAction::triggered, this, &MainWindow::on_actionExit);
     connect(ui->actionHelp_2, &QAction::triggered, this, &MainWindow::on_actionHelp);
     connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::on_actionAbout);
+    connect(ui->actionAboutDevice, &QAction::triggered, this, &MainWindow::on_actionAboutDevice);
     connect(ui->actionImportHEX, &QAction::triggered, hexManager, &HEXGeneratorParser::HEXManager::on_importFromHEXButtonClicked);
 
     connect(ui->saveProfilesXML, &QPushButton::clicked, this, &MainWindow::exportProfilesXML);

@@ -120,6 +120,10 @@ void tst_Startup::startUp_data()
         << QStringList{}
         << QList<Step>{{QStringLiteral("^Software Update Required$"), QStringLiteral("1.200"), {QStringLiteral("Return")}}, declineDownload, okMasterMissing}
         << 1 << false;
+    QTest::newRow("-f after another argument: the firmware tool alone, closed")
+        << installed << QStringList{QStringLiteral("-x"), QStringLiteral("-f")}
+        << QList<Step>{{QStringLiteral("^Brenmora Firmware Tool$"), QString(), {QStringLiteral("Up"), QStringLiteral("Return")}, true}}
+        << 0 << true;
     QTest::newRow("-F is no firmware-only mode")
         << installed << QStringList{QStringLiteral("-F")} << QList<Step>{exitByMenu} << 0 << true;
     QTest::newRow("--f is no firmware-only mode")

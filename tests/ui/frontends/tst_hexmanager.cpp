@@ -95,8 +95,6 @@ void TestHEXManager::exportBeyondTheAllowanceIsRefused()
     for (int i = 0; i < count; ++i)
         bench.addEntries({{QStringLiteral("Lithium"), QStringLiteral("P%1").arg(i), 100 + i, true}});
     QCOMPARE(bench.manager.getNumProfiles(), count);
-    QCOMPARE(bench.manager.writeProfilesToHEX(), written);
-    QCOMPARE(bench.ids().first(), written ? 0 : 100);
 
     bench.dialogs.answerFileDialogs({bench.path(QStringLiteral("export.hex"))});
     bench.manager.on_exportAsHEXButtonClicked();

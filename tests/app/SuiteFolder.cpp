@@ -1,0 +1,30 @@
+#include "SuiteFolder.h"
+
+#include "SimulatedCharger.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+SuiteFolder::SuiteFolder()
+    : m_previous(QDir::currentPath())
+{
+    m_valid = m_root.isValid() && QDir(m_root.path()).mkdir(QStringLiteral("Brenmora Software Suite Files"))
+        && QFile::copy(TestSupport::buildDataDir() + QStringLiteral("/v1.010.brenmora"), filePath(QStringLiteral("v1.010.brenmora")))
+        && SimulatedCharger::installFlasher(dataDir()) && QDir::setCurrent(m_root.path());
+}
+
+SuiteFolder::~SuiteFolder()
+{
+    QDir::setCurrent(m_previous);
+}
+
+QString SuiteFolder::dataDir() const
+{
+    return QDir(m_root.path()).filePath(QStringLiteral("Brenmora Software Suite Files"));
+}
+
+QString SuiteFolder::filePath(const QString &name) const
+{
+    return QDir(dataDir()).filePath(name);
+}

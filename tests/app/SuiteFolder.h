@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A folder from which the suite starts as it does after installation: the data
+// folder "Brenmora Software Suite Files" below it holds the sample bundle and
+// the flasher stand-in as "vrel.exe". The working directory is the folder
+// while this lives (start-up enters the data folder) and is put back after.
+class SuiteFolder
+{
+public:
+    SuiteFolder();
+    ~SuiteFolder();
+    SuiteFolder(const SuiteFolder &) = delete;
+    SuiteFolder &operator=(const SuiteFolder &) = delete;
+
+    bool isValid() const { return m_valid; }
+    QString dataDir() const;
+    QString filePath(const QString &name) const;
+
+private:
+    QTemporaryDir m_root;
+    QString m_previous;
+    bool m_valid = false;
+};

@@ -1,0 +1,256 @@
+// The main window as start-up leaves it: its tool bar, its connected look, the
+// disconnect it announces, bundle reloads and the layout rule.
+#include "DialogSeam.h"
+#include "Generator.h"
+#include "HardwareDropdown.h"
+#include "MainWindow.h"
+#include "SuiteFolder.h"
+
+#include <QAction>
+#include <QDir>
+#include <QToolBar>
+#include <QtTest>
+
+class tst_MainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void startsInTheDataFolder();
+    void toolBar();
+    void connectedLook();
+    void disconnectAnnouncedOnce_data();
+    void disconnectAnnouncedOnce();
+    void reloadBundleAsAFreshLoad();
+    void importCarriesDeviceSettingsFlag();
+    void deviceStatsEachTime();
+    void layoutRule_data();
+    void layoutRule();
+
+private:
+    QAction *toolAction(const QString &text) const;
+
+    std::unique_ptr<SuiteFolder> folder;
+    std::unique_ptr<MainWindow> window;
+};
+
+void tst_MainWindow::init()
+{
+    folder = std::make_unique<SuiteFolder>();
+    QVERIFY(folder->isValid());
+    window = std::make_unique<MainWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void tst_MainWindow::cleanup()
+{
+    window.reset();
+    folder.reset();
+}
+
+QAction *tst_MainWindow::toolAction(const QString &text) const
+{
+    for (QAction *action : window->findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+void tst_MainWindow::startsInTheDataFolder()
+{
+    QCOMPARE(QDir::currentPath(), QDir(folder->dataDir()).canonicalPath());
+    for (const char *name : {"master.vq", "device.txt", "setting_tooltips.txt", "saved_profiles"})
+        QVERIFY2(QFile::exists(folder->filePath(QLatin1String(name))), name);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Brenmora Software Suite For Firmware v1.0+"));
+    QVERIFY(window->settingsGenerator()->isMasterFile());
+}
+
+void tst_MainWindow::toolBar()
+{
+    const QStringList expected{QStringLiteral("Connect"), QStringLiteral("Disconnect"), QStringLiteral("Read Data"),
+                               QStringLiteral("Save Data")};
+    const QStringList tips{QStringLiteral("Connect to Brenmora"), QStringLiteral("Disconnect and Restart Brenmora"),
+                           QStringLiteral("Read Data from Brenmora"), QStringLiteral("Save Data to Brenmora")};
+    for (int i = 0; i < expected.size(); ++i) {
+        QAction *action = toolAction(expected.at(i));
+        QVERIFY2(action, qPrintable(expected.at(i)));
+        QCOMPARE(action->toolTip(), tips.at(i));
+        QCOMPARE(action->isEnabled(), i == 0);
+    }
+    auto *bar = window->findChild<QToolBar *>(QStringLiteral("mainToolBar"));
+    QVERIFY(!bar->isMovable());
+    QVERIFY(!bar->isFloatable());
+    QCOMPARE(bar->iconSize(), QSize(20, 20));
+    QVERIFY(window->findChild<QWidget *>(QStringLiteral("statusBar"))->isHidden());
+    // The charger model sits in the tool bar, selectable while no charger's own model is loaded.
+    auto *model = window->findChild<HardwareDropdown *>();
+    QVERIFY(model);
+    QCOMPARE(model->parentWidget(), bar);
+    QVERIFY(model->isEnabled());
+}
+
+void tst_MainWindow::connectedLook()
+{
+    QSignalSpy disconnects(window.get(), &MainWindow::disconnectBrenmora);
+    window->brenmoraConnected(false);
+    QCOMPARE(disconnects.count(), 0);
+
+    window->brenmoraConnected(true);
+    QAction *connect = toolAction(QStringLiteral("Connected!"));
+    QVERIFY(connect);
+    QVERIFY(!connect->isEnabled());
+    QCOMPARE(connect->toolTip(), QStringLiteral("Connected!"));
+    for (const QString &text : {QStringLiteral("Disconnect"), QStringLiteral("Read Data"), QStringLiteral("Save Data")})
+        QVERIFY2(toolAction(text)->isEnabled(), qPrintable(text));
+    const auto menuAction = [this](const char *name) { return window->findChild<QAction *>(QLatin1String(name)); };
+    QVERIFY(!menuAction("actionConnectToBren")->isEnabled());
+    for (const char *name : {"actionDisconnectAndRestart", "actionWriteProfiles", "actionReadProfiles", "actionAboutDevice",
+                             "actionImportHEX", "actionExportHEX"})
+        QVERIFY2(menuAction(name)->isEnabled(), name);
+    window->brenmoraConnected(true);
+    QCOMPARE(disconnects.count(), 0);
+
+    window->brenmoraConnected(false);
+    QCOMPARE(disconnects.count(), 1);
+    QVERIFY(toolAction(QStringLiteral("Connect"))->isEnabled());
+    QVERIFY(!toolAction(QStringLiteral("Save Data"))->isEnabled());
+    QVERIFY(!menuAction("actionWriteProfiles")->isEnabled());
+}
+
+// The link reports the disconnect as well (settingsRead(false)); the master
+// structure is parsed once all the same.
+void tst_MainWindow::disconnectAnnouncedOnce_data()
+{
+    QTest::addColumn<bool>("withPort");
+    QTest::addColumn<bool>("wasConnected");
+    QTest::newRow("disconnect, connected") << false << true;
+    QTest::newRow("disconnect, not connected") << false << false;
+    QTest::newRow("reset after a flash, connected") << true << true;
+    QTest::newRow("reset after a flash, not connected") << true << false;
+}
+
+void tst_MainWindow::disconnectAnnouncedOnce()
+{
+    QFETCH(bool, withPort);
+    QFETCH(bool, wasConnected);
+    window->brenmoraConnected(wasConnected);
+    QStringList order;
+    connect(window.get(), &MainWindow::disconnectBrenmora, this, [&] { order << QStringLiteral("disconnect"); });
+    connect(window.get(), &MainWindow::resetBrenmoraSignal, this, [&] { order << QStringLiteral("reset"); });
+    connect(window.get(), &MainWindow::resetBrenmoraWithPort, this,
+            [&](const QString &port) { order << QStringLiteral("reset ") + port; });
+    QSignalSpy reparsed(window->settingsGenerator(), &HParser::Generator::masterVQFileLoaded);
+
+    if (withPort)
+        window->onDisconnectAndResetWithPort(QStringLiteral("\\\\.\\COM3"));
+    else
+        window->onDisconnectAndReset();
+    window->brenmoraConnected(false);
+
+    const QStringList expected = withPort ? QStringList{QStringLiteral("reset \\\\.\\COM3"), QStringLiteral("disconnect")}
+                                          : QStringList{QStringLiteral("disconnect"), QStringLiteral("reset")};
+    QCOMPARE(order, expected);
+    QCOMPARE(reparsed.count(), 1);
+    QVERIFY(toolAction(QStringLiteral("Connect"))->isEnabled());
+}
+
+void tst_MainWindow::reloadBundleAsAFreshLoad()
+{
+    QSignalSpy reparsed(window->settingsGenerator(), &HParser::Generator::masterVQFileLoaded);
+    // As after a charger's own model was loaded.
+    window->findChild<HardwareDropdown *>()->disable();
+    QFile::remove(folder->filePath(QStringLiteral("model4.vq")));
+    window->reloadBundle();
+    QCOMPARE(reparsed.count(), 1);
+    QVERIFY(QFile::exists(folder->filePath(QStringLiteral("model4.vq"))));
+    // The selector is free again, as after a fresh start.
+    QVERIFY(window->findChild<HardwareDropdown *>()->isEnabled());
+    QVERIFY(window->settingsGenerator()->isMasterFile());
+}
+
+void tst_MainWindow::importCarriesDeviceSettingsFlag()
+{
+    QSignalSpy imports(window.get(), &MainWindow::importFromXML);
+    DialogSeam::ScopedAnswerer answerer;
+    window->on_importFromXMLButtonClicked();
+    window->unitSettingsRead(true);
+    window->findChild<QAction *>(QStringLiteral("actionImportXML"))->trigger();
+    QCOMPARE(imports.count(), 2);
+    QCOMPARE(imports.at(0).at(0).toBool(), false);
+    QCOMPARE(imports.at(1).at(0).toBool(), true);
+    // Each reached the XML manager, which asked for a file.
+    QCOMPARE(answerer.fileDialogs.size(), 2);
+    QVERIFY(!answerer.fileDialogs.at(0).save);
+}
+
+void tst_MainWindow::deviceStatsEachTime()
+{
+    window->brenmoraConnected(true);
+    QAction *stats = window->findChild<QAction *>(QStringLiteral("actionAboutDevice"));
+    stats->trigger();
+    stats->trigger();
+    const QList<QDialog *> shown = window->findChildren<QDialog *>(QStringLiteral("DisplayUnitStats"));
+    QCOMPARE(shown.size(), 2);
+    for (QDialog *dialog : shown) {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Device Stats"));
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!dialog->isModal());
+        QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
+    }
+}
+
+void tst_MainWindow::layoutRule_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("deviceSettingsView");
+    QTest::newRow("minimum, profile view") << QSize(700, 350) << false;
+    QTest::newRow("large, profile view") << QSize(1100, 900) << false;
+    QTest::newRow("large, device-settings view") << QSize(1100, 900) << true;
+}
+
+void tst_MainWindow::layoutRule()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, deviceSettingsView);
+    const auto w = [this](const char *name) { return window->findChild<QWidget *>(QLatin1String(name)); };
+    w("editProfileButton")->setVisible(!deviceSettingsView);
+    const QRect editBefore = w("editProfileButton")->geometry();
+    const QRect paneBefore = w("settingsList")->geometry();
+
+    window->resize(size);
+    QCOMPARE(window->size(), size);
+    const int width = size.width();
+    const int height = size.height();
+
+    const QRect view = w("viewDeviceSettings")->geometry();
+    QCOMPARE(view.top(), height - 88);
+    QCOMPARE(w("profileNamesList")->height(), height - view.height() - 120);
+    QCOMPARE(w("profileNameUpButton")->geometry(), QRect(5, height - 81 - view.height(), 98, 21));
+    QCOMPARE(w("profileNameDownButton")->geometry(), QRect(107, height - 81 - view.height(), 98, 21));
+    const QRect pane = w("settingsList")->geometry();
+    // Once laid out at start, the pane's bottom stands at H - 57 ever after.
+    QCOMPARE(pane, QRect(QPoint(210, 4), QPoint(210 + width - 216 - 1, height - 57)));
+    const int centre = 210 + (pane.right() - 210) / 2;
+    QCOMPARE(w("editProfileButton")->geometry(), editBefore.translated(pane.right() - paneBefore.right(), 0));
+    QCOMPARE(w("profileSettingsName")->x(), centre - 85 - 15);
+    QCOMPARE(w("profileSettingsDescription")->x(), centre - 85 - 15);
+    QCOMPARE(w("containerScroll")->x(), centre - 225);
+    QCOMPARE(w("unitSettingsDisplay")->x(), centre - 475 / 2);
+    const QRect save = w("saveChangesButton")->geometry();
+    QCOMPARE(save.right(), centre - 8);
+    const QRect edit = w("editProfileButton")->geometry();
+    const QRect cancel = w("cancelChangesButton")->geometry();
+    if (deviceSettingsView)
+        QCOMPARE(cancel, QRect(centre + 7, save.top(), save.width(), save.height()));
+    else
+        QCOMPARE(cancel, QRect(edit.left(), edit.bottom() + 4, edit.width(), 21));
+    QCOMPARE(w("resetDefaults")->geometry().right(), cancel.left() + save.width() - 1);
+    // Both move down together: their bottoms stay as far apart as in the form.
+    QCOMPARE(w("resetDefaults")->geometry().bottom() - save.bottom(), 613 - 640);
+}
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_mainwindow.moc"
