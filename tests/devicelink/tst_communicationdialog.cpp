@@ -48,6 +48,7 @@ private slots:
     void modes();
     void failedSaveDataShowsOneBox_data();
     void failedSaveDataShowsOneBox();
+    void saveDataWritesAnErasedChargerAgain();
     void closingIsRefusedWhileWriting();
     void closingDuringTheFirstReadWritesNothing();
 };
@@ -162,6 +163,33 @@ void TestCommunicationDialog::failedSaveDataShowsOneBox()
     // Only a write that reached the charger clears the marks; the list stays as it was.
     const QString second = memory == holdsNew ? QStringLiteral("Edited NiMH") : QStringLiteral("Edited NiMH**");
     QCOMPARE(bench.titles(), QStringList({"Fast Li", second, "Car battery"}));
+}
+
+void TestCommunicationDialog::saveDataWritesAnErasedChargerAgain()
+{
+    LinkBench bench;
+    connectAndEdit(bench);
+    bench.charger.queueFault(QStringLiteral("none"));
+    bench.charger.queueFault(QStringLiteral("none"));
+    bench.charger.queueFault(QStringLiteral("exit 1"));
+    bench.letDialogsRun();
+    bench.link.on_writeButtonPressed();
+    QTRY_VERIFY_WITH_TIMEOUT(!bench.openDialog<CommunicationDialog>(), RUN_LIMIT_MS);
+    QCOMPARE(bench.profileArea(), erasedImage());
+    QSignalSpy written(&bench.link, &UploadDownloadManager::settingsWrite);
+
+    // As the failure box says: Save Data again.
+    bench.letDialogsRun();
+    bench.link.on_writeButtonPressed();
+    CommunicationDialog *dialog = bench.openDialog<CommunicationDialog>();
+    QVERIFY(dialog);
+    QTRY_COMPARE_WITH_TIMEOUT(LinkBench::label(dialog, "status"), QStringLiteral("Success!"), RUN_LIMIT_MS);
+
+    QCOMPARE(boolsOf(written), QList<bool>({true}));
+    QCOMPARE(bench.titles(), QStringList({"Fast Li", "Edited NiMH", "Car battery"}));
+    QCOMPARE(bench.dialogs.boxes.size(), 1);
+    QVERIFY(bench.profileArea() != erasedImage());
+    LinkBench::button(dialog)->click();
 }
 
 void TestCommunicationDialog::closingIsRefusedWhileWriting()
