@@ -110,6 +110,18 @@ void StructSetting::storeStringValue(const QString &value)
     m_stringValue = value;
 }
 
+void StructSetting::takeValueOf(const StructSetting *source)
+{
+    if (!source || source->settingType() != settingType())
+        return;
+    if (m_value == source->m_value && m_boolValue == source->m_boolValue && m_stringValue == source->m_stringValue)
+        return;
+    m_value = source->m_value;
+    m_boolValue = source->m_boolValue;
+    m_stringValue = source->m_stringValue;
+    emit valueChanged();
+}
+
 void StructSetting::resetToDefault()
 {
     switch (settingType()) {

@@ -70,6 +70,9 @@ public:
     void setStringValue(const QString &value);
     // Stores the text as it is, without the cut and without valueChanged() (image and XML import).
     void storeStringValue(const QString &value);
+    // Takes the value of a setting of the same kind exactly as it is there: no limits,
+    // rounding, cut or default. Announces valueChanged() when the value changes.
+    void takeValueOf(const StructSetting *source);
     void resetToDefault();
     // Ignored by a basic setting; leaving advanced view resets the value to its default.
     void setAdvancedView(bool on);

@@ -3,7 +3,10 @@
 #include "Formula.h"
 #include "StructSetting.h"
 
+#include <QSignalBlocker>
+
 #include <algorithm>
+#include <vector>
 
 namespace HParser {
 
@@ -120,6 +123,31 @@ StructSettings *StructSettings::cloneWithValues() const
         }
     }
     return copy;
+}
+
+StructSettings *StructSettings::cloneWithExactValues() const
+{
+    StructSettings *copy = clone();
+    copy->initialize();
+    for (StructSetting *setting : copy->m_settingsList)
+        setting->setAdvancedViewFlag(true);
+    copy->takeExactValuesFrom(this);
+    return copy;
+}
+
+void StructSettings::takeExactValuesFrom(const StructSettings *source)
+{
+    // The values come from one consistent moment of source: no formula has anything to re-apply.
+    std::vector<QSignalBlocker> quietFormulas;
+    for (StructSetting *setting : m_settingsList) {
+        if (setting->settingType() != StructSetting::numType)
+            continue;
+        for (Formula *formula : {setting->minFormula(), setting->maxFormula(), setting->multiplierFormula(),
+                                 setting->decimalsFormula(), setting->defaultFormula()})
+            quietFormulas.emplace_back(formula);
+    }
+    for (StructSetting *setting : m_settingsList)
+        setting->takeValueOf(source->getSetting(setting->name()));
 }
 
 QList<StructSetting *> StructSettings::getSettingsInDependencyOrder() const

@@ -50,6 +50,13 @@ public:
     StructSettings *clone() const;
     // An initialized copy holding this struct's values, every setting in advanced view.
     StructSettings *cloneWithValues() const;
+    // As cloneWithValues, but every value is copied exactly as it is here, whatever
+    // the order of declaration and the limits: a backup that can be put back as it was.
+    StructSettings *cloneWithExactValues() const;
+    // Every setting takes the value of its same-named setting in source exactly
+    // (StructSetting::takeValueOf). Formulas do not re-apply values on the way, so a
+    // limit met before the setting it names is restored cannot pull a value in.
+    void takeExactValuesFrom(const StructSettings *source);
 
     // Settings whose formula members come earlier first, in one pass; the rest after them.
     QList<StructSetting *> getSettingsInDependencyOrder() const;

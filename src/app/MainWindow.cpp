@@ -2,6 +2,7 @@
 
 #include "BrenmoraFirmwareToolWindow.h"
 #include "BundleLoader.h"
+#include "ConfigFile.h"
 #include "DialogSeam.h"
 #include "DisplayUnitStats.h"
 #include "Generator.h"
@@ -10,6 +11,8 @@
 #include "ImportProfilesMain.h"
 #include "MainWindowForm.h"
 #include "MessageDialogs.h"
+#include "NewFirmwareChecker.h"
+#include "NewFirmwareCheckerManager.h"
 #include "NotImportedBox.h"
 #include "XMLManager.h"
 
@@ -40,10 +43,12 @@ MainWindow::MainWindow(QWidget *parent)
     connectActions();
     if (QCoreApplication::arguments().contains(QStringLiteral("-f")))
         runFirmwareToolOnly();
+    QTimer::singleShot(0, this, &MainWindow::readConfigFile);
 }
 
 MainWindow::~MainWindow()
 {
+    delete updateChecker;
     delete ui;
 }
 
@@ -63,6 +68,8 @@ void MainWindow::createManagers()
     NotImportedBox::showOver(this, importer);
     xmlManager = new XMLManager(this, ui->profileNamesList, importer, generator);
     hexManager = new HEXManager(this, ui->profileNamesList, generator, importer);
+    configFile = new ConfigFile(this);
+    updateCheckerManager = new NewFirmwareChecker::NewFirmwareCheckerManager(this);
     hardwareDropdown = new HardwareDropdown(generator, this);
 }
 
@@ -76,6 +83,48 @@ void MainWindow::connectManagers()
     connect(generator, &HParser::Generator::masterVQFileLoaded, hardwareDropdown, &HardwareDropdown::enable);
     connect(xmlManager, &XMLManager::unitSettingsRead_xml, this, &MainWindow::unitSettingsRead);
     connect(hexManager, &HEXManager::sortedFSElements, generator, &HParser::Generator::chooseNewVQFile);
+    connect(configFile, &ConfigFile::parsed, this, &MainWindow::checkForUpdates);
+    connect(updateCheckerManager, &NewFirmwareChecker::NewFirmwareCheckerManager::newBundle, this, &MainWindow::reloadBundle);
+}
+
+void MainWindow::readConfigFile()
+{
+    configFile->checkFile();
+}
+
+void MainWindow::checkForUpdates()
+{
+    if (!configFile->isAutomatic())
+        return;
+    // Only the newest check answers; an older one still under way is dropped.
+    if (updateChecker) {
+        updateChecker->disconnect(this);
+        updateChecker->deleteLater();
+    }
+    updateChecker = new NewFirmwareChecker::NewFirmwareChecker;
+    connect(updateChecker, &NewFirmwareChecker::NewFirmwareChecker::infoDownloaded, this, &MainWindow::newUpdateInfo);
+    connect(updateChecker, &NewFirmwareChecker::NewFirmwareChecker::firmwareDownloaded, this, &MainWindow::newFirmware);
+    connect(updateChecker, &NewFirmwareChecker::NewFirmwareChecker::error, this, &MainWindow::errorDownloadingUpdates);
+    updateChecker->start();
+}
+
+void MainWindow::newUpdateInfo()
+{
+    if (updateChecker->isNewSoftwareAvailable())
+        MessageDialogs::showNewSoftware(this);
+    if (!updateChecker->isNewFirmwareAvailable())
+        return;
+    QMessageBox question(QMessageBox::Question, QStringLiteral("New Firmware!"),
+                         QStringLiteral("There is a new version of firmware available! Would you like to download it?"),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    if (DialogSeam::exec(question) == QMessageBox::Yes)
+        updateChecker->downloadFirmware();
+}
+
+void MainWindow::newFirmware()
+{
+    MessageDialogs::showNewFirmware(this);
+    reloadBundle();
 }
 
 void MainWindow::errorDownloadingUpdates()

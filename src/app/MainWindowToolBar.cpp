@@ -1,8 +1,10 @@
 #include "MainWindow.h"
 
+#include "ConfigFile.h"
 #include "HEXManager.h"
 #include "HardwareDropdown.h"
 #include "MainWindowForm.h"
+#include "NewFirmwareCheckerManager.h"
 
 #include <QAction>
 #include <QIcon>
@@ -71,6 +73,11 @@ void MainWindow::connectActions()
     connect(ui->actionImportXML, &QAction::triggered, this, &MainWindow::on_importFromXMLButtonClicked);
     connect(ui->actionConnectToBren, &QAction::triggered, this, &MainWindow::onConnect);
     connect(ui->actionDisconnectAndRestart, &QAction::triggered, this, &MainWindow::onDisconnectAndReset);
+    connect(ui->actionCheckNewSoftware, &QAction::triggered, updateCheckerManager,
+            &NewFirmwareChecker::NewFirmwareCheckerManager::onCheckForSoftwareUpdates);
+    connect(ui->actionCheckNewFirmware, &QAction::triggered, updateCheckerManager,
+            &NewFirmwareChecker::NewFirmwareCheckerManager::on_checkFirmwareButtonPressed);
+    connect(ui->actionChangeAutoUpdates, &QAction::triggered, configFile, &ConfigFile::editFile);
     connect(ui->actionFlashFirmware, &QAction::triggered, this, &MainWindow::on_flashFirmware);
     connect(ui->actionExit, &QAction::triggered, this, &MainWindow::on_actionExit);
     connect(ui->actionHelp_2, &QAction::triggered, this, &MainWindow::on_actionHelp);

@@ -62,6 +62,29 @@ void letDialogsRun(ScopedAnswerer &answerer, int count = 1)
         answerer.answerDialog([](QDialog &) { return DialogSeam::letItRun; });
 }
 
+// A dialog over a window, shown through the seam and worked by the test.
+struct DialogUnderTest
+{
+    DialogUnderTest()
+        : dialog(new UpdateCheckerDialog(&window))
+        , newBundle(dialog.data(), &UpdateCheckerDialog::newBundle)
+    {
+        letDialogsRun(answerer);
+    }
+
+    // Presses the main button and waits until the dialog is gone.
+    bool close()
+    {
+        mainButton(dialog)->click();
+        return QTest::qWaitFor([this] { return dialog.isNull(); }, WAIT_MS);
+    }
+
+    QWidget window;
+    ScopedAnswerer answerer;
+    QPointer<UpdateCheckerDialog> dialog;
+    QSignalSpy newBundle;
+};
+
 } // namespace
 
 class TestUpdateCheckerDialog : public QObject
@@ -142,11 +165,8 @@ void TestUpdateCheckerDialog::firmwareCheck()
     fixture.server.answer(UpdateServerFixture::BUNDLE_PATH, bundleAnswer);
     fixture.server.answer("/files/moved.brenmora", UpdateServerFixture::BUNDLE_BYTES);
     UpdateServerFixture::writeFile(QStringLiteral("v1.3.brenmora"), OLD_BUNDLE);
-    QWidget window;
-    ScopedAnswerer answerer;
-    letDialogsRun(answerer);
-    QPointer<UpdateCheckerDialog> dialog = new UpdateCheckerDialog(&window);
-    QSignalSpy newBundle(dialog.data(), &UpdateCheckerDialog::newBundle);
+    DialogUnderTest shown;
+    UpdateCheckerDialog *dialog = shown.dialog;
 
     dialog->checkForFirmwareUpdates();
     QVERIFY(waitUntilFinished(dialog));
@@ -155,15 +175,14 @@ void TestUpdateCheckerDialog::firmwareCheck()
     QTEST(textOf(dialog, "latestVersion"), "latest");
     QTEST(textOf(dialog, "status"), "status");
     QTEST(barOf(dialog), "bar");
-    QTEST(titlesOf(answerer.boxes), "boxes");
-    QCOMPARE(newBundle.count(), saved ? 1 : 0);
+    QTEST(titlesOf(shown.answerer.boxes), "boxes");
+    QCOMPARE(shown.newBundle.count(), saved ? 1 : 0);
     QCOMPARE(UpdateServerFixture::readFile(QStringLiteral("v1.3.brenmora")),
              saved ? UpdateServerFixture::BUNDLE_BYTES : OLD_BUNDLE);
     QCOMPARE(QDir::current().entryList(QDir::Files), QStringList{QStringLiteral("v1.3.brenmora")});
     fixture.verifyRequests(fixture.server.requests.size());
 
-    mainButton(dialog)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), WAIT_MS);
+    QVERIFY(shown.close());
 }
 
 void TestUpdateCheckerDialog::startsBusy_data()
@@ -185,10 +204,8 @@ void TestUpdateCheckerDialog::startsBusy()
     QFETCH(bool, software);
     UpdateServerFixture fixture;
     fixture.server.answer(UpdateServerFixture::INFO_PATH, Answer{200, fixture.document(), {}, Delivery::Held, 10});
-    QWidget window;
-    ScopedAnswerer answerer;
-    letDialogsRun(answerer);
-    QPointer<UpdateCheckerDialog> dialog = new UpdateCheckerDialog(&window);
+    DialogUnderTest shown;
+    UpdateCheckerDialog *dialog = shown.dialog;
 
     if (software)
         dialog->checkForSoftwareUpdates();
@@ -206,13 +223,12 @@ void TestUpdateCheckerDialog::startsBusy()
     QCOMPARE(barOf(dialog), QStringLiteral("0/0/0"));
     QCOMPARE(mainButton(dialog)->text(), QStringLiteral("Cancel"));
     // The seam hands the shown dialog to the test a turn later.
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.dialogs.size(), 1, WAIT_MS);
-    QCOMPARE(answerer.dialogs.first().objectName, QStringLiteral("NewFirmwareCheckerDialog"));
-    QVERIFY(!answerer.dialogs.first().modal);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.answerer.dialogs.size(), 1, WAIT_MS);
+    QCOMPARE(shown.answerer.dialogs.first().objectName, QStringLiteral("NewFirmwareCheckerDialog"));
+    QVERIFY(!shown.answerer.dialogs.first().modal);
 
-    mainButton(dialog)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), WAIT_MS);
-    QVERIFY(answerer.boxes.isEmpty());
+    QVERIFY(shown.close());
+    QVERIFY(shown.answerer.boxes.isEmpty());
 }
 
 // Cancel during the download closes the dialog; what arrived is dropped and
@@ -224,11 +240,8 @@ void TestUpdateCheckerDialog::cancelDuringDownloadSavesNothing()
     fixture.server.answer(UpdateServerFixture::BUNDLE_PATH,
                           Answer{200, UpdateServerFixture::BUNDLE_BYTES, {}, Delivery::Held, 12});
     UpdateServerFixture::writeFile(QStringLiteral("v1.3.brenmora"), OLD_BUNDLE);
-    QWidget window;
-    ScopedAnswerer answerer;
-    letDialogsRun(answerer);
-    QPointer<UpdateCheckerDialog> dialog = new UpdateCheckerDialog(&window);
-    QSignalSpy newBundle(dialog.data(), &UpdateCheckerDialog::newBundle);
+    DialogUnderTest shown;
+    UpdateCheckerDialog *dialog = shown.dialog;
     QSignalSpy holding(&fixture.server, &LoopbackHttpServer::holding);
 
     dialog->checkForFirmwareUpdates();
@@ -238,13 +251,12 @@ void TestUpdateCheckerDialog::cancelDuringDownloadSavesNothing()
     QCOMPARE(barOf(dialog), QStringLiteral("0/0/0"));
     QCOMPARE(mainButton(dialog)->text(), QStringLiteral("Cancel"));
 
-    mainButton(dialog)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), WAIT_MS);
+    QVERIFY(shown.close());
     fixture.server.release();
     QTRY_VERIFY_WITH_TIMEOUT(!fixture.server.isHolding(), WAIT_MS);
 
-    QCOMPARE(newBundle.count(), 0);
-    QVERIFY(answerer.boxes.isEmpty());
+    QCOMPARE(shown.newBundle.count(), 0);
+    QVERIFY(shown.answerer.boxes.isEmpty());
     QCOMPARE(UpdateServerFixture::readFile(QStringLiteral("v1.3.brenmora")), OLD_BUNDLE);
     QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral("v1.3.brenmora")});
@@ -280,11 +292,8 @@ void TestUpdateCheckerDialog::softwareCheck()
     UpdateServerFixture fixture;
     fixture.server.answer(UpdateServerFixture::INFO_PATH,
                           Answer{infoStatus, fixture.document("1.3", swVersion, platform), {}, Delivery::Whole, 0});
-    QWidget window;
-    ScopedAnswerer answerer;
-    letDialogsRun(answerer);
-    QPointer<UpdateCheckerDialog> dialog = new UpdateCheckerDialog(&window);
-    QSignalSpy newBundle(dialog.data(), &UpdateCheckerDialog::newBundle);
+    DialogUnderTest shown;
+    UpdateCheckerDialog *dialog = shown.dialog;
 
     dialog->checkForSoftwareUpdates();
     QVERIFY(waitUntilFinished(dialog));
@@ -296,16 +305,15 @@ void TestUpdateCheckerDialog::softwareCheck()
     QCOMPARE(textOf(dialog, "status"), status);
     QTEST(textOf(dialog, "latestVersion"), "latest");
     QTEST(barOf(dialog), "bar");
-    QTEST(titlesOf(answerer.boxes), "boxes");
+    QTEST(titlesOf(shown.answerer.boxes), "boxes");
     const auto *statusLabel = dialog->findChild<QLabel *>(QStringLiteral("status"));
     QVERIFY(statusLabel->openExternalLinks());
     QCOMPARE(statusLabel->textInteractionFlags(), Qt::TextBrowserInteraction);
-    QCOMPARE(newBundle.count(), 0);
+    QCOMPARE(shown.newBundle.count(), 0);
     QVERIFY(QDir::current().entryList(QDir::Files).isEmpty());
     fixture.verifyRequests(1);
 
-    mainButton(dialog)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), WAIT_MS);
+    QVERIFY(shown.close());
 }
 
 void TestUpdateCheckerDialog::managerOpensDialogsOverItsWindow()
