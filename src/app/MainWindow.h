@@ -8,6 +8,8 @@
 class BundleLoader;
 class ConfigFile;
 class HardwareDropdown;
+class ProfileNamesListManager;
+class SettingsPaneManager;
 class QAction;
 class QResizeEvent;
 
@@ -110,6 +112,8 @@ private:
     ImportProfiles::ImportProfilesMain *importer = nullptr;
     XMLGeneratorParser::XMLManager *xmlManager = nullptr;
     HEXGeneratorParser::HEXManager *hexManager = nullptr;
+    SettingsPaneManager *settingsPaneManager = nullptr;
+    ProfileNamesListManager *profileListManager = nullptr;
     HardwareDropdown *hardwareDropdown = nullptr;
     ConfigFile *configFile = nullptr;
     NewFirmwareChecker::NewFirmwareCheckerManager *updateCheckerManager = nullptr;

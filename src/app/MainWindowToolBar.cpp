@@ -5,6 +5,8 @@
 #include "HardwareDropdown.h"
 #include "MainWindowForm.h"
 #include "NewFirmwareCheckerManager.h"
+#include "ProfileNamesListManager.h"
+#include "SettingsPaneManager.h"
 
 #include <QAction>
 #include <QIcon>
@@ -87,7 +89,15 @@ void MainWindow::connectActions()
 
     connect(ui->saveProfilesXML, &QPushButton::clicked, this, &MainWindow::exportProfilesXML);
     connect(ui->openProfilesXML, &QPushButton::clicked, this, &MainWindow::on_importFromXMLButtonClicked);
+    connect(ui->actionEditGlobalSettings, &QAction::triggered, settingsPaneManager,
+            qOverload<>(&SettingsPaneManager::on_viewDeviceSettingsClicked));
+    connect(ui->actionDeleteAllProfiles, &QAction::triggered, profileListManager,
+            &ProfileNamesListManager::deleteAllProfilesAskConfirmation);
     connect(ui->viewDeviceSettings, &QPushButton::clicked, this, &MainWindow::resizeMainWindow);
+    connect(ui->viewDeviceSettings, &QPushButton::clicked, settingsPaneManager,
+            qOverload<bool>(&SettingsPaneManager::on_viewDeviceSettingsClicked));
+    connect(ui->deleteAllProfiles, &QPushButton::clicked, profileListManager,
+            &ProfileNamesListManager::deleteAllProfilesAskConfirmation);
 
     connect(connectAction, &QAction::triggered, this, &MainWindow::onConnect);
     connect(disconnectAction, &QAction::triggered, this, &MainWindow::onDisconnectAndReset);

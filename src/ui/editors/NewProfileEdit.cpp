@@ -4,6 +4,7 @@
 #include "AdvancedSettingsGrid.h"
 #include "BasicSettingsGrid.h"
 #include "NameSettingsGrid.h"
+#include "PaneFit.h"
 #include "ProfileSettings.h"
 #include "StructSettings.h"
 
@@ -23,6 +24,7 @@ NewProfileEdit::NewProfileEdit(HParser::Generator *gen, ProfileSettings *profile
     ui->profileSettings->setLayout(new BasicSettingsGrid(structSettings, generator));
     auto *advancedGrid = new AdvancedSettingsGrid(structSettings, generator);
     ui->profileSettingsAdvanced->setLayout(advancedGrid);
+    PaneFit::growToFit(ui->profileSettingsAdvanced);
 
     connect(ui->editAdvanced, &QPushButton::clicked, this, &NewProfileEdit::editAdvancedSlot);
     connect(this, &NewProfileEdit::editAdvancedSignal, advancedGrid, &AdvancedSettingsGrid::editSettings);

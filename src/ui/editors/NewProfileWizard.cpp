@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMetaMethod>
+#include <QScrollArea>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -38,7 +39,7 @@ NewProfileWizard::NewProfileWizard(HParser::Generator *gen, QWidget *parent)
 // A profile not handed on goes with the wizard; editors still bound to it go first.
 NewProfileWizard::~NewProfileWizard()
 {
-    qDeleteAll(ui->editSettings->findChildren<NewProfileEdit *>(QString(), Qt::FindDirectChildrenOnly));
+    qDeleteAll(ui->editSettings->findChildren<NewProfileEdit *>());
 }
 
 void NewProfileWizard::buildChemistryPage()
@@ -75,8 +76,20 @@ void NewProfileWizard::showEditPage(const QString &chemistry)
     profile->createFromChemistry(chemistry, generator);
     ui->setChem->hide();
     ui->editSettings->show();
+    // An editor taller than the page scrolls inside it.
+    auto *editor = new NewProfileEdit(generator, profile.get());
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(editor);
+    // The page's white shows through.
+    scroll->viewport()->setAutoFillBackground(false);
+    editor->setAutoFillBackground(false);
     auto *page = new QVBoxLayout;
-    page->addWidget(new NewProfileEdit(generator, profile.get()));
+    // Inside the page's 2-pixel border, so that the editor keeps its width beside the scroll bar.
+    page->setContentsMargins(2, 2, 2, 2);
+    page->addWidget(scroll);
     ui->editSettings->setLayout(page);
 }
 
@@ -94,8 +107,8 @@ void NewProfileWizard::on_backButton_clicked()
 {
     if (QLayout *page = ui->editSettings->layout()) {
         while (QLayoutItem *item = page->takeAt(0)) {
-            if (QWidget *editor = item->widget())
-                editor->deleteLater();
+            if (QWidget *shown = item->widget())
+                shown->deleteLater();
             delete item;
         }
         delete page;

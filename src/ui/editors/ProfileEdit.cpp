@@ -4,6 +4,7 @@
 #include "AdvancedSettingsGrid.h"
 #include "BasicSettingsGrid.h"
 #include "ChemistryRef.h"
+#include "PaneFit.h"
 #include "ProfileSettings.h"
 #include "StatsSettingsGrid.h"
 #include "StructSettings.h"
@@ -37,6 +38,7 @@ ProfileEdit::ProfileEdit(HParser::Generator *gen, ProfileSettings *profileSettin
     ui->profileSettingsAdvanced->setLayout(advancedGrid);
     statsGrid = new StatsSettingsGrid(statisticsOf(profile));
     ui->profileStats->setLayout(statsGrid);
+    PaneFit::growToFit(ui->profileSettingsAdvanced, {ui->hline2, ui->label, ui->profileStats});
 
     advancedEdit = structSettings->isAdvancedEdited();
     ui->editAdvanced->setChecked(advancedEdit);

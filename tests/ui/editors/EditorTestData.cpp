@@ -2,6 +2,10 @@
 
 #include "SettingsCheckBox.h"
 #include "SettingsLineEdit.h"
+#include "StructSettings.h"
+#include "WidgetTestData.h"
+
+#include <QLayout>
 
 #include <QtTest>
 
@@ -22,6 +26,31 @@ QStringList childWidgets(const QWidget *form)
         }
     }
     return children;
+}
+
+std::unique_ptr<HParser::StructSettings> shortChemistry()
+{
+    return WidgetTestData::structOf(
+        {QStringLiteral("unsigned char type; // num, auto, 8, 8, x1, 0, \"Type\", \"\", \"type\", 8, 99, advanced"),
+         QStringLiteral("char title[16]; // string, auto, \"Title\", \"title\", \"Short\", 0, basic"),
+         QStringLiteral("char description[24]; // string, auto, \"Description\", \"description\", \"Few rows\", 1, basic"),
+         QStringLiteral("unsigned char bulk_I; // num, auto, 0.5, 8, x0.1, 1, \"Charge Current\", \"A\", "
+                        "\"charge_current\", 5, 2, basic"),
+         QStringLiteral("unsigned short full_V; // num, auto, 10, 63, x0.01, 2, \"Full Voltage\", \"V\", "
+                        "\"full_voltage\", 42, 3, advanced")});
+}
+
+bool editorsOverlap(QWidget *pane)
+{
+    pane->layout()->activate();
+    const QList<QWidget *> editors = settingEditors(pane);
+    for (int first = 0; first < editors.size(); ++first) {
+        for (int second = first + 1; second < editors.size(); ++second) {
+            if (editors.at(first)->geometry().intersects(editors.at(second)->geometry()))
+                return true;
+        }
+    }
+    return false;
 }
 
 QList<QWidget *> settingEditors(const QWidget *form)

@@ -7,8 +7,14 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
 class SettingsLineEdit;
 class SettingsCheckBox;
+
+namespace HParser {
+class StructSettings;
+}
 
 // Reaching and working the setting editors inside an editor form, as a user would.
 namespace EditorTestData {
@@ -27,6 +33,11 @@ Editor *editorOf(const QWidget *form, const QString &settingName)
 // The form's own child widgets in the order it created them, each as
 // "name x,y widthxheight", to hold against the form's table.
 QStringList childWidgets(const QWidget *form);
+
+// A chemistry whose few settings fit the forms' panes as drawn.
+std::unique_ptr<HParser::StructSettings> shortChemistry();
+// Whether any two setting editors in the pane are drawn over each other.
+bool editorsOverlap(QWidget *pane);
 
 // Every line edit and check box bound to a setting, with the setting's name.
 QList<QWidget *> settingEditors(const QWidget *form);

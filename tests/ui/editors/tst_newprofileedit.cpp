@@ -32,6 +32,7 @@ private slots:
     void cleanup();
 
     void form();
+    void manySettingsGrowTheAdvancedPane();
     void nameAndBasicSettingsEditableAtOnce();
     void advancedSettingsOnlyUnderOverride();
     void screenshot();
@@ -67,6 +68,10 @@ void TestNewProfileEdit::cleanup()
 
 void TestNewProfileEdit::form()
 {
+    const std::unique_ptr<HParser::StructSettings> fewSettings = EditorTestData::shortChemistry();
+    ProfileSettings shortProfile;
+    shortProfile.structSettings = fewSettings.get();
+    editor = std::make_unique<NewProfileEdit>(generator.get(), &shortProfile);
     QCOMPARE(editor->objectName(), QStringLiteral("NewProfileEdit"));
     QCOMPARE(editor->size(), QSize(430, 520));
     QCOMPARE(editor->windowTitle(), QStringLiteral("Form"));
@@ -85,6 +90,18 @@ void TestNewProfileEdit::form()
     QCOMPARE(qobject_cast<QFrame *>(pane("hline"))->frameShape(), QFrame::HLine);
     QCOMPARE(qobject_cast<QFrame *>(pane("hline2"))->frameShadow(), QFrame::Sunken);
     QCOMPARE(pane("profileName")->findChildren<SettingsLineEdit *>().size(), 2);
+    editor.reset();
+}
+
+void TestNewProfileEdit::manySettingsGrowTheAdvancedPane()
+{
+    QWidget *advanced = pane("profileSettingsAdvanced");
+    const int excess = advanced->height() - 260;
+    QVERIFY(excess > 0);
+    QCOMPARE(advanced->geometry(), QRect(0, 250, 430, 260 + excess));
+    QCOMPARE(editor->minimumHeight(), 520 + excess);
+    QCOMPARE(editor->size(), QSize(430, 520 + excess));
+    QVERIFY(!EditorTestData::editorsOverlap(advanced));
 }
 
 void TestNewProfileEdit::nameAndBasicSettingsEditableAtOnce()

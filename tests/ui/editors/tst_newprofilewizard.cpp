@@ -141,8 +141,7 @@ QStringList TestNewProfileWizard::chemistryButtons() const
 
 NewProfileEdit *TestNewProfileWizard::shownEditor() const
 {
-    QLayout *layout = page("editSettings")->layout();
-    return layout && layout->count() ? qobject_cast<NewProfileEdit *>(layout->itemAt(0)->widget()) : nullptr;
+    return page("editSettings")->layout() ? page("editSettings")->findChild<NewProfileEdit *>() : nullptr;
 }
 
 void TestNewProfileWizard::choose(NewProfileWizard &shown, const QString &chemistry)

@@ -37,6 +37,7 @@ private slots:
     void cleanup();
 
     void form();
+    void manySettingsGrowTheAdvancedPane();
     void openingOutsideAdvancedEditPutsDefaultsBack();
     void openingInAdvancedEditKeepsValues();
     void editingOffDisablesEverything();
@@ -94,6 +95,8 @@ void TestProfileEdit::makeEntry()
 
 void TestProfileEdit::form()
 {
+    const std::unique_ptr<StructSettings> fewSettings = EditorTestData::shortChemistry();
+    profile->structSettings = fewSettings.get();
     openEditor();
     QCOMPARE(editor->objectName(), QStringLiteral("ProfileEdit"));
     QCOMPARE(editor->size(), QSize(450, 540));
@@ -124,6 +127,23 @@ void TestProfileEdit::form()
     QVERIFY(pane("profileSettings")->layout());
     QVERIFY(pane("profileSettingsAdvanced")->layout());
     QVERIFY(pane("profileStats")->layout());
+    editor.reset();
+}
+
+void TestProfileEdit::manySettingsGrowTheAdvancedPane()
+{
+    openEditor();
+    QWidget *advanced = pane("profileSettingsAdvanced");
+    const int excess = advanced->height() - 220;
+    QVERIFY(excess > 0);
+    QCOMPARE(advanced->geometry(), QRect(0, 156, 450, 220 + excess));
+    QCOMPARE(pane("hline2")->geometry(), QRect(30, 374 + excess, 390, 10));
+    QCOMPARE(pane("label")->geometry(), QRect(180, 384 + excess, 100, 17));
+    QCOMPARE(pane("profileStats")->geometry(), QRect(0, 403 + excess, 450, 135));
+    QCOMPARE(editor->minimumSize(), QSize(450, 540 + excess));
+    QCOMPARE(editor->size(), QSize(450, 540 + excess));
+    QVERIFY(!EditorTestData::editorsOverlap(advanced));
+    QVERIFY(!EditorTestData::editorsOverlap(pane("profileSettings")));
 }
 
 void TestProfileEdit::openingOutsideAdvancedEditPutsDefaultsBack()
