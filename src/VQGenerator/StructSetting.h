@@ -2,6 +2,7 @@
 
 #include "FieldLine.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -102,6 +103,12 @@ public:
 
     // A copy of the declaration without value, not in advanced view, formulas not compiled.
     StructSetting *clone() const;
+    // Keeps for this clone of `source` copies of the source's compiled formulas over the
+    // mapped settings; false when one cannot be copied.
+    bool copyCompiledFormulas(const StructSetting *source,
+                              const QHash<const StructSetting *, StructSetting *> &settings);
+    // In place of parseFormulas against the mapped settings, after copyCompiledFormulas succeeded.
+    void compileFormulasFromCopies();
 
 signals:
     void valueChanged();

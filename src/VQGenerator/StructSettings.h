@@ -46,7 +46,8 @@ public:
 
     // Same names and kind, and every setting's text value equals that of the same-named setting of other.
     bool equals(const StructSettings *other) const;
-    // A copy without values; it must be initialized before use.
+    // A copy without values; it must be initialized before use. It keeps copies of the
+    // compiled formulas, so its first initialize() need not compile them again.
     StructSettings *clone() const;
     // An initialized copy holding this struct's values, every setting in advanced view.
     StructSettings *cloneWithValues() const;
@@ -76,6 +77,8 @@ private:
     QList<StructSetting *> m_sortedSettingsList;
     QList<StructSetting *> m_settingsList;
     bool m_advancedEdited = false;
+    // Formulas copied compiled from the template; the next initialize() keeps them.
+    bool m_formulasCopied = false;
 };
 
 } // namespace HParser
