@@ -38,6 +38,8 @@ SettingsPaneManager::SettingsPaneManager(Ui::MainWindow *ui, HParser::Generator 
 {
     unitSettingsUISaved();
     saveUnitSettingsBackup(false);
+    // A new structure replaces the device settings the view edits; the old ones are freed.
+    connect(generator, &HParser::Generator::finished, this, &SettingsPaneManager::followNewStructure);
     connect(ui->editProfileButton, &QPushButton::clicked, this, &SettingsPaneManager::on_editButtonClicked);
     connect(ui->cancelChangesButton, &QPushButton::clicked, this, &SettingsPaneManager::on_cancelButtonClicked);
     connect(ui->saveChangesButton, &QPushButton::clicked, this, &SettingsPaneManager::on_saveButtonClicked);
@@ -240,6 +242,14 @@ void SettingsPaneManager::saveUnitSettingsBackup(bool connected)
         showDeviceSettings();
     }
     takeUnitSettingsBackup();
+}
+
+void SettingsPaneManager::followNewStructure()
+{
+    if (deviceSettingsShown) {
+        deviceSettingsShown = false;
+        showDeviceSettings();
+    }
 }
 
 void SettingsPaneManager::deviceSettingsImported()

@@ -70,6 +70,7 @@ private:
     void setProfileWidgetsHidden(bool hidden);
     void setDeviceSettingsShown(bool show);
     void showDeviceSettings();
+    void followNewStructure();
     void takeUnitSettingsBackup();
     void restoreUnitSettingsBackup();
     QString profileValue(const QString &settingName) const;

@@ -33,6 +33,7 @@ private slots:
     void cancelReturnsToTheDeviceSettingsAsRead();
     void deletingTheShownProfileKeepsTheDeviceView();
     void disconnectStopsMarking();
+    void aNewStructureRebindsTheDeviceView();
 
 private:
     StructSetting *deviceSetting(const QString &name) const;
@@ -236,6 +237,17 @@ void TestSettingsPaneManager::disconnectStopsMarking()
     QVERIFY(!harness->ui.saveChangesButton->isEnabled());
     QMetaObject::invokeMethod(harness->ui.unitSettingsDisplay->widget(), "settingChanged");
     QVERIFY(!harness->ui.unitSettingsTitle->text().endsWith("*"));
+}
+
+void TestSettingsPaneManager::aNewStructureRebindsTheDeviceView()
+{
+    harness->ui.viewDeviceSettings->setChecked(true);
+    QVERIFY(harness->generator->loadVQFile(harness->generator->getFileName()));
+    // The replaced device settings are gone once control is back in the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    deviceSetting("brightness")->setValue(42);
+    QVERIFY(QMetaObject::invokeMethod(harness->ui.unitSettingsDisplay->widget(), "on_resetDefaultsClicked"));
+    QCOMPARE(deviceSetting("brightness")->value(), 80.0);
 }
 
 QTEST_MAIN(TestSettingsPaneManager)
