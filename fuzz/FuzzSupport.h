@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+// What every fuzz target shares: a Qt application object, a private
+// temporary folder for the files an input becomes, and the input as bytes.
+namespace FuzzSupport {
+
+// Once per process, from LLVMFuzzerInitialize.
+void startApplication();
+
+// A temporary folder of this process, created on first use, removed at exit.
+QString folder();
+QString pathInFolder(const QString &name);
+
+// Writes the input to that file; false when it could not be written.
+bool writeFile(const QString &path, const QByteArray &bytes);
+
+inline QByteArray bytesOf(const std::uint8_t *data, std::size_t size)
+{
+    return QByteArray(reinterpret_cast<const char *>(data), int(size));
+}
+
+// Ends the process with a finding: the fuzzer keeps the input that led here.
+[[noreturn]] void finding(const char *what);
+
+} // namespace FuzzSupport
