@@ -6,6 +6,7 @@
 #include "DisplayUnitStats.h"
 #include "Generator.h"
 #include "HEXManager.h"
+#include "HardwareDropdown.h"
 #include "ImportProfilesMain.h"
 #include "MainWindowForm.h"
 #include "MessageDialogs.h"
@@ -62,6 +63,7 @@ void MainWindow::createManagers()
     NotImportedBox::showOver(this, importer);
     xmlManager = new XMLManager(this, ui->profileNamesList, importer, generator);
     hexManager = new HEXManager(this, ui->profileNamesList, generator, importer);
+    hardwareDropdown = new HardwareDropdown(generator, this);
 }
 
 // Slots run in the order their connections were made, and the program relies on it.
@@ -70,6 +72,8 @@ void MainWindow::connectManagers()
     connect(this, &MainWindow::exportToXML, xmlManager, &XMLManager::on_exportAsXMLButtonClicked);
     connect(this, &MainWindow::importFromXML, xmlManager, &XMLManager::on_importFromXMLButtonClicked);
     connect(generator, &HParser::Generator::strictVQFileLoaded, hexManager, &HEXManager::importFSElements);
+    connect(generator, &HParser::Generator::strictVQFileLoaded, hardwareDropdown, &HardwareDropdown::disable);
+    connect(generator, &HParser::Generator::masterVQFileLoaded, hardwareDropdown, &HardwareDropdown::enable);
     connect(xmlManager, &XMLManager::unitSettingsRead_xml, this, &MainWindow::unitSettingsRead);
     connect(hexManager, &HEXManager::sortedFSElements, generator, &HParser::Generator::chooseNewVQFile);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 class BundleLoader;
+class HardwareDropdown;
 class QAction;
 class QResizeEvent;
 
@@ -99,6 +100,7 @@ private:
     ImportProfiles::ImportProfilesMain *importer = nullptr;
     XMLGeneratorParser::XMLManager *xmlManager = nullptr;
     HEXGeneratorParser::HEXManager *hexManager = nullptr;
+    HardwareDropdown *hardwareDropdown = nullptr;
     QAction *saveDataAction = nullptr;
     QAction *readDataAction = nullptr;
     QAction *connectAction = nullptr;

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "HEXManager.h"
+#include "HardwareDropdown.h"
 #include "MainWindowForm.h"
 
 #include <QAction>
@@ -51,6 +52,7 @@ void MainWindow::setUpToolBar()
     modelLabel->setFont(labelFont);
     toolBar->addWidget(modelLabel);
     toolBar->addWidget(spacer(toolBar, QSizePolicy::Fixed, 8));
+    toolBar->addWidget(hardwareDropdown);
     toolBar->addWidget(spacer(toolBar, QSizePolicy::Fixed, 15));
     auto *logo = new QLabel(toolBar);
     logo->setPixmap(QPixmap(QStringLiteral(":/new/images/tavik_logo.png")));

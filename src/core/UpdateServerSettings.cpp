@@ -10,6 +10,13 @@ QString host()
     return configured.isEmpty() ? DEFAULT_HOST : configured;
 }
 
+int requestTimeoutMs()
+{
+    bool isNumber = false;
+    const int configured = qEnvironmentVariableIntValue(TIMEOUT_VARIABLE, &isNumber);
+    return isNumber && configured > 0 ? configured : DEFAULT_TIMEOUT_MS;
+}
+
 QString baseUrl()
 {
     return QStringLiteral("http://") + host();

@@ -4,12 +4,18 @@
 
 // Where the maker's web server is: its host comes from the environment
 // variable BRENMORA_UPDATE_HOST (host, or host:port), else the default below.
+// How long a silent server is waited for is a setting of the same kind.
 namespace UpdateServerSettings {
 
 inline const char *const HOST_VARIABLE = "BRENMORA_UPDATE_HOST";
 inline const QString DEFAULT_HOST = QStringLiteral("127.0.0.1");
+// Milliseconds a request may go without receiving anything before it fails;
+// BRENMORA_UPDATE_TIMEOUT_MS overrides the default.
+inline const char *const TIMEOUT_VARIABLE = "BRENMORA_UPDATE_TIMEOUT_MS";
+inline const int DEFAULT_TIMEOUT_MS = 30000;
 
 QString host();
+int requestTimeoutMs();
 // "http://" + host, without a trailing slash.
 QString baseUrl();
 // The published bundle and software versions.

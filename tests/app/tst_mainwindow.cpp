@@ -2,6 +2,7 @@
 // disconnect it announces, bundle reloads and the layout rule.
 #include "DialogSeam.h"
 #include "Generator.h"
+#include "HardwareDropdown.h"
 #include "MainWindow.h"
 #include "SuiteFolder.h"
 
@@ -84,6 +85,11 @@ void tst_MainWindow::toolBar()
     QVERIFY(!bar->isFloatable());
     QCOMPARE(bar->iconSize(), QSize(20, 20));
     QVERIFY(window->findChild<QWidget *>(QStringLiteral("statusBar"))->isHidden());
+    // The charger model sits in the tool bar, selectable while no charger's own model is loaded.
+    auto *model = window->findChild<HardwareDropdown *>();
+    QVERIFY(model);
+    QCOMPARE(model->parentWidget(), bar);
+    QVERIFY(model->isEnabled());
 }
 
 void tst_MainWindow::connectedLook()
@@ -154,10 +160,14 @@ void tst_MainWindow::disconnectAnnouncedOnce()
 void tst_MainWindow::reloadBundleAsAFreshLoad()
 {
     QSignalSpy reparsed(window->settingsGenerator(), &HParser::Generator::masterVQFileLoaded);
+    // As after a charger's own model was loaded.
+    window->findChild<HardwareDropdown *>()->disable();
     QFile::remove(folder->filePath(QStringLiteral("model4.vq")));
     window->reloadBundle();
     QCOMPARE(reparsed.count(), 1);
     QVERIFY(QFile::exists(folder->filePath(QStringLiteral("model4.vq"))));
+    // The selector is free again, as after a fresh start.
+    QVERIFY(window->findChild<HardwareDropdown *>()->isEnabled());
     QVERIFY(window->settingsGenerator()->isMasterFile());
 }
 

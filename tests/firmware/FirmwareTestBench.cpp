@@ -69,10 +69,15 @@ void FirmwareTestBench::startFlash(const QString &bundlePath, bool overwriteProf
     m_window->findChild<QPushButton *>(QStringLiteral("submitButton"))->click();
 }
 
+bool FirmwareTestBench::waitForEnd()
+{
+    return !m_ended->isEmpty() || m_ended->wait(RUN_LIMIT_MS);
+}
+
 bool FirmwareTestBench::flash(const QString &bundlePath, bool overwriteProfiles)
 {
     startFlash(bundlePath, overwriteProfiles);
-    return !m_ended->isEmpty() || m_ended->wait(RUN_LIMIT_MS);
+    return waitForEnd();
 }
 
 void FirmwareTestBench::storeProfiles()

@@ -44,6 +44,8 @@ public:
     // Chooses the bundle in the file dialog, sets the overwrite choice and
     // presses "Update Firmware".
     void startFlash(const QString &bundlePath, bool overwriteProfiles);
+    // Waits until the started run has ended; false when it did not.
+    bool waitForEnd();
     // Chooses the bundle in the file dialog, sets the overwrite choice, presses
     // "Update Firmware" and waits until the run has ended. False when it did not end.
     bool flash(const QString &bundlePath, bool overwriteProfiles);

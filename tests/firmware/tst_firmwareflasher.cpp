@@ -120,12 +120,11 @@ void TestFirmwareFlasher::verifiedFlashKeepsOrOverwritesTheProfiles()
 
 void TestFirmwareFlasher::flasherCommandLine()
 {
-    // A flasher that holds still logs its call at once; the watchdog then ends it.
+    // A flasher that holds still logs its call at once; closing the window ends it.
     m_bench->charger().queueFault(QStringLiteral("hang"));
-    m_bench->window()->flasher()->setWatchdog(50, 300);
-    QVERIFY(m_bench->flash(FirmwareTestBench::sampleBundle(), false));
+    m_bench->startFlash(FirmwareTestBench::sampleBundle(), false);
+    QTRY_COMPARE_WITH_TIMEOUT(m_bench->charger().calls().size(), 1, 20000);
     const QList<QJsonObject> calls = m_bench->charger().calls();
-    QCOMPARE(calls.size(), 1);
     const QStringList expected{"-s", m_bench->charger().devicePath(), "-h", "-V", "-e", "-w", FIRMWARE_IMAGE,
                                "-v", FIRMWARE_IMAGE};
     QCOMPARE(calls.at(0).value(QStringLiteral("args")).toVariant().toStringList(), expected);
@@ -251,10 +250,14 @@ void TestFirmwareFlasher::watchdogStopsARunWithoutProgress()
 {
     QFETCH(QString, fault);
     m_bench->charger().queueFault(fault);
-    m_bench->window()->flasher()->setWatchdog(50, 300);
     StdoutCapture output;
 
-    QVERIFY(m_bench->flash(FirmwareTestBench::sampleBundle(), false));
+    m_bench->startFlash(FirmwareTestBench::sampleBundle(), false);
+    // Once the flasher stands still (it logs that first), a short watchdog finds it.
+    QTRY_COMPARE_WITH_TIMEOUT(m_bench->charger().calls().size(), 1, 20000);
+    QVERIFY(m_bench->window()->flasher()->isRunning());
+    m_bench->window()->flasher()->setWatchdog(50, 300);
+    QVERIFY(m_bench->waitForEnd());
 
     QVERIFY(output.text().split('\n').contains("Error9"));
     QCOMPARE(boxes().size(), 1);
@@ -280,7 +283,6 @@ void TestFirmwareFlasher::closingTheWindowEndsTheFlasher()
 {
     m_bench->charger().queueFault(QStringLiteral("hang"));
     m_bench->startFlash(FirmwareTestBench::sampleBundle(), false);
-    // The flasher holds the port and stands still.
     QTRY_COMPARE_WITH_TIMEOUT(m_bench->charger().calls().size(), 1, 20000);
     QPointer<FirmwareTool::BrenmoraFirmwareToolWindow> open = m_bench->window();
     QVERIFY(open->flasher()->isRunning());

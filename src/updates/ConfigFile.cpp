@@ -1,0 +1,109 @@
+#include "ConfigFile.h"
+
+#include "ui_ConfigFile.h"
+
+#include "DialogSeam.h"
+#include "GlobalConstants.h"
+#include "TextFile.h"
+
+#include <QFile>
+#include <QMessageBox>
+
+namespace {
+
+const QString HEADER = QStringLiteral("############################\n"
+                                      "## Configuration Settings ##\n"
+                                      "############################\n"
+                                      "\n"
+                                      "# Any line starting with '#' is ignored\n"
+                                      "\n");
+
+const QString CANNOT_WRITE_ADVICE = QStringLiteral(
+    " To check for updates manually, go to File -> Check for new Firmware... and File -> Check for new software...");
+
+} // namespace
+
+ConfigFile::ConfigFile(QWidget *parent)
+    : QDialog(parent)
+    , m_form(new Ui::ConfigFile)
+{
+    m_form->setupUi(this);
+}
+
+ConfigFile::~ConfigFile()
+{
+    delete m_form;
+}
+
+void ConfigFile::checkFile()
+{
+    QFile file(GlobalConstants::CONFIG_FILE_NAME);
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        readFile(file.readAll());
+        return;
+    }
+    onDone(&ConfigFile::writeFile);
+    show();
+}
+
+void ConfigFile::editFile()
+{
+    onDone(&ConfigFile::rewriteFile);
+    if (!m_automatic)
+        m_form->manualRadio->setChecked(true);
+    show();
+}
+
+void ConfigFile::writeFile()
+{
+    saveOrWarn(QStringLiteral("Cannot Create Config File"), QStringLiteral("Unable to create the config file!"));
+}
+
+void ConfigFile::rewriteFile()
+{
+    saveOrWarn(QStringLiteral("Cannot Write To Config File"),
+               QStringLiteral("Unable to overwrite the config file!"));
+}
+
+// The dialog stays open after a failed write, so Done can try again.
+void ConfigFile::saveOrWarn(const QString &title, const QString &failure)
+{
+    if (saveSettings())
+        return;
+    QMessageBox box(QMessageBox::Warning, title, failure + CANNOT_WRITE_ADVICE, QMessageBox::Ok, this);
+    box.setWindowModality(Qt::WindowModal);
+    DialogSeam::exec(box);
+}
+
+// One handler at a time, so Done writes once however often the dialog was shown.
+void ConfigFile::onDone(void (ConfigFile::*handler)())
+{
+    disconnect(m_doneHandler);
+    m_doneHandler = connect(m_form->done, &QPushButton::clicked, this, handler);
+}
+
+void ConfigFile::readFile(const QByteArray &contents)
+{
+    const QStringList lines = QString::fromUtf8(contents).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        if (line.trimmed().startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList pieces = line.split(QLatin1Char(' '));
+        if (pieces.first() == GlobalConstants::AUTOMATIC_UPDATES_KEY)
+            m_automatic = !(pieces.size() > 1 && pieces.at(1) == QLatin1String("false"));
+    }
+    emit parsed();
+}
+
+bool ConfigFile::saveSettings()
+{
+    const bool automatic = m_form->autoRadio->isChecked();
+    const QString text = HEADER + GlobalConstants::AUTOMATIC_UPDATES_KEY + QLatin1Char(' ')
+                         + (automatic ? QStringLiteral("true") : QStringLiteral("false")) + QLatin1Char('\n');
+    if (!TextFile::writeCrLf(GlobalConstants::CONFIG_FILE_NAME, text))
+        return false;
+    m_automatic = automatic;
+    emit parsed();
+    hide();
+    return true;
+}

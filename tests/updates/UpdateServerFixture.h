@@ -1,0 +1,92 @@
+#pragma once
+
+#include "GlobalValues.h"
+#include "LoopbackHttpServer.h"
+#include "ScopedDataFolder.h"
+#include "UpdateServerSettings.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QTest>
+
+// A fresh data folder and a loopback update server that the update code is
+// pointed at; everything is put back afterwards. Tests of a silent server
+// give a short request timeout, the others keep the default.
+class UpdateServerFixture
+{
+public:
+    static inline const QByteArray INFO_PATH = "/downloads/latest_bundle_info_new.xml";
+    static inline const QByteArray BUNDLE_PATH = "/files/bundle.brenmora";
+    static inline const QByteArray BUNDLE_BYTES = "...\nVERSION = 1.3\n...\nthe published bundle\n";
+
+    static constexpr int SILENT_SERVER_TIMEOUT_MS = 3000;
+
+    explicit UpdateServerFixture(int timeoutMs = 0)
+    {
+        QVERIFY(server.listen());
+        qputenv(UpdateServerSettings::HOST_VARIABLE, server.host().toUtf8());
+        if (timeoutMs > 0)
+            qputenv(UpdateServerSettings::TIMEOUT_VARIABLE, QByteArray::number(timeoutMs));
+        GlobalValues::setValue(GlobalValues::BUNDLE_VERSION_KEY, QStringLiteral("1.2"));
+    }
+    ~UpdateServerFixture()
+    {
+        qunsetenv(UpdateServerSettings::HOST_VARIABLE);
+        qunsetenv(UpdateServerSettings::TIMEOUT_VARIABLE);
+        GlobalValues::setValue(GlobalValues::BUNDLE_VERSION_KEY, QString());
+    }
+    UpdateServerFixture(const UpdateServerFixture &) = delete;
+    UpdateServerFixture &operator=(const UpdateServerFixture &) = delete;
+
+    // The published document as the maker writes it, one element a line.
+    QByteArray document(const QByteArray &currentVersion = "1.3", const QByteArray &swVersion = "1.102",
+                        const QByteArray &platform = "Windows") const
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<updates>\n"
+               "    <current_version>" + currentVersion + "</current_version>\n"
+               "    <download_link>" + server.url(BUNDLE_PATH).toUtf8() + "</download_link>\n"
+               "    <download_size>42</download_size>\n"
+               "    <build_type>release</build_type>\n"
+               "    <hardware_version>3</hardware_version>\n"
+               "    <os name=\"" + platform + "\">\n"
+               "        <sw_version>" + swVersion + "</sw_version>\n"
+               "        <sw_link>http://127.0.0.1/software</sw_link>\n"
+               "    </os>\n"
+               "</updates>\n";
+    }
+
+    // Publishes `info` and the bundle bytes under the usual paths.
+    void publish(const QByteArray &info, const QByteArray &bundle = BUNDLE_BYTES)
+    {
+        server.answer(INFO_PATH, info);
+        server.answer(BUNDLE_PATH, bundle);
+    }
+
+    // Every request reached our server on 127.0.0.1 and named our program.
+    void verifyRequests(int expected) const
+    {
+        QCOMPARE(server.requests.size(), expected);
+        for (const LoopbackHttpServer::Request &request : server.requests) {
+            QCOMPARE(request.method, QByteArray("GET"));
+            QCOMPARE(request.localAddress, QHostAddress(QHostAddress::LocalHost));
+            QCOMPARE(request.headers.value("user-agent"), QByteArray("Tavik-Tech-Brenmora-Profile-Editor"));
+        }
+    }
+
+    static QByteArray readFile(const QString &name)
+    {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static void writeFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    ScopedDataFolder folder;
+    LoopbackHttpServer server;
+};

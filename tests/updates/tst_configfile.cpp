@@ -1,0 +1,242 @@
+#include "ConfigFile.h"
+#include "DialogSeam.h"
+#include "ScopedDataFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+const QByteArray HEADER_CRLF = "############################\r\n"
+                               "## Configuration Settings ##\r\n"
+                               "############################\r\n"
+                               "\r\n"
+                               "# Any line starting with '#' is ignored\r\n"
+                               "\r\n";
+
+QByteArray readConfig()
+{
+    QFile file(QStringLiteral("config.txt"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeConfig(const QByteArray &bytes)
+{
+    QFile file(QStringLiteral("config.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+template<typename T>
+T *child(ConfigFile &config, const char *name)
+{
+    T *widget = config.findChild<T *>(QString::fromLatin1(name));
+    Q_ASSERT(widget);
+    return widget;
+}
+
+void pressDone(ConfigFile &config)
+{
+    child<QPushButton>(config, "done")->click();
+}
+
+} // namespace
+
+class TestConfigFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsTheChoice_data();
+    void readsTheChoice();
+    void firstRunWritesTheChoice_data();
+    void firstRunWritesTheChoice();
+    void firstRunClosedWritesNothing();
+    void failedWriteKeepsTheDialogOpen_data();
+    void failedWriteKeepsTheDialogOpen();
+    void editingThreeTimesWritesOnce();
+    void editingShowsTheManualChoice();
+};
+
+void TestConfigFile::readsTheChoice_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<bool>("automatic");
+
+    QTest::newRow("as written, manual") << HEADER_CRLF + "automatic_updates false\r\n" << false;
+    QTest::newRow("as written, automatic") << HEADER_CRLF + "automatic_updates true\r\n" << true;
+    QTest::newRow("LF line ends") << QByteArray("automatic_updates false\n") << false;
+    QTest::newRow("no line end") << QByteArray("automatic_updates false") << false;
+    QTest::newRow("False") << QByteArray("automatic_updates False\n") << true;
+    QTest::newRow("no") << QByteArray("automatic_updates no\n") << true;
+    QTest::newRow("no value") << QByteArray("automatic_updates\n") << true;
+    QTest::newRow("two spaces") << QByteArray("automatic_updates  false\n") << true;
+    QTest::newRow("trailing space") << QByteArray("automatic_updates false \n") << false;
+    QTest::newRow("tab") << QByteArray("automatic_updates\tfalse\n") << true;
+    QTest::newRow("indented key") << QByteArray(" automatic_updates false\n") << true;
+    QTest::newRow("indented comment") << QByteArray("  # automatic_updates false\n") << true;
+    QTest::newRow("last key decides") << QByteArray("automatic_updates false\nautomatic_updates true\n") << true;
+    QTest::newRow("last key decides, manual") << QByteArray("automatic_updates true\n\nautomatic_updates false\n")
+                                              << false;
+    QTest::newRow("other keys ignored") << QByteArray("colour blue\nautomatic_updates false\nsize 3\n") << false;
+    QTest::newRow("no key line") << HEADER_CRLF << true;
+    QTest::newRow("empty file") << QByteArray() << true;
+}
+
+// Reading never shows the dialog and always announces the choice once.
+void TestConfigFile::readsTheChoice()
+{
+    QFETCH(QByteArray, contents);
+    ScopedDataFolder folder;
+    writeConfig(contents);
+    ConfigFile config;
+    QSignalSpy parsed(&config, &ConfigFile::parsed);
+
+    config.checkFile();
+
+    QCOMPARE(parsed.count(), 1);
+    QTEST(config.isAutomatic(), "automatic");
+    QVERIFY(!config.isVisible());
+    QCOMPARE(readConfig(), contents);
+}
+
+void TestConfigFile::firstRunWritesTheChoice_data()
+{
+    QTest::addColumn<bool>("chooseManual");
+    QTest::addColumn<QByteArray>("keyLine");
+
+    QTest::newRow("automatic (preselected)") << false << QByteArray("automatic_updates true\r\n");
+    QTest::newRow("manual") << true << QByteArray("automatic_updates false\r\n");
+}
+
+void TestConfigFile::firstRunWritesTheChoice()
+{
+    QFETCH(bool, chooseManual);
+    ScopedDataFolder folder;
+    QWidget window;
+    auto *config = new ConfigFile(&window);
+    QSignalSpy parsed(config, &ConfigFile::parsed);
+
+    config->checkFile();
+    QVERIFY(config->isVisible());
+    QCOMPARE(config->windowTitle(), QStringLiteral("Setup"));
+    QVERIFY(child<QRadioButton>(*config, "autoRadio")->isChecked());
+    QCOMPARE(parsed.count(), 0);
+
+    if (chooseManual)
+        child<QRadioButton>(*config, "manualRadio")->click();
+    pressDone(*config);
+
+    QCOMPARE(parsed.count(), 1);
+    QCOMPARE(config->isAutomatic(), !chooseManual);
+    QVERIFY(!config->isVisible());
+    QFETCH(QByteArray, keyLine);
+    QCOMPARE(readConfig(), HEADER_CRLF + keyLine);
+
+    // What was written reads back as the same choice.
+    ConfigFile again;
+    again.checkFile();
+    QCOMPARE(again.isAutomatic(), !chooseManual);
+}
+
+void TestConfigFile::firstRunClosedWritesNothing()
+{
+    ScopedDataFolder folder;
+    ConfigFile config;
+    QSignalSpy parsed(&config, &ConfigFile::parsed);
+    config.checkFile();
+    QVERIFY(config.isVisible());
+
+    config.close();
+
+    QVERIFY(!config.isVisible());
+    QCOMPARE(parsed.count(), 0);
+    QVERIFY(!QFile::exists(QStringLiteral("config.txt")));
+}
+
+void TestConfigFile::failedWriteKeepsTheDialogOpen_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+
+    const QString advice = QStringLiteral(" To check for updates manually, go to File -> Check for new Firmware... "
+                                          "and File -> Check for new software...");
+    QTest::newRow("first run") << false << "Cannot Create Config File"
+                               << QStringLiteral("Unable to create the config file!") + advice;
+    QTest::newRow("editing") << true << "Cannot Write To Config File"
+                             << QStringLiteral("Unable to overwrite the config file!") + advice;
+}
+
+void TestConfigFile::failedWriteKeepsTheDialogOpen()
+{
+    QFETCH(bool, editing);
+    ScopedDataFolder folder;
+    ConfigFile config;
+    QSignalSpy parsed(&config, &ConfigFile::parsed);
+    if (editing)
+        config.editFile();
+    else
+        config.checkFile();
+    // A folder in the file's place cannot be written over.
+    QVERIFY(QDir().mkdir(QStringLiteral("config.txt")));
+    child<QRadioButton>(config, "manualRadio")->click();
+    DialogSeam::ScopedAnswerer answerer;
+
+    pressDone(config);
+
+    QCOMPARE(answerer.boxes.size(), 1);
+    QTEST(answerer.boxes.first().title, "title");
+    QTEST(answerer.boxes.first().text, "text");
+    QCOMPARE(answerer.boxes.first().icon, QMessageBox::Warning);
+    QVERIFY(config.isVisible());
+    QCOMPARE(parsed.count(), 0);
+    QVERIFY(config.isAutomatic());
+
+    QVERIFY(QDir().rmdir(QStringLiteral("config.txt")));
+    pressDone(config);
+
+    QCOMPARE(answerer.boxes.size(), 1);
+    QCOMPARE(parsed.count(), 1);
+    QVERIFY(!config.isAutomatic());
+    QVERIFY(!config.isVisible());
+    QCOMPARE(readConfig(), HEADER_CRLF + "automatic_updates false\r\n");
+}
+
+void TestConfigFile::editingThreeTimesWritesOnce()
+{
+    ScopedDataFolder folder;
+    ConfigFile config;
+    config.checkFile();
+    pressDone(config);
+    QSignalSpy parsed(&config, &ConfigFile::parsed);
+
+    for (int i = 0; i < 3; ++i)
+        config.editFile();
+    pressDone(config);
+
+    QCOMPARE(parsed.count(), 1);
+    QCOMPARE(readConfig(), HEADER_CRLF + "automatic_updates true\r\n");
+}
+
+void TestConfigFile::editingShowsTheManualChoice()
+{
+    ScopedDataFolder folder;
+    writeConfig("automatic_updates false\r\n");
+    ConfigFile config;
+    config.checkFile();
+    QVERIFY(child<QRadioButton>(config, "autoRadio")->isChecked());
+
+    config.editFile();
+
+    QVERIFY(config.isVisible());
+    QVERIFY(child<QRadioButton>(config, "manualRadio")->isChecked());
+    QVERIFY(!child<QRadioButton>(config, "autoRadio")->isChecked());
+}
+
+QTEST_MAIN(TestConfigFile)
+#include "tst_configfile.moc"

@@ -1,0 +1,408 @@
+#include "FileDownloader.h"
+#include "NewFirmwareChecker.h"
+#include "UpdateServerFixture.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QtTest>
+
+using NewFirmwareChecker::FileDownloader;
+using Checker = NewFirmwareChecker::NewFirmwareChecker;
+using Answer = LoopbackHttpServer::Answer;
+using Delivery = LoopbackHttpServer::Delivery;
+using Info = QMap<QString, QString>;
+
+namespace {
+
+const int WAIT_MS = 30000;
+
+// Waits for the check to end and tells how: "info", "saved" or "error".
+QString outcomeOf(Checker &checker)
+{
+    QSignalSpy info(&checker, &Checker::infoDownloaded);
+    QSignalSpy saved(&checker, &Checker::firmwareDownloaded);
+    QSignalSpy failed(&checker, &Checker::error);
+    const auto ended = [&] { return info.count() + saved.count() + failed.count() > 0; };
+    if (!QTest::qWaitFor(ended, WAIT_MS))
+        return QStringLiteral("nothing");
+    QTest::qWait(0); // anything that would follow the first answer
+    if (info.count() + saved.count() + failed.count() != 1)
+        return QStringLiteral("several");
+    return info.count() ? QStringLiteral("info") : saved.count() ? QStringLiteral("saved") : QStringLiteral("error");
+}
+
+QString folderContents()
+{
+    return QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(QLatin1Char(','));
+}
+
+Answer answerWith(int status, const QByteArray &body = QByteArray(), Delivery delivery = Delivery::Whole,
+                  int sentBytes = 0, const QList<QPair<QByteArray, QByteArray>> &headers = {})
+{
+    return Answer{status, body, headers, delivery, sentBytes};
+}
+
+// A second server on another port: a redirect there leaves the origin asked.
+Answer pointedAt(Answer answer, const LoopbackHttpServer &other)
+{
+    for (auto &header : answer.headers)
+        header.second.replace("OTHER", other.host().toUtf8());
+    return answer;
+}
+
+} // namespace
+
+class TestNewFirmwareChecker : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void comparesVersions_data();
+    void comparesVersions();
+    void readsTheDocument_data();
+    void readsTheDocument();
+    void malformedDocumentIsAnError_data();
+    void malformedDocumentIsAnError();
+    void failedInfoRequestIsAnError_data();
+    void failedInfoRequestIsAnError();
+    void downloadsTheBundle_data();
+    void downloadsTheBundle();
+    void refusesUnsafeBundleNames_data();
+    void refusesUnsafeBundleNames();
+    void abandonedDownloadSavesNothing();
+    void slowBodyArrivesWhole();
+    void newDownloadAbandonsTheLast();
+};
+
+void TestNewFirmwareChecker::comparesVersions_data()
+{
+    QTest::addColumn<QString>("installedBundle");
+    QTest::addColumn<QByteArray>("currentVersion");
+    QTest::addColumn<QByteArray>("swVersion");
+    QTest::addColumn<bool>("newFirmware");
+    QTest::addColumn<bool>("newSoftware");
+
+    QTest::newRow("newer bundle") << "1.2" << QByteArray("1.3") << QByteArray("1.101") << true << false;
+    QTest::newRow("same bundle") << "1.2" << QByteArray("1.2") << QByteArray("1.102") << false << true;
+    QTest::newRow("parts compare as numbers") << "1.9" << QByteArray("1.10") << QByteArray("1.101.1") << true << true;
+    QTest::newRow("no installed bundle") << "" << QByteArray("1.3") << QByteArray("1.100") << true << false;
+    QTest::newRow("empty versions") << "" << QByteArray("") << QByteArray("") << false << false;
+    QTest::newRow("invalid versions") << "1.2" << QByteArray("new") << QByteArray("v2") << false << false;
+}
+
+void TestNewFirmwareChecker::comparesVersions()
+{
+    QFETCH(QString, installedBundle);
+    QFETCH(QByteArray, currentVersion);
+    QFETCH(QByteArray, swVersion);
+    UpdateServerFixture fixture;
+    GlobalValues::setValue(GlobalValues::BUNDLE_VERSION_KEY, installedBundle);
+    fixture.publish(fixture.document(currentVersion, swVersion));
+    Checker checker;
+
+    checker.start();
+
+    QCOMPARE(outcomeOf(checker), QStringLiteral("info"));
+    QTEST(checker.isNewFirmwareAvailable(), "newFirmware");
+    QTEST(checker.isNewSoftwareAvailable(), "newSoftware");
+    fixture.verifyRequests(1);
+    QCOMPARE(fixture.server.requests.first().path, UpdateServerFixture::INFO_PATH);
+}
+
+void TestNewFirmwareChecker::readsTheDocument_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<Info>("firmwareInfo");
+    QTest::addColumn<Info>("softwareInfo");
+
+    const Info fullFirmware{{"current_version", "1.3"}, {"download_link", "http://127.0.0.1/b"},
+                            {"download_size", "42"}, {"build_type", "release"}, {"hardware_version", "3"}};
+    const QByteArray bundleElements = "<current_version>1.3</current_version>"
+                                      "<download_link>http://127.0.0.1/b</download_link>"
+                                      "<download_size>42</download_size><build_type>release</build_type>"
+                                      "<hardware_version>3</hardware_version>";
+    const QByteArray software = "<sw_version>1.102</sw_version>\n<sw_link>http://127.0.0.1/s</sw_link>\n";
+
+    QTest::newRow("as published") << "<updates>\n" + bundleElements + "\n<os name=\"Windows\">\n" + software
+                                         + "</os>\n</updates>"
+                                  << fullFirmware << Info{{"sw_version", "1.102"}, {"sw_link", "http://127.0.0.1/s"}};
+    QTest::newRow("one line") << "<updates>" + bundleElements
+                                     + "<os name=\"Windows\"><sw_version>1.102</sw_version>"
+                                       "<sw_link>http://127.0.0.1/s</sw_link></os></updates>"
+                              << fullFirmware << Info{{"sw_version", "1.102"}};
+    QTest::newRow("another platform only") << "<updates>" + bundleElements + "<os name=\"Linux\">\n" + software
+                                                  + "</os></updates>"
+                                           << fullFirmware << Info{};
+    QTest::newRow("platform name in lower case") << "<updates>" + bundleElements + "<os name=\"windows\">\n"
+                                                        + software + "</os></updates>"
+                                                 << fullFirmware << Info{};
+    QTest::newRow("another platform first") << "<updates>\n<os name=\"Mac\">\n<sw_version>9.9</sw_version>\n</os>\n"
+                                                   "<os name=\"Windows\">\n" + software + "</os>\n</updates>"
+                                            << Info{} << Info{{"sw_version", "1.102"}, {"sw_link", "http://127.0.0.1/s"}};
+    QTest::newRow("missing elements") << QByteArray("<updates>\n<download_size>42</download_size>\n</updates>")
+                                      << Info{{"download_size", "42"}} << Info{};
+    QTest::newRow("empty elements") << QByteArray("<updates>\n<current_version></current_version>\n"
+                                                  "<download_link/>\n<os name=\"Windows\">\n"
+                                                  "<sw_version></sw_version>\n</os>\n</updates>")
+                                    << Info{{"current_version", ""}, {"download_link", ""}}
+                                    << Info{{"sw_version", ""}};
+    QTest::newRow("nested anywhere, any root") << "<feed><item>" + bundleElements + "</item></feed>" << fullFirmware
+                                               << Info{};
+    QTest::newRow("text kept as it is") << QByteArray("<updates><current_version> 1.3\n</current_version></updates>")
+                                        << Info{{"current_version", " 1.3\n"}} << Info{};
+}
+
+void TestNewFirmwareChecker::readsTheDocument()
+{
+    QFETCH(QByteArray, document);
+    UpdateServerFixture fixture;
+    fixture.publish(document);
+    Checker checker;
+    QSignalSpy info(&checker, &Checker::infoDownloaded);
+
+    checker.start();
+
+    QCOMPARE(outcomeOf(checker), QStringLiteral("info"));
+    QCOMPARE(info.count(), 1);
+    QTEST(info.first().at(0).value<Info>(), "firmwareInfo");
+    QTEST(info.first().at(1).value<Info>(), "softwareInfo");
+}
+
+void TestNewFirmwareChecker::malformedDocumentIsAnError_data()
+{
+    QTest::addColumn<QByteArray>("document");
+
+    QTest::newRow("empty body") << QByteArray();
+    QTest::newRow("plain text") << QByteArray("Service temporarily unavailable");
+    QTest::newRow("cut short") << QByteArray("<updates>\n<current_version>1.3</current_version>\n");
+    QTest::newRow("mismatched tags") << QByteArray("<updates><current_version>1.3</updates>");
+}
+
+void TestNewFirmwareChecker::malformedDocumentIsAnError()
+{
+    QFETCH(QByteArray, document);
+    UpdateServerFixture fixture;
+    fixture.publish(document);
+    Checker checker;
+
+    checker.start();
+
+    QCOMPARE(outcomeOf(checker), QStringLiteral("error"));
+    QVERIFY(!checker.isNewFirmwareAvailable());
+}
+
+void TestNewFirmwareChecker::failedInfoRequestIsAnError_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("refused");
+
+    const QByteArray document = "<updates><current_version>1.3</current_version></updates>";
+    QTest::newRow("404") << answerWith(404, document) << false;
+    QTest::newRow("500") << answerWith(500, document) << false;
+    QTest::newRow("refused connection") << Answer{} << true;
+    QTest::newRow("truncated body") << answerWith(200, document, Delivery::Truncated, 20) << false;
+    QTest::newRow("silent server") << answerWith(200, document, Delivery::Silent) << false;
+    QTest::newRow("redirect without a target") << answerWith(302, document) << false;
+    QTest::newRow("redirect to another server")
+        << answerWith(302, document, Delivery::Whole, 0, {{"Location", "http://OTHER/info.xml"}}) << false;
+}
+
+void TestNewFirmwareChecker::failedInfoRequestIsAnError()
+{
+    QFETCH(Answer, answer);
+    QFETCH(bool, refused);
+    UpdateServerFixture fixture(UpdateServerFixture::SILENT_SERVER_TIMEOUT_MS);
+    LoopbackHttpServer other;
+    QVERIFY(other.listen());
+    other.answer("/info.xml", fixture.document());
+    fixture.server.answer(UpdateServerFixture::INFO_PATH, pointedAt(answer, other));
+    if (refused)
+        qputenv(UpdateServerSettings::HOST_VARIABLE,
+                "127.0.0.1:" + QByteArray::number(LoopbackHttpServer::closedPort()));
+    Checker checker;
+
+    checker.start();
+
+    QCOMPARE(outcomeOf(checker), QStringLiteral("error"));
+    fixture.verifyRequests(refused ? 0 : 1);
+    QVERIFY(other.requests.isEmpty());
+}
+
+void TestNewFirmwareChecker::downloadsTheBundle_data()
+{
+    QTest::addColumn<Answer>("bundleAnswer");
+    QTest::addColumn<QString>("link"); // empty: the server's bundle path
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<int>("requests");
+
+    const QByteArray bundle = UpdateServerFixture::BUNDLE_BYTES;
+    QTest::newRow("complete") << answerWith(200, bundle) << QString() << true << 2;
+    QTest::newRow("404") << answerWith(404, "<html>gone</html>") << QString() << false << 2;
+    QTest::newRow("500") << answerWith(500, "<html>broken</html>") << QString() << false << 2;
+    QTest::newRow("truncated body") << answerWith(200, bundle, Delivery::Truncated, 10) << QString() << false << 2;
+    QTest::newRow("silent server") << answerWith(200, bundle, Delivery::Silent) << QString() << false << 2;
+    QTest::newRow("redirect on the same server")
+        << answerWith(302, "", Delivery::Whole, 0, {{"Location", "/files/moved.brenmora"}}) << QString() << true << 3;
+    QTest::newRow("redirect to another server")
+        << answerWith(302, "", Delivery::Whole, 0, {{"Location", "http://OTHER/v1.3.brenmora"}}) << QString()
+        << false << 2;
+    QTest::newRow("refused connection")
+        << Answer{} << QStringLiteral("http://127.0.0.1:%1/b.brenmora").arg(LoopbackHttpServer::closedPort())
+        << false << 1;
+    QTest::newRow("local file") << Answer{} << QStringLiteral("file:///etc/hostname") << false << 1;
+    QTest::newRow("no link") << Answer{} << QStringLiteral(" ") << false << 1;
+}
+
+// A bundle is saved whole or not at all: a failed download leaves an older
+// file of the same name as it was.
+void TestNewFirmwareChecker::downloadsTheBundle()
+{
+    QFETCH(Answer, bundleAnswer);
+    QFETCH(QString, link);
+    QFETCH(bool, saved);
+    UpdateServerFixture fixture(bundleAnswer.delivery == Delivery::Silent ? UpdateServerFixture::SILENT_SERVER_TIMEOUT_MS
+                                                                          : 0);
+    QByteArray document = fixture.document("1.3");
+    if (!link.isEmpty())
+        document.replace(fixture.server.url(UpdateServerFixture::BUNDLE_PATH).toUtf8(), link.toUtf8());
+    fixture.server.answer(UpdateServerFixture::INFO_PATH, document);
+    LoopbackHttpServer other;
+    QVERIFY(other.listen());
+    other.answer("/v1.3.brenmora", UpdateServerFixture::BUNDLE_BYTES);
+    fixture.server.answer(UpdateServerFixture::BUNDLE_PATH, pointedAt(bundleAnswer, other));
+    fixture.server.answer("/files/moved.brenmora", UpdateServerFixture::BUNDLE_BYTES);
+    UpdateServerFixture::writeFile(QStringLiteral("v1.3.brenmora"), "the bundle we had");
+    Checker checker;
+    checker.start();
+    QCOMPARE(outcomeOf(checker), QStringLiteral("info"));
+    QVERIFY(checker.isNewFirmwareAvailable());
+
+    checker.downloadFirmware();
+
+    QCOMPARE(outcomeOf(checker), saved ? QStringLiteral("saved") : QStringLiteral("error"));
+    QCOMPARE(UpdateServerFixture::readFile(QStringLiteral("v1.3.brenmora")),
+             saved ? UpdateServerFixture::BUNDLE_BYTES : QByteArray("the bundle we had"));
+    QCOMPARE(folderContents(), QStringLiteral("v1.3.brenmora"));
+    QTEST(int(fixture.server.requests.size()), "requests");
+    fixture.verifyRequests(fixture.server.requests.size());
+    QVERIFY(other.requests.isEmpty());
+}
+
+void TestNewFirmwareChecker::refusesUnsafeBundleNames_data()
+{
+    QTest::addColumn<QByteArray>("currentVersion");
+    QTest::addColumn<QString>("fileName"); // empty: refused
+
+    QTest::newRow("plain") << QByteArray("1.3") << "v1.3.brenmora";
+    QTest::newRow("many parts") << QByteArray("2.10.0.7") << "v2.10.0.7.brenmora";
+    QTest::newRow("parent folder") << QByteArray("../../9.9") << "";
+    QTest::newRow("separator") << QByteArray("9/9") << "";
+    QTest::newRow("back slash") << QByteArray("9\\..\\9") << "";
+    QTest::newRow("dots only") << QByteArray("..") << "";
+    QTest::newRow("double dot") << QByteArray("9..9") << "";
+    QTest::newRow("blank inside") << QByteArray("9 .9") << "";
+    QTest::newRow("blank around") << QByteArray(" 9.9\n") << "";
+    QTest::newRow("control character") << QByteArray("9.9&#x7f;") << "";
+    QTest::newRow("other digits") << QByteArray("\xd9\xa9.\xd9\xa9") << "";
+    QTest::newRow("drive") << QByteArray("C:9.9") << "";
+}
+
+// The saved name is made from the server's text, so only a plain dotted
+// number may make it; otherwise nothing is fetched and nothing written.
+void TestNewFirmwareChecker::refusesUnsafeBundleNames()
+{
+    QFETCH(QByteArray, currentVersion);
+    QFETCH(QString, fileName);
+    UpdateServerFixture fixture;
+    fixture.publish(fixture.document(currentVersion));
+    GlobalValues::setValue(GlobalValues::BUNDLE_VERSION_KEY, QString());
+    Checker checker;
+    checker.start();
+    QCOMPARE(outcomeOf(checker), QStringLiteral("info"));
+
+    checker.downloadFirmware();
+
+    QCOMPARE(outcomeOf(checker), fileName.isEmpty() ? QStringLiteral("error") : QStringLiteral("saved"));
+    QCOMPARE(folderContents(), fileName);
+    QCOMPARE(QDir(fixture.folder.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("data")});
+    fixture.verifyRequests(fileName.isEmpty() ? 1 : 2);
+}
+
+// Closing the update dialog during a download ends its checker: nothing is saved.
+void TestNewFirmwareChecker::abandonedDownloadSavesNothing()
+{
+    UpdateServerFixture fixture;
+    fixture.publish(fixture.document("1.3"));
+    fixture.server.answer(UpdateServerFixture::BUNDLE_PATH,
+                          answerWith(200, UpdateServerFixture::BUNDLE_BYTES, Delivery::Held, 5));
+    UpdateServerFixture::writeFile(QStringLiteral("v1.3.brenmora"), "the bundle we had");
+    auto *checker = new Checker;
+    checker->start();
+    QCOMPARE(outcomeOf(*checker), QStringLiteral("info"));
+    QSignalSpy holding(&fixture.server, &LoopbackHttpServer::holding);
+    checker->downloadFirmware();
+    QVERIFY(holding.wait(WAIT_MS));
+
+    delete checker;
+    fixture.server.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.server.isHolding(), WAIT_MS);
+
+    QCOMPARE(UpdateServerFixture::readFile(QStringLiteral("v1.3.brenmora")), QByteArray("the bundle we had"));
+    QCOMPARE(folderContents(), QStringLiteral("v1.3.brenmora"));
+}
+
+// A body that comes in small pieces, each released once the last one arrived.
+void TestNewFirmwareChecker::slowBodyArrivesWhole()
+{
+    UpdateServerFixture fixture;
+    const QByteArray body = QByteArray("piece by piece ").repeated(20);
+    fixture.server.answer("/slow", answerWith(200, body, Delivery::Held, 7));
+    FileDownloader downloader;
+    QSignalSpy progress(&downloader, &FileDownloader::downloadProgress);
+    QSignalSpy finished(&downloader, &FileDownloader::finished);
+    QSignalSpy failed(&downloader, &FileDownloader::error);
+
+    QSignalSpy holding(&fixture.server, &LoopbackHttpServer::holding);
+    downloader.download(fixture.server.url("/slow"));
+    QVERIFY(holding.wait(WAIT_MS));
+    const auto received = [&] { return progress.isEmpty() ? 0 : progress.last().at(0).toLongLong(); };
+    qint64 sent = 7;
+    int pieces = 0;
+    while (fixture.server.isHolding()) {
+        QVERIFY(QTest::qWaitFor([&] { return received() >= sent; }, WAIT_MS));
+        fixture.server.release(16);
+        sent = qMin<qint64>(sent + 16, body.size());
+        ++pieces;
+    }
+    QVERIFY(QTest::qWaitFor([&] { return finished.count() + failed.count() > 0; }, WAIT_MS));
+
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(failed.count(), 0);
+    QCOMPARE(finished.first().at(0).toByteArray(), body);
+    QVERIFY(pieces > 10);
+    fixture.verifyRequests(1);
+}
+
+void TestNewFirmwareChecker::newDownloadAbandonsTheLast()
+{
+    UpdateServerFixture fixture;
+    fixture.server.answer("/held", answerWith(200, "never finished", Delivery::Held, 3));
+    fixture.server.answer("/quick", "quick answer");
+    FileDownloader downloader;
+    QSignalSpy finished(&downloader, &FileDownloader::finished);
+    QSignalSpy failed(&downloader, &FileDownloader::error);
+    QSignalSpy holding(&fixture.server, &LoopbackHttpServer::holding);
+    downloader.download(fixture.server.url("/held"));
+    QVERIFY(holding.wait(WAIT_MS));
+
+    downloader.download(fixture.server.url("/quick"));
+
+    QVERIFY(finished.wait(WAIT_MS));
+    QCOMPARE(finished.first().at(0).toByteArray(), QByteArray("quick answer"));
+    QCOMPARE(failed.count(), 0);
+    fixture.verifyRequests(2);
+}
+
+QTEST_MAIN(TestNewFirmwareChecker)
+#include "tst_newfirmwarechecker.moc"
