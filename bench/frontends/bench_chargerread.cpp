@@ -1,4 +1,5 @@
 #include "HexManagerBench.h"
+#include "InstructionCount.h"
 
 #include <QtTest>
 
@@ -51,6 +52,7 @@ void BenchChargerRead::chargerRead()
     QBENCHMARK {
         readFromCharger();
     }
+    countInstructions([this] { readFromCharger(); });
     QCOMPARE(bench->list.count(), profilesInImage);
 }
 
@@ -62,6 +64,7 @@ void BenchChargerRead::buildWrite()
     QBENCHMARK {
         written = bench->manager.writeProfilesToHEX();
     }
+    countInstructions([&] { written = written && bench->manager.writeProfilesToHEX(); });
     QVERIFY(written);
 }
 

@@ -2,6 +2,7 @@
 #include "Generator.h"
 #include "HexUtility.h"
 #include "ImportProfilesMain.h"
+#include "InstructionCount.h"
 #include "ListedProfile.h"
 #include "ProfileSettings.h"
 #include "ProfilesXMLFile.h"
@@ -105,9 +106,11 @@ void BenchProfilesXML::exportList()
     const QList<ListedProfile> list = listOf(count, largestList);
     const QString path = directory.filePath(QStringLiteral("export.xml"));
     bool written = false;
+    const auto write = [&] { written = xmlFile.write(path, list, true); };
     QBENCHMARK {
-        written = xmlFile.write(path, list, true);
+        write();
     }
+    countInstructions(write);
     QVERIFY2(written, qPrintable(xmlFile.errorString()));
 }
 
@@ -144,10 +147,14 @@ void BenchProfilesXML::importList()
     const QString path = exportedFile(count, count);
     QVERIFY(!path.isEmpty());
     bool read = false;
-    QBENCHMARK {
+    const auto import = [&] {
         read = xmlFile.read(path);
         xmlFile.importProfiles();
+    };
+    QBENCHMARK {
+        import();
     }
+    countInstructions(import);
     QVERIFY2(read, qPrintable(xmlFile.errorString()));
 }
 
