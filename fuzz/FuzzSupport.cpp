@@ -1,5 +1,7 @@
 #include "FuzzSupport.h"
 
+#include "Generator.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -10,12 +12,16 @@
 
 namespace FuzzSupport {
 
-void startApplication()
+HParser::Generator *sampleMasterStructure()
 {
-    static int argc = 1;
-    static char name[] = "fuzz";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
+    static HParser::Generator generator;
+    static const bool parsed = [] {
+        generator.setFileName(QStringLiteral(BRENMORA_SOURCE_DIR "/data/vq/master.vq"));
+        return generator.parseVQFile();
+    }();
+    if (!parsed)
+        finding("the sample master structure does not load");
+    return &generator;
 }
 
 QString folder()
@@ -35,6 +41,12 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+QString inputFile(const QString &name, const std::uint8_t *data, std::size_t size)
+{
+    const QString path = pathInFolder(name);
+    return writeFile(path, bytesOf(data, size)) ? path : QString();
+}
+
 void finding(const char *what)
 {
     std::fprintf(stderr, "FINDING: %s\n", what);
@@ -42,3 +54,12 @@ void finding(const char *what)
 }
 
 } // namespace FuzzSupport
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+    return 0;
+}

@@ -67,19 +67,20 @@ void checkNothingEscaped()
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+// The bundle code works in the working directory.
+void enterDataFolder()
 {
-    FuzzSupport::startApplication();
     QDir(FuzzSupport::folder()).mkdir(QStringLiteral("data"));
     if (!QDir::setCurrent(dataFolder()))
         FuzzSupport::finding("no data folder to work in");
-    return 0;
 }
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    static const bool entered = (enterDataFolder(), true);
+    Q_UNUSED(entered)
     resetDataFolder();
     const QByteArray bundleBytes = FuzzSupport::bytesOf(data, size);
     if (!FuzzSupport::writeFile(fuzzedBundle, bundleBytes))

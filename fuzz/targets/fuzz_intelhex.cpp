@@ -6,12 +6,6 @@
 #include <cstdio>
 #include <vector>
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    FuzzSupport::startApplication();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     // The EEPROM window of the charger's profile area, as the profile reader asks for it.

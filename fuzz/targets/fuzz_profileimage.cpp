@@ -36,25 +36,13 @@ bool writeFlasherHexFile(const QString &path, QByteArray image, int startWordAdd
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    FuzzSupport::startApplication();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     if (size > std::size_t(HEXGeneratorParser::HexUtility::imageCapacity))
         return 0;
-    // Parsed once: a parse takes longer than many walks. An import fills the
-    // global structs, which no later walk or profile reads.
-    static HParser::Generator generator;
-    static const bool parsed = [] {
-        generator.setFileName(QStringLiteral(BRENMORA_SOURCE_DIR "/data/vq/master.vq"));
-        return generator.parseVQFile();
-    }();
-    if (!parsed)
-        FuzzSupport::finding("the sample master structure does not load");
+    // Shared by every input: a parse takes longer than many walks. An import
+    // fills the global structs, which no later walk or profile reads.
+    HParser::Generator &generator = *FuzzSupport::sampleMasterStructure();
     const QString path = FuzzSupport::pathInFolder(QStringLiteral("fs_to_read.hex"));
     if (!writeFlasherHexFile(path, FuzzSupport::bytesOf(data, size), generator.getProfileStartAddress()))
         return 0;

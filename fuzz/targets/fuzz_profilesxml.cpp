@@ -11,37 +11,15 @@
 
 #include <memory>
 
-namespace {
-
-HParser::Generator *masterStructure()
-{
-    static HParser::Generator generator;
-    static const bool parsed = [] {
-        generator.setFileName(QStringLiteral(BRENMORA_SOURCE_DIR "/data/vq/master.vq"));
-        return generator.parseVQFile();
-    }();
-    return parsed ? &generator : nullptr;
-}
-
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    FuzzSupport::startApplication();
-    if (!masterStructure())
-        FuzzSupport::finding("the sample master structure does not load");
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QString path = FuzzSupport::pathInFolder(QStringLiteral("profiles.xml"));
-    if (!FuzzSupport::writeFile(path, FuzzSupport::bytesOf(data, size)))
+    const QString path = FuzzSupport::inputFile(QStringLiteral("profiles.xml"), data, size);
+    if (path.isEmpty())
         return 0;
     XMLGeneratorParser::ReadFromXML reader;
     if (!reader.read(path))
         return 0;
-    HParser::Generator *generator = masterStructure();
+    HParser::Generator *generator = FuzzSupport::sampleMasterStructure();
     if (ImportProfiles::ParsedFSElement *deviceSettings = reader.getGlobalSettings()) {
         std::unique_ptr<HParser::StructSettings> copy(
             generator->newStructSettings(generator->getGlobalSettings()->getDescriptiveName()));

@@ -3,16 +3,10 @@
 #include "FuzzSupport.h"
 #include "Generator.h"
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    FuzzSupport::startApplication();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QString path = FuzzSupport::pathInFolder(QStringLiteral("fuzz_tooltips.txt"));
-    if (!FuzzSupport::writeFile(path, FuzzSupport::bytesOf(data, size)))
+    const QString path = FuzzSupport::inputFile(QStringLiteral("fuzz_tooltips.txt"), data, size);
+    if (path.isEmpty())
         return 0;
     const Fatal::ScopedThrowingHandler throwing;
     try {

@@ -5,12 +5,6 @@
 
 #include <QMetaObject>
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    FuzzSupport::startApplication();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     NewFirmwareChecker::NewFirmwareChecker checker;

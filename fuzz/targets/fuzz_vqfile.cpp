@@ -7,16 +7,10 @@
 #include "ProfileSettings.h"
 #include "StructSettings.h"
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    FuzzSupport::startApplication();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QString path = FuzzSupport::pathInFolder(QStringLiteral("fuzz.vq"));
-    if (!FuzzSupport::writeFile(path, FuzzSupport::bytesOf(data, size)))
+    const QString path = FuzzSupport::inputFile(QStringLiteral("fuzz.vq"), data, size);
+    if (path.isEmpty())
         return 0;
     const Fatal::ScopedThrowingHandler throwing;
     try {
