@@ -29,8 +29,8 @@ int HexUtility::numBytesOfType(const QString &dataType)
 
 HexUtility::Signedness HexUtility::signedOrUnsigned(const QString &dataType)
 {
-    const QStringList words = HParser::CTypes::typeWords(dataType);
-    FATAL_CHECK(!words.isEmpty(), "HexUtility.cpp");
+    if (HParser::CTypes::firstWord(dataType).isEmpty())
+        Fatal::fail(QStringLiteral("!words.isEmpty()"), QStringLiteral("HexUtility.cpp"));
     return HParser::CTypes::isSigned(dataType) ? signedType : unsignedType;
 }
 

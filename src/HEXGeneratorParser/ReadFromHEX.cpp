@@ -51,9 +51,10 @@ bool ReadFromHEX::readHEXFile(const QString &fileName, int startWordAddress)
     if (!file)
         return false;
 
-    fileBuffer.reset(new unsigned char[INTEL_HEX_FLASH_BUFFER_SIZE]);
-    for (qint64 index = 0; index < qint64(INTEL_HEX_FLASH_BUFFER_SIZE); ++index)
-        fileBuffer[index] = blankWord[(index - imageOffset) & 3];
+    // Only the image is ever read from the buffer: there, what no record sets reads as unwritten memory.
+    fileBuffer.reset(new unsigned char[INTEL_HEX_FLASH_BUFFER_SIZE]());
+    for (int index = 0; index < imageSize; ++index)
+        fileBuffer[imageOffset + index] = blankWord[index & 3];
     std::unique_ptr<unsigned char[]> eepromArea(new unsigned char[INTEL_HEX_EEPROM_BUFFER_SIZE]());
     bool eepromUsed = false;
     std::uint32_t highestEepromOffset = 0;

@@ -9,6 +9,8 @@
 #include "StructSetting.h"
 #include "StructSettings.h"
 
+#include <QSet>
+
 using HParser::StructSetting;
 using HParser::StructSettings;
 
@@ -26,19 +28,50 @@ QString valueText(const StructSettings *structSettings, const QString &settingNa
 }
 } // namespace
 
+// The ids in use, kept in the caller's list too, and the lowest id that may still be
+// free: ids are only ever taken, so each search goes on where the last one stopped.
+class ImportProfilesMain::ProfileIds
+{
+public:
+    explicit ProfileIds(QList<int> &inUse) : m_inUse(inUse), m_taken(inUse.cbegin(), inUse.cend()) {}
+
+    bool isTaken(int id) const { return m_taken.contains(id); }
+    // newProfileId when every id is taken.
+    int lowestFree()
+    {
+        while (m_lowest < newProfileId && m_taken.contains(m_lowest))
+            ++m_lowest;
+        return m_lowest;
+    }
+    void take(int id)
+    {
+        m_inUse.append(id);
+        m_taken.insert(id);
+    }
+
+private:
+    QList<int> &m_inUse;
+    QSet<int> m_taken;
+    int m_lowest = 0;
+};
+
 QList<ProfileSettings *> ImportProfilesMain::buildProfiles(const QList<ParsedFSElement *> &profiles,
                                                            const QList<ParsedFSElement *> &stats,
                                                            QList<int> &idsInUse)
 {
     QList<ChemistryRef *> pendingStats = buildStatistics(stats);
-    QStringList incompatible;
+    ProfileIds ids(idsInUse);
+    Dropped dropped;
     QList<ProfileSettings *> result;
     for (const ParsedFSElement *element : profiles) {
-        if (ProfileSettings *profile = buildProfile(element, pendingStats, idsInUse, incompatible))
+        if (ProfileSettings *profile = buildProfile(element, pendingStats, ids, dropped))
             result.append(profile);
     }
-    if (!incompatible.isEmpty())
-        emit profilesNotImported(incompatible, QString::number(generator->modelVoltage()));
+    if (!dropped.incompatible.isEmpty())
+        emit profilesNotImported(dropped.incompatible, QString::number(generator->modelVoltage()));
+    // Ids 0 to 254 number the profiles on the charger.
+    if (!dropped.withoutFreeId.isEmpty())
+        emit profilesWithoutFreeId(dropped.withoutFreeId, newProfileId);
     // Statistics whose profile did not come.
     qDeleteAll(pendingStats);
     return result;
@@ -67,7 +100,7 @@ QList<ChemistryRef *> ImportProfilesMain::buildStatistics(const QList<ParsedFSEl
 }
 
 ProfileSettings *ImportProfilesMain::buildProfile(const ParsedFSElement *element, QList<ChemistryRef *> &pendingStats,
-                                                  QList<int> &idsInUse, QStringList &incompatible) const
+                                                  ProfileIds &ids, Dropped &dropped) const
 {
     auto *profile = new ProfileSettings;
     if (!profile->createFromChemistry(element->value(ParsedFSElement::nameKey), generator)) {
@@ -77,7 +110,7 @@ ProfileSettings *ImportProfilesMain::buildProfile(const ParsedFSElement *element
     profile->setModifiable(element->getIsModifiable());
     StructSettings *structSettings = profile->structSettings;
     if (!takeProfileValues(element, structSettings)) {
-        incompatible.append(profileName(profile));
+        dropped.incompatible.append(profileName(profile));
         delete profile;
         return nullptr;
     }
@@ -91,8 +124,8 @@ ProfileSettings *ImportProfilesMain::buildProfile(const ParsedFSElement *element
         }
     }
     // With every id taken the profile could only share one: it is not imported.
-    if (!giveFreeId(profile, idsInUse)) {
-        incompatible.append(profileName(profile));
+    if (!giveFreeId(profile, ids)) {
+        dropped.withoutFreeId.append(profileName(profile));
         delete profile;
         return nullptr;
     }
@@ -117,18 +150,16 @@ bool ImportProfilesMain::takeProfileValues(const ParsedFSElement *element, Struc
     return compatible;
 }
 
-bool ImportProfilesMain::giveFreeId(ProfileSettings *profile, QList<int> &idsInUse)
+bool ImportProfilesMain::giveFreeId(ProfileSettings *profile, ProfileIds &ids)
 {
     const int storedId = valueText(profile->structSettings, profileIdName).toInt();
-    if (storedId == newProfileId || idsInUse.contains(storedId)) {
-        int freeId = 0;
-        while (freeId < newProfileId && idsInUse.contains(freeId))
-            ++freeId;
+    if (storedId == newProfileId || ids.isTaken(storedId)) {
+        const int freeId = ids.lowestFree();
         if (freeId == newProfileId)
             return false;
         profile->setProfileId(freeId);
     }
-    idsInUse.append(valueText(profile->structSettings, profileIdName).toInt());
+    ids.take(valueText(profile->structSettings, profileIdName).toInt());
     return true;
 }
 

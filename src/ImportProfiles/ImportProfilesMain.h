@@ -49,7 +49,8 @@ public:
                         QList<int> idsInUse);
     // The profiles that fit the loaded limits, each with its statistics and a
     // free id (the ids it takes join idsInUse); the others are dropped and
-    // reported with profilesNotImported. The caller owns the result.
+    // reported with profilesNotImported or profilesWithoutFreeId. The caller
+    // owns the result.
     QList<ProfileSettings *> buildProfiles(const QList<ParsedFSElement *> &profiles,
                                            const QList<ParsedFSElement *> &stats, QList<int> &idsInUse);
 
@@ -63,9 +64,12 @@ signals:
     void profileReadyForImport(ProfileSettings *settings, bool activeStatus, bool defaultStatus);
     void profilesLastImported(QList<ProfileSettings *> profiles);
     // Profiles dropped by one build because their values do not fit the limits
-    // of the loaded model (its voltage in decimal, "0" when no model matches),
-    // or because every id was taken; each named "title - description".
+    // of the loaded model (its voltage in decimal, "0" when no model matches);
+    // each named "title - description".
     void profilesNotImported(const QStringList &profileNames, const QString &modelVoltage);
+    // Profiles dropped by one build because every id was taken: the charger
+    // numbers no more than mostProfiles profiles.
+    void profilesWithoutFreeId(const QStringList &profileNames, int mostProfiles);
 
 public slots:
     void sendProfilesToUploader();
@@ -79,10 +83,17 @@ private:
     static void keepById(QList<ParsedFSElement *> &list, QHash<int, int> &indexById, ParsedFSElement *element);
 
     QList<ChemistryRef *> buildStatistics(const QList<ParsedFSElement *> &stats) const;
+    // What one build drops, by cause.
+    struct Dropped {
+        QStringList incompatible;
+        QStringList withoutFreeId;
+    };
+    class ProfileIds;
+
     ProfileSettings *buildProfile(const ParsedFSElement *element, QList<ChemistryRef *> &pendingStats,
-                                  QList<int> &idsInUse, QStringList &incompatible) const;
+                                  ProfileIds &ids, Dropped &dropped) const;
     static bool takeProfileValues(const ParsedFSElement *element, HParser::StructSettings *structSettings);
-    static bool giveFreeId(ProfileSettings *profile, QList<int> &idsInUse);
+    static bool giveFreeId(ProfileSettings *profile, ProfileIds &ids);
     static QString profileName(const ProfileSettings *profile);
     HParser::Generator *generator;
     QList<ParsedFSElement *> profileElements;

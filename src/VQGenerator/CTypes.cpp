@@ -31,15 +31,20 @@ bool hasByteWidth(const QString &dataType)
     return byteWidth(dataType) != 0;
 }
 
-QStringList typeWords(const QString &dataType)
+QStringRef firstWord(const QString &dataType)
 {
-    return dataType.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    int start = 0;
+    while (start < dataType.size() && dataType.at(start) == QLatin1Char(' '))
+        ++start;
+    int end = dataType.indexOf(QLatin1Char(' '), start);
+    if (end < 0)
+        end = dataType.size();
+    return dataType.midRef(start, end - start);
 }
 
 bool isSigned(const QString &dataType)
 {
-    const QStringList words = typeWords(dataType);
-    return words.isEmpty() || words.first() != QLatin1String("unsigned");
+    return firstWord(dataType) != QLatin1String("unsigned");
 }
 
 } // namespace CTypes

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
+
 
 namespace HParser {
 
@@ -12,8 +12,8 @@ namespace CTypes {
 // Bytes the type takes on the charger; 0 for a type outside the table.
 int byteWidth(const QString &dataType);
 bool hasByteWidth(const QString &dataType);
-// The words of the type text, blanks dropped.
-QStringList typeWords(const QString &dataType);
+// The first word of the type text, blanks dropped; empty when there is none.
+QStringRef firstWord(const QString &dataType);
 // Signed unless the first word is "unsigned", so "char" and "int" are signed.
 bool isSigned(const QString &dataType);
 

@@ -9,6 +9,21 @@ namespace {
 
 const QString source = QStringLiteral("FieldLine.cpp");
 
+// The text cut at runs of ASCII white space, empty pieces dropped.
+QStringList asciiWords(const QString &text)
+{
+    QStringList words;
+    int start = 0;
+    for (int index = 0; index <= text.size(); ++index) {
+        if (index == text.size() || isAsciiSpace(text.at(index))) {
+            if (index > start)
+                words << text.mid(start, index - start);
+            start = index + 1;
+        }
+    }
+    return words;
+}
+
 class FieldLineReader
 {
 public:
@@ -70,11 +85,12 @@ void FieldLineReader::readDeclarationPart(const QString &part)
     static const QRegularExpression brackets = grammarPattern(QStringLiteral("\\[\\w*\\]"));
     static const QRegularExpression length = grammarPattern(QStringLiteral("\\[\\s*(\\d*)\\s*\\]"));
 
-    QStringList words = part.split(whiteSpace, Qt::SkipEmptyParts);
+    QStringList words = isAscii(part) ? asciiWords(part) : part.split(whiteSpace, Qt::SkipEmptyParts);
     if (words.isEmpty())
         fail(QStringLiteral("declaration of field line \"%1\" holds a name"));
     QString name = words.takeLast();
-    const QRegularExpressionMatch bracketMatch = brackets.match(name);
+    const QRegularExpressionMatch bracketMatch =
+        name.contains(QLatin1Char('[')) ? brackets.match(name) : QRegularExpressionMatch();
     if (bracketMatch.hasMatch()) {
         m_field.isArray = true;
         m_field.arraySize = length.match(name).captured(1).toInt(); // 0 when empty or too large
@@ -86,10 +102,16 @@ void FieldLineReader::readDeclarationPart(const QString &part)
 
 void FieldLineReader::readItems(const QString &part)
 {
-    const QStringList pieces =
-        QString(part).remove(QStringLiteral("//")).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const QString &piece : pieces)
-        m_items << piece.simplified(); // white space only survives as an empty item
+    const QString text = QString(part).remove(QStringLiteral("//"));
+    int start = 0;
+    while (start <= text.size()) {
+        int end = text.indexOf(QLatin1Char(','), start);
+        if (end < 0)
+            end = text.size();
+        if (end > start)
+            m_items << text.mid(start, end - start).simplified(); // white space only survives as an empty item
+        start = end + 1;
+    }
     if (m_items.isEmpty())
         fail(QStringLiteral("field line \"%1\" has descriptor items"));
 }

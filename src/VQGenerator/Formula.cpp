@@ -35,7 +35,21 @@ Formula::~Formula() = default;
 
 void Formula::parse(const QList<StructSetting *> &settings)
 {
+    m_copiedRoot.reset();
     m_root = parseExpression(m_text, settings);
+}
+
+bool Formula::copyTree(const Formula *source, const QHash<const StructSetting *, StructSetting *> &settings)
+{
+    if (!source->m_root || source->m_text != m_text)
+        return false;
+    m_copiedRoot = source->m_root->copy(settings);
+    return m_copiedRoot != nullptr;
+}
+
+void Formula::compileFromCopy()
+{
+    m_root = std::move(m_copiedRoot);
 }
 
 bool Formula::setText(const QString &text, const QList<StructSetting *> &settings)

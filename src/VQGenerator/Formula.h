@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -25,6 +26,12 @@ public:
 
     // Compiles the text against `settings`; a text that does not compile leaves no tree.
     void parse(const QList<StructSetting *> &settings);
+    // Keeps the source's tree over the mapped settings, for a formula of the same text in
+    // a copy of the source's struct, until compileFromCopy() takes it; false when the source
+    // has no tree or its tree names a setting the map lacks.
+    bool copyTree(const Formula *source, const QHash<const StructSetting *, StructSetting *> &settings);
+    // Takes the kept copy as the compiled tree: what parse() against the mapped settings gives.
+    void compileFromCopy();
     // Replaces text and tree; on a text that does not compile keeps both and returns false.
     bool setText(const QString &text, const QList<StructSetting *> &settings);
 
@@ -40,6 +47,8 @@ public:
     void connectNodes();
     // One relay of the setting's value changes (a variable node's part of connectNodes).
     void relayChangesOf(StructSetting *setting);
+    // Whether memberSettingChanged() can come at all: the tree names a setting.
+    bool relaysChanges() const { return !m_relays.isEmpty(); }
 
     // Display names of the settings a subtree names, left to right, once per use.
     static QStringList getMemberDisplayNames(const FormulaNode *node);
@@ -59,6 +68,7 @@ private:
 
     QString m_text;
     std::unique_ptr<FormulaNode> m_root;
+    std::unique_ptr<FormulaNode> m_copiedRoot;
     QList<QMetaObject::Connection> m_relays;
 };
 

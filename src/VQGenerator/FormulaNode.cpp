@@ -3,6 +3,7 @@
 #include "Formula.h"
 #include "StructSetting.h"
 
+#include <cmath>
 #include <limits>
 
 namespace HParser {
@@ -25,6 +26,11 @@ QString FormulaNodeNum::typeName() const
 
 void FormulaNodeNum::connectTo(Formula *) const
 {
+}
+
+std::unique_ptr<FormulaNode> FormulaNodeNum::copy(const SettingMap &) const
+{
+    return std::make_unique<FormulaNodeNum>(m_value);
 }
 
 FormulaNodeMathOp::FormulaNodeMathOp(QObject *parent)
@@ -61,6 +67,19 @@ void FormulaNodeMathOp::connectTo(Formula *formula) const
     m_right->connectTo(formula);
 }
 
+std::unique_ptr<FormulaNode> FormulaNodeMathOp::copy(const SettingMap &settings) const
+{
+    std::unique_ptr<FormulaNode> left = m_left->copy(settings);
+    std::unique_ptr<FormulaNode> right = left ? m_right->copy(settings) : nullptr;
+    if (!right)
+        return nullptr;
+    auto operation = std::make_unique<FormulaNodeMathOp>();
+    operation->m_operation = m_operation;
+    operation->setLeft(std::move(left));
+    operation->setRight(std::move(right));
+    return operation;
+}
+
 void FormulaNodeMathOp::setOperator(QChar character)
 {
     static const QString operators = QStringLiteral("+-*/");
@@ -89,6 +108,9 @@ double FormulaNodeVar::evaluate() const
 {
     if (!m_setting)
         return std::numeric_limits<double>::quiet_NaN();
+    // A number's text reads back as its value, so the value itself will do.
+    if (m_setting->settingType() == StructSetting::numType && std::isfinite(m_setting->value()))
+        return m_setting->value();
     // A boolean enters as 0 ("true"/"false" are no numbers), a text as its number.
     return m_setting->valueString().toDouble();
 }
@@ -102,6 +124,12 @@ void FormulaNodeVar::connectTo(Formula *formula) const
 {
     if (m_setting)
         formula->relayChangesOf(m_setting);
+}
+
+std::unique_ptr<FormulaNode> FormulaNodeVar::copy(const SettingMap &settings) const
+{
+    StructSetting *mapped = settings.value(m_setting);
+    return mapped ? std::make_unique<FormulaNodeVar>(mapped) : nullptr;
 }
 
 } // namespace HParser

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -17,12 +18,16 @@ class FormulaNode : public QObject
     Q_OBJECT
 public:
     using QObject::QObject;
+    // The settings of a struct and of its copy, the one to the other.
+    using SettingMap = QHash<const StructSetting *, StructSetting *>;
 
     virtual double evaluate() const = 0;
     // "Num", "MathOp" or "NodeVar".
     virtual QString typeName() const = 0;
     // Makes `formula` relay value changes of every setting this subtree names.
     virtual void connectTo(Formula *formula) const = 0;
+    // The same subtree over the mapped settings; none when it names a setting the map lacks.
+    virtual std::unique_ptr<FormulaNode> copy(const SettingMap &settings) const = 0;
 };
 
 class FormulaNodeNum : public FormulaNode
@@ -34,6 +39,7 @@ public:
     double evaluate() const override;
     QString typeName() const override;
     void connectTo(Formula *formula) const override;
+    std::unique_ptr<FormulaNode> copy(const SettingMap &settings) const override;
 
     double value() const { return m_value; }
 
@@ -53,6 +59,7 @@ public:
     double evaluate() const override;
     QString typeName() const override;
     void connectTo(Formula *formula) const override;
+    std::unique_ptr<FormulaNode> copy(const SettingMap &settings) const override;
 
     // '+', '-', '*' or '/'; any other character leaves the operation unchanged.
     void setOperator(QChar character);
@@ -81,6 +88,7 @@ public:
     double evaluate() const override;
     QString typeName() const override;
     void connectTo(Formula *formula) const override;
+    std::unique_ptr<FormulaNode> copy(const SettingMap &settings) const override;
 
     void setSetting(StructSetting *setting) { m_setting = setting; }
     StructSetting *getSetting() const { return m_setting; }

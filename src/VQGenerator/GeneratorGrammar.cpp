@@ -27,20 +27,32 @@ const QRegularExpression structHeaderLine = grammarPattern(QStringLiteral(
 const QRegularExpression structEndLine = grammarPattern(QStringLiteral(R"(^\s*\}\s*$)"));
 const QRegularExpression quotedName = grammarPattern(QStringLiteral(R"("[\w\s]*")"));
 
-// The first line that matches, or an empty string.
+// The first line that matches, or an empty string. Every define line holds a '#'.
 QString firstMatchingLine(const QStringList &lines, const QRegularExpression &pattern)
 {
     for (const QString &line : lines) {
-        if (pattern.match(line).hasMatch())
+        if (line.contains(QLatin1Char('#')) && pattern.match(line).hasMatch())
             return line;
     }
     return QString();
 }
 
+// Only lines holding the pattern's own characters are worth matching.
+bool isStructHeader(const QString &line)
+{
+    return line.contains(QLatin1String("struct")) && structHeaderLine.match(line).hasMatch();
+}
+
+bool isStructEnd(const QString &line)
+{
+    return line.contains(QLatin1Char('}')) && structEndLine.match(line).hasMatch();
+}
+
 // The last word of a define line as a C integer (0x hexadecimal, leading 0 octal).
 int defineValue(const QString &line)
 {
-    const QStringList words = line.split(grammarPattern(QStringLiteral(R"(\s+)")), Qt::SkipEmptyParts);
+    static const QRegularExpression whiteSpace = grammarPattern(QStringLiteral(R"(\s+)"));
+    const QStringList words = line.split(whiteSpace, Qt::SkipEmptyParts);
     bool conversionSuccessful = false;
     const int value = words.isEmpty() ? 0 : words.last().toInt(&conversionSuccessful, 0);
     if (!conversionSuccessful)
@@ -95,7 +107,7 @@ QList<int> Generator::findStructHeaders(const QStringList &lines)
 {
     QList<int> headers;
     for (int i = 0; i < lines.size(); ++i) {
-        if (structHeaderLine.match(lines.at(i)).hasMatch())
+        if (isStructHeader(lines.at(i)))
             headers.append(i);
     }
     return headers;
@@ -120,7 +132,7 @@ std::unique_ptr<StructSettings> Generator::parseStruct(const QStringList &lines,
 
     // Each setting belongs to the struct at once, so a broken line further down frees those before it.
     QList<StructSetting *> settings;
-    for (int i = headerIndex + 1; i < lines.size() && !structEndLine.match(lines.at(i)).hasMatch(); ++i)
+    for (int i = headerIndex + 1; i < lines.size() && !isStructEnd(lines.at(i)); ++i)
         settings.append(new StructSetting(lines.at(i), parsed.get()));
     parsed->setSettingsList(settings);
     parsed->setSortedSettingsList(sortByOrder(settings));

@@ -12,4 +12,21 @@ inline QRegularExpression grammarPattern(const QString &pattern)
     return QRegularExpression(pattern, QRegularExpression::UseUnicodePropertiesOption);
 }
 
+// Hot paths match ASCII texts by hand, exactly as the patterns would, and leave
+// other texts to the patterns.
+inline bool isAscii(const QString &text)
+{
+    for (const QChar character : text) {
+        if (character.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// "\s" for ASCII: blank, tab, line feed, vertical tab, form feed, carriage return.
+inline bool isAsciiSpace(QChar character)
+{
+    return character == QLatin1Char(' ') || (character.unicode() >= 0x09 && character.unicode() <= 0x0D);
+}
+
 } // namespace HParser

@@ -31,6 +31,7 @@ private:
     void checkStored(const StructSetting *setting);
     void checkStructEnd() const;
     void require(bool condition, const StructSetting *setting, const QString &rule) const;
+    [[noreturn]] void fail(const StructSetting *setting, const QString &rule) const;
 
     const StructSettings *m_struct;
     // Bits of stored bit fields so far; whole bytes may only follow a full byte.
@@ -58,8 +59,8 @@ void LayoutWalk::run()
 {
     checkTypeField();
     for (const StructSetting *setting : m_struct->getSettingsList()) {
-        require(!takesWidthFromType(setting) || CTypes::hasByteWidth(setting->dataType()), setting,
-                QStringLiteral("C type \"%1\" has a width in the profile image").arg(setting->dataType()));
+        if (takesWidthFromType(setting) && !CTypes::hasByteWidth(setting->dataType()))
+            fail(setting, QStringLiteral("C type \"%1\" has a width in the profile image").arg(setting->dataType()));
         if (setting->isCalculated())
             checkCalculated(setting);
         else
@@ -110,8 +111,8 @@ void LayoutWalk::checkStored(const StructSetting *setting)
 {
     const bool bitField = setting->isBitField();
     static const QRegularExpression bitCount(QStringLiteral("^[0-9]+$"));
-    require(!bitField || bitCount.match(setting->size()).hasMatch(), setting,
-            QStringLiteral("size \"%1\" is auto or a number of bits").arg(setting->size()));
+    if (bitField && !bitCount.match(setting->size()).hasMatch())
+        fail(setting, QStringLiteral("size \"%1\" is auto or a number of bits").arg(setting->size()));
     const int bits = bitField ? setting->size().toInt() : 0;
     // The writer stops at the checksum; the reader would take later fields from the next struct.
     require(!m_checksum, setting, QStringLiteral("no stored field follows the checksum"));
@@ -144,8 +145,13 @@ void LayoutWalk::checkStructEnd() const
 void LayoutWalk::require(bool condition, const StructSetting *setting, const QString &rule) const
 {
     if (!condition)
-        Fatal::fail(QStringLiteral("\"%1\" setting %2: %3").arg(m_struct->getDescriptiveName(), setting->name(), rule),
-                    source);
+        fail(setting, rule);
+}
+
+void LayoutWalk::fail(const StructSetting *setting, const QString &rule) const
+{
+    Fatal::fail(QStringLiteral("\"%1\" setting %2: %3").arg(m_struct->getDescriptiveName(), setting->name(), rule),
+                source);
 }
 
 } // namespace

@@ -3,10 +3,26 @@
 #include "Fatal.h"
 #include "Formula.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace HParser {
+
+namespace {
+
+// Significant digits of the shortest text that reads back to the value; 1 for none.
+int shortestDigits(double value)
+{
+    char text[64];
+    const std::to_chars_result result = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+    int digits = 0;
+    for (const char *at = text; at != result.ptr && *at != 'e'; ++at)
+        digits += *at >= '0' && *at <= '9' ? 1 : 0;
+    return qMax(digits, 1);
+}
+
+} // namespace
 
 // The shortest text that reads back to the same double, so values survive every
 // trip through text (copies, comparisons, image, XML) unchanged.
@@ -16,7 +32,8 @@ QString StructSetting::numberText(double value)
     const int integerDigits = std::isfinite(value) && std::fabs(value) >= 1.0
                                   ? int(std::floor(std::log10(std::fabs(value)))) + 1
                                   : 1;
-    for (int precision = 1; precision < 17; ++precision) {
+    // No fewer digits than the shortest text that reads back can do: start there.
+    for (int precision = shortestDigits(value); precision < 17; ++precision) {
         const QString text = QString::number(value, 'g', precision);
         if (text.toDouble() == value)
             return QString::number(value, 'g', qBound(precision, integerDigits, 17));
@@ -110,6 +127,18 @@ void StructSetting::storeStringValue(const QString &value)
     m_stringValue = value;
 }
 
+void StructSetting::takeValueOf(const StructSetting *source)
+{
+    if (!source || source->settingType() != settingType())
+        return;
+    if (m_value == source->m_value && m_boolValue == source->m_boolValue && m_stringValue == source->m_stringValue)
+        return;
+    m_value = source->m_value;
+    m_boolValue = source->m_boolValue;
+    m_stringValue = source->m_stringValue;
+    emit valueChanged();
+}
+
 void StructSetting::resetToDefault()
 {
     switch (settingType()) {
@@ -179,13 +208,14 @@ double StructSetting::roundToDecimals(double value) const
 
 void StructSetting::requireCompiled(const Formula *formula) const
 {
-    const QString described =
-        QStringLiteral("formula \"%1\" of setting %2").arg(formula->getText(), m_field.name);
-    if (!formula->isCompiled())
-        Fatal::fail(described + QStringLiteral(" compiles"), QStringLiteral("StructSetting.cpp"));
-    if (!formula->namesOnlyKnownSettings())
-        Fatal::fail(described + QStringLiteral(" names only settings of its struct"),
+    const auto fail = [&](const QString &rule) {
+        Fatal::fail(QStringLiteral("formula \"%1\" of setting %2 ").arg(formula->getText(), m_field.name) + rule,
                     QStringLiteral("StructSetting.cpp"));
+    };
+    if (!formula->isCompiled())
+        fail(QStringLiteral("compiles"));
+    if (!formula->namesOnlyKnownSettings())
+        fail(QStringLiteral("names only settings of its struct"));
 }
 
 void StructSetting::parseFormulas(const QList<StructSetting *> &settings)
@@ -210,9 +240,12 @@ void StructSetting::connectFormulaNodes()
 void StructSetting::connectFormulas()
 {
     // Unique: a struct prepared again must not re-apply the value once more per change.
-    for (Formula *formula : evaluatedFormulas())
-        connect(formula, &Formula::memberSettingChanged, this,
-                &StructSetting::on_formulasMemberSettingChanged, Qt::UniqueConnection);
+    // Relays come only from connectNodes(), just before: a formula without them stays silent.
+    for (Formula *formula : evaluatedFormulas()) {
+        if (formula->relaysChanges())
+            connect(formula, &Formula::memberSettingChanged, this,
+                    &StructSetting::on_formulasMemberSettingChanged, Qt::UniqueConnection);
+    }
 }
 
 void StructSetting::on_formulasMemberSettingChanged()
@@ -262,6 +295,30 @@ void StructSetting::setMaxFormula(const QString &text, const QList<StructSetting
     m_maxFormula->deleteLater();
     m_maxFormula = newFormula(text);
     m_maxFormula->parse(settings);
+}
+
+bool StructSetting::copyCompiledFormulas(const StructSetting *source,
+                                         const QHash<const StructSetting *, StructSetting *> &settings)
+{
+    if (settingType() != numType)
+        return true;
+    const QList<Formula *> formulas = evaluatedFormulas();
+    const QList<Formula *> sourceFormulas = source->evaluatedFormulas();
+    for (int index = 0; index < formulas.size(); ++index) {
+        if (!formulas.at(index)->copyTree(sourceFormulas.at(index), settings))
+            return false;
+    }
+    // A display position that does not compile has no tree in the source either.
+    return !source->m_orderFormula->isCompiled() || m_orderFormula->copyTree(source->m_orderFormula, settings);
+}
+
+void StructSetting::compileFormulasFromCopies()
+{
+    if (settingType() != numType)
+        return;
+    for (Formula *formula : evaluatedFormulas())
+        formula->compileFromCopy();
+    m_orderFormula->compileFromCopy();
 }
 
 StructSetting *StructSetting::clone() const

@@ -2,6 +2,7 @@
 
 #include "FieldLine.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -70,6 +71,9 @@ public:
     void setStringValue(const QString &value);
     // Stores the text as it is, without the cut and without valueChanged() (image and XML import).
     void storeStringValue(const QString &value);
+    // Takes the value of a setting of the same kind exactly as it is there: no limits,
+    // rounding, cut or default. Announces valueChanged() when the value changes.
+    void takeValueOf(const StructSetting *source);
     void resetToDefault();
     // Ignored by a basic setting; leaving advanced view resets the value to its default.
     void setAdvancedView(bool on);
@@ -99,6 +103,12 @@ public:
 
     // A copy of the declaration without value, not in advanced view, formulas not compiled.
     StructSetting *clone() const;
+    // Keeps for this clone of `source` copies of the source's compiled formulas over the
+    // mapped settings; false when one cannot be copied.
+    bool copyCompiledFormulas(const StructSetting *source,
+                              const QHash<const StructSetting *, StructSetting *> &settings);
+    // In place of parseFormulas against the mapped settings, after copyCompiledFormulas succeeded.
+    void compileFormulasFromCopies();
 
 signals:
     void valueChanged();

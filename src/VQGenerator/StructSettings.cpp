@@ -3,7 +3,11 @@
 #include "Formula.h"
 #include "StructSetting.h"
 
+#include <QSignalBlocker>
+
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace HParser {
 
@@ -30,8 +34,13 @@ void StructSettings::setAdvancedEdited(bool on)
 void StructSettings::initialize()
 {
     // Each pass over all settings before the next: formulas may name settings declared later.
-    for (StructSetting *setting : qAsConst(m_settingsList))
-        setting->parseFormulas(m_settingsList);
+    for (StructSetting *setting : qAsConst(m_settingsList)) {
+        if (m_formulasCopied)
+            setting->compileFormulasFromCopies();
+        else
+            setting->parseFormulas(m_settingsList);
+    }
+    m_formulasCopied = false;
     for (StructSetting *setting : qAsConst(m_settingsList))
         setting->connectFormulaNodes();
     for (StructSetting *setting : qAsConst(m_settingsList))
@@ -90,9 +99,15 @@ StructSettings *StructSettings::clone() const
     copy->setDescriptiveName(m_descriptiveName);
     copy->setStructType(m_structType);
     QList<StructSetting *> settings;
-    for (const StructSetting *setting : m_settingsList)
+    QHash<const StructSetting *, StructSetting *> copies;
+    for (const StructSetting *setting : m_settingsList) {
         settings << setting->clone();
+        copies.insert(setting, settings.last());
+    }
     copy->setSettingsList(settings);
+    copy->m_formulasCopied = true;
+    for (int index = 0; index < settings.size() && copy->m_formulasCopied; ++index)
+        copy->m_formulasCopied = settings.at(index)->copyCompiledFormulas(m_settingsList.at(index), copies);
     copy->setSortedSettingsList(sortByOrder(settings));
     copy->setAdvancedEdited(m_advancedEdited);
     return copy;
@@ -120,6 +135,31 @@ StructSettings *StructSettings::cloneWithValues() const
         }
     }
     return copy;
+}
+
+StructSettings *StructSettings::cloneWithExactValues() const
+{
+    StructSettings *copy = clone();
+    copy->initialize();
+    for (StructSetting *setting : copy->m_settingsList)
+        setting->setAdvancedViewFlag(true);
+    copy->takeExactValuesFrom(this);
+    return copy;
+}
+
+void StructSettings::takeExactValuesFrom(const StructSettings *source)
+{
+    // The values come from one consistent moment of source: no formula has anything to re-apply.
+    std::vector<QSignalBlocker> quietFormulas;
+    for (StructSetting *setting : m_settingsList) {
+        if (setting->settingType() != StructSetting::numType)
+            continue;
+        for (Formula *formula : {setting->minFormula(), setting->maxFormula(), setting->multiplierFormula(),
+                                 setting->decimalsFormula(), setting->defaultFormula()})
+            quietFormulas.emplace_back(formula);
+    }
+    for (StructSetting *setting : m_settingsList)
+        setting->takeValueOf(source->getSetting(setting->name()));
 }
 
 QList<StructSetting *> StructSettings::getSettingsInDependencyOrder() const
@@ -153,15 +193,19 @@ bool StructSettings::applyLimitsFrom(const StructSettings *source)
 
 QList<StructSetting *> StructSettings::sortByOrder(const QList<StructSetting *> &settings)
 {
+    // One slot per position, filled by the first setting that names it.
+    std::vector<StructSetting *> byPosition(size_t(settings.size()), nullptr);
+    for (StructSetting *setting : settings) {
+        // A position that is no number reads as 0.
+        const double position = setting->orderFormula()->getText().toDouble();
+        if (position >= 0 && position < settings.size() && position == std::floor(position)
+            && !byPosition[size_t(position)])
+            byPosition[size_t(position)] = setting;
+    }
     QList<StructSetting *> sorted;
-    for (int position = 0; position < settings.size(); ++position) {
-        for (StructSetting *setting : settings) {
-            // A position that is no number reads as 0.
-            if (setting->orderFormula()->getText().toDouble() == position) {
-                sorted << setting;
-                break;
-            }
-        }
+    for (StructSetting *setting : byPosition) {
+        if (setting)
+            sorted << setting;
     }
     return sorted;
 }

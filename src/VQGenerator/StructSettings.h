@@ -46,10 +46,18 @@ public:
 
     // Same names and kind, and every setting's text value equals that of the same-named setting of other.
     bool equals(const StructSettings *other) const;
-    // A copy without values; it must be initialized before use.
+    // A copy without values; it must be initialized before use. It keeps copies of the
+    // compiled formulas, so its first initialize() need not compile them again.
     StructSettings *clone() const;
     // An initialized copy holding this struct's values, every setting in advanced view.
     StructSettings *cloneWithValues() const;
+    // As cloneWithValues, but every value is copied exactly as it is here, whatever
+    // the order of declaration and the limits: a backup that can be put back as it was.
+    StructSettings *cloneWithExactValues() const;
+    // Every setting takes the value of its same-named setting in source exactly
+    // (StructSetting::takeValueOf). Formulas do not re-apply values on the way, so a
+    // limit met before the setting it names is restored cannot pull a value in.
+    void takeExactValuesFrom(const StructSettings *source);
 
     // Settings whose formula members come earlier first, in one pass; the rest after them.
     QList<StructSetting *> getSettingsInDependencyOrder() const;
@@ -69,6 +77,8 @@ private:
     QList<StructSetting *> m_sortedSettingsList;
     QList<StructSetting *> m_settingsList;
     bool m_advancedEdited = false;
+    // Formulas copied compiled from the template; the next initialize() keeps them.
+    bool m_formulasCopied = false;
 };
 
 } // namespace HParser

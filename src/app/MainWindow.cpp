@@ -2,6 +2,7 @@
 
 #include "BrenmoraFirmwareToolWindow.h"
 #include "BundleLoader.h"
+#include "ConfigFile.h"
 #include "DialogSeam.h"
 #include "DisplayUnitStats.h"
 #include "Generator.h"
@@ -10,7 +11,13 @@
 #include "ImportProfilesMain.h"
 #include "MainWindowForm.h"
 #include "MessageDialogs.h"
+#include "NewFirmwareChecker.h"
+#include "NewFirmwareCheckerManager.h"
 #include "NotImportedBox.h"
+#include "ProfileName.h"
+#include "ProfileNamesListManager.h"
+#include "ProfileSettings.h"
+#include "SettingsPaneManager.h"
 #include "XMLManager.h"
 
 #include <QApplication>
@@ -40,10 +47,12 @@ MainWindow::MainWindow(QWidget *parent)
     connectActions();
     if (QCoreApplication::arguments().contains(QStringLiteral("-f")))
         runFirmwareToolOnly();
+    QTimer::singleShot(0, this, &MainWindow::readConfigFile);
 }
 
 MainWindow::~MainWindow()
 {
+    delete updateChecker;
     delete ui;
 }
 
@@ -59,23 +68,95 @@ void MainWindow::setUpForm()
 
 void MainWindow::createManagers()
 {
+    settingsPaneManager = new SettingsPaneManager(ui, generator, this);
+    profileListManager = new ProfileNamesListManager(this, ui->profileNamesList, ui->addProfileButton,
+                                                     ui->unitSettingsDisplay, ui->profileNameUpButton,
+                                                     ui->profileNameDownButton, generator, settingsPaneManager);
     importer = new ImportProfilesMain(generator, this);
     NotImportedBox::showOver(this, importer);
     xmlManager = new XMLManager(this, ui->profileNamesList, importer, generator);
     hexManager = new HEXManager(this, ui->profileNamesList, generator, importer);
+    configFile = new ConfigFile(this);
+    updateCheckerManager = new NewFirmwareChecker::NewFirmwareCheckerManager(this);
     hardwareDropdown = new HardwareDropdown(generator, this);
 }
 
 // Slots run in the order their connections were made, and the program relies on it.
 void MainWindow::connectManagers()
 {
+    connect(this, &MainWindow::disconnectBrenmora, settingsPaneManager, &SettingsPaneManager::disconnectSettingsChanges);
+    connect(this, &MainWindow::disconnectBrenmora, profileListManager, &ProfileNamesListManager::disableMarkingChanges);
     connect(this, &MainWindow::exportToXML, xmlManager, &XMLManager::on_exportAsXMLButtonClicked);
     connect(this, &MainWindow::importFromXML, xmlManager, &XMLManager::on_importFromXMLButtonClicked);
     connect(generator, &HParser::Generator::strictVQFileLoaded, hexManager, &HEXManager::importFSElements);
     connect(generator, &HParser::Generator::strictVQFileLoaded, hardwareDropdown, &HardwareDropdown::disable);
     connect(generator, &HParser::Generator::masterVQFileLoaded, hardwareDropdown, &HardwareDropdown::enable);
+    connect(settingsPaneManager, &SettingsPaneManager::resize, this, &MainWindow::resizeMainWindow);
+    connect(settingsPaneManager, &SettingsPaneManager::saveUnitSettings, importer, &ImportProfilesMain::sendProfilesToUploader);
+    connect(profileListManager, &ProfileNamesListManager::settingsPaneUpdateNeeded, settingsPaneManager,
+            &SettingsPaneManager::updateSettingsPane);
+    connect(profileListManager, &ProfileNamesListManager::quickSettingsPaneUpdateNeeded, settingsPaneManager,
+            &SettingsPaneManager::quickUpdateSettingsPane);
+    connect(profileListManager, &ProfileNamesListManager::noMoreProfilesLeft, settingsPaneManager,
+            &SettingsPaneManager::on_profilesListEmpty);
+    connect(profileListManager, &ProfileNamesListManager::currentProfileDeleted, settingsPaneManager,
+            &SettingsPaneManager::currentProfileDeleted);
+    connect(profileListManager, &ProfileNamesListManager::revertHardwareLimits, hardwareDropdown,
+            &HardwareDropdown::revertLimits);
+    connect(importer, &ImportProfilesMain::profileReadyForImport, profileListManager,
+            &ProfileNamesListManager::on_profileReadyForImport);
+    connect(xmlManager, &XMLManager::deleteAllProfiles, profileListManager,
+            &ProfileNamesListManager::deleteAllProfilesNoConfirmation);
     connect(xmlManager, &XMLManager::unitSettingsRead_xml, this, &MainWindow::unitSettingsRead);
+    connect(hexManager, &HEXManager::deleteAllProfiles, profileListManager,
+            &ProfileNamesListManager::deleteAllProfilesNoConfirmation);
     connect(hexManager, &HEXManager::sortedFSElements, generator, &HParser::Generator::chooseNewVQFile);
+    // The device settings as read are what Cancel returns to, so the backup follows the import.
+    connect(hexManager, &HEXManager::unitSettingsRead_hex, settingsPaneManager, &SettingsPaneManager::deviceSettingsImported);
+    connect(configFile, &ConfigFile::parsed, this, &MainWindow::checkForUpdates);
+    connect(updateCheckerManager, &NewFirmwareChecker::NewFirmwareCheckerManager::newBundle, this, &MainWindow::reloadBundle);
+    connect(hardwareDropdown, &HardwareDropdown::newLimits, profileListManager,
+            &ProfileNamesListManager::deleteAllOutOfBoundsProfiles);
+}
+
+void MainWindow::readConfigFile()
+{
+    configFile->checkFile();
+}
+
+void MainWindow::checkForUpdates()
+{
+    if (!configFile->isAutomatic())
+        return;
+    // Only the newest check answers; an older one still under way is dropped.
+    if (updateChecker) {
+        updateChecker->disconnect(this);
+        updateChecker->deleteLater();
+    }
+    updateChecker = new NewFirmwareChecker::NewFirmwareChecker;
+    connect(updateChecker, &NewFirmwareChecker::NewFirmwareChecker::infoDownloaded, this, &MainWindow::newUpdateInfo);
+    connect(updateChecker, &NewFirmwareChecker::NewFirmwareChecker::firmwareDownloaded, this, &MainWindow::newFirmware);
+    connect(updateChecker, &NewFirmwareChecker::NewFirmwareChecker::error, this, &MainWindow::errorDownloadingUpdates);
+    updateChecker->start();
+}
+
+void MainWindow::newUpdateInfo()
+{
+    if (updateChecker->isNewSoftwareAvailable())
+        MessageDialogs::showNewSoftware(this);
+    if (!updateChecker->isNewFirmwareAvailable())
+        return;
+    QMessageBox question(QMessageBox::Question, QStringLiteral("New Firmware!"),
+                         QStringLiteral("There is a new version of firmware available! Would you like to download it?"),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    if (DialogSeam::exec(question) == QMessageBox::Yes)
+        updateChecker->downloadFirmware();
+}
+
+void MainWindow::newFirmware()
+{
+    MessageDialogs::showNewFirmware(this);
+    reloadBundle();
 }
 
 void MainWindow::errorDownloadingUpdates()

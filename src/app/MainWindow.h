@@ -6,7 +6,10 @@
 #include <QString>
 
 class BundleLoader;
+class ConfigFile;
 class HardwareDropdown;
+class ProfileNamesListManager;
+class SettingsPaneManager;
 class QAction;
 class QResizeEvent;
 
@@ -28,6 +31,11 @@ class XMLManager;
 
 namespace HEXGeneratorParser {
 class HEXManager;
+}
+
+namespace NewFirmwareChecker {
+class NewFirmwareChecker;
+class NewFirmwareCheckerManager;
 }
 
 // The suite's one top-level window. Its constructor is the whole start-up:
@@ -54,6 +62,10 @@ signals:
     void masterConnectBrenmoraSignal();
 
 public slots:
+    void readConfigFile();
+    void checkForUpdates();
+    void newUpdateInfo();
+    void newFirmware();
     void errorDownloadingUpdates();
     void on_actionHelp();
     void on_actionAbout();
@@ -100,7 +112,13 @@ private:
     ImportProfiles::ImportProfilesMain *importer = nullptr;
     XMLGeneratorParser::XMLManager *xmlManager = nullptr;
     HEXGeneratorParser::HEXManager *hexManager = nullptr;
+    SettingsPaneManager *settingsPaneManager = nullptr;
+    ProfileNamesListManager *profileListManager = nullptr;
     HardwareDropdown *hardwareDropdown = nullptr;
+    ConfigFile *configFile = nullptr;
+    NewFirmwareChecker::NewFirmwareCheckerManager *updateCheckerManager = nullptr;
+    // The checker of the last automatic check; an older one is dropped.
+    NewFirmwareChecker::NewFirmwareChecker *updateChecker = nullptr;
     QAction *saveDataAction = nullptr;
     QAction *readDataAction = nullptr;
     QAction *connectAction = nullptr;

@@ -9,6 +9,7 @@
 #include "GlobalConstants.h"
 #include "HexUtility.h"
 #include "ImageSelfChecks.h"
+#include "UpdateCheckerDialog.h"
 #include "MessageDialogs.h"
 #include "VersionStringTests.h"
 
@@ -57,7 +58,9 @@ void MainWindow::enterDataFolder()
 void MainWindow::loadBundle()
 {
     bundleLoader = new BundleLoader;
-    bundleLoader->setHooks(BundleLoaderPrompts::hooksFor(this));
+    BundleLoaderHooks hooks = BundleLoaderPrompts::hooksFor(this);
+    hooks.runUpdateDialog = NewFirmwareChecker::UpdateCheckerDialog::firmwareCheckRunner(this);
+    bundleLoader->setHooks(hooks);
     // The installation checks decide whether start-up goes on.
     bundleLoader->loadBundle();
 }

@@ -1,8 +1,12 @@
 #include "MainWindow.h"
 
+#include "ConfigFile.h"
 #include "HEXManager.h"
 #include "HardwareDropdown.h"
 #include "MainWindowForm.h"
+#include "NewFirmwareCheckerManager.h"
+#include "ProfileNamesListManager.h"
+#include "SettingsPaneManager.h"
 
 #include <QAction>
 #include <QIcon>
@@ -71,6 +75,11 @@ void MainWindow::connectActions()
     connect(ui->actionImportXML, &QAction::triggered, this, &MainWindow::on_importFromXMLButtonClicked);
     connect(ui->actionConnectToBren, &QAction::triggered, this, &MainWindow::onConnect);
     connect(ui->actionDisconnectAndRestart, &QAction::triggered, this, &MainWindow::onDisconnectAndReset);
+    connect(ui->actionCheckNewSoftware, &QAction::triggered, updateCheckerManager,
+            &NewFirmwareChecker::NewFirmwareCheckerManager::onCheckForSoftwareUpdates);
+    connect(ui->actionCheckNewFirmware, &QAction::triggered, updateCheckerManager,
+            &NewFirmwareChecker::NewFirmwareCheckerManager::on_checkFirmwareButtonPressed);
+    connect(ui->actionChangeAutoUpdates, &QAction::triggered, configFile, &ConfigFile::editFile);
     connect(ui->actionFlashFirmware, &QAction::triggered, this, &MainWindow::on_flashFirmware);
     connect(ui->actionExit, &QAction::triggered, this, &MainWindow::on_actionExit);
     connect(ui->actionHelp_2, &QAction::triggered, this, &MainWindow::on_actionHelp);
@@ -80,7 +89,15 @@ void MainWindow::connectActions()
 
     connect(ui->saveProfilesXML, &QPushButton::clicked, this, &MainWindow::exportProfilesXML);
     connect(ui->openProfilesXML, &QPushButton::clicked, this, &MainWindow::on_importFromXMLButtonClicked);
+    connect(ui->actionEditGlobalSettings, &QAction::triggered, settingsPaneManager,
+            qOverload<>(&SettingsPaneManager::on_viewDeviceSettingsClicked));
+    connect(ui->actionDeleteAllProfiles, &QAction::triggered, profileListManager,
+            &ProfileNamesListManager::deleteAllProfilesAskConfirmation);
     connect(ui->viewDeviceSettings, &QPushButton::clicked, this, &MainWindow::resizeMainWindow);
+    connect(ui->viewDeviceSettings, &QPushButton::clicked, settingsPaneManager,
+            qOverload<bool>(&SettingsPaneManager::on_viewDeviceSettingsClicked));
+    connect(ui->deleteAllProfiles, &QPushButton::clicked, profileListManager,
+            &ProfileNamesListManager::deleteAllProfilesAskConfirmation);
 
     connect(connectAction, &QAction::triggered, this, &MainWindow::onConnect);
     connect(disconnectAction, &QAction::triggered, this, &MainWindow::onDisconnectAndReset);

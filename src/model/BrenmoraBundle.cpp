@@ -112,6 +112,7 @@ bool BrenmoraBundle::unpack()
         return false;
 
     bool allWritten = true;
+    bool carriesDeviceDescription = false;
     while (!lines.atEnd()) {
         const QString opening = BundleLines::text(lines.next());
         if (!isSectionStart(opening))
@@ -131,7 +132,11 @@ bool BrenmoraBundle::unpack()
             continue;
         }
         allWritten = writeTextFile(text, name) && allWritten;
+        carriesDeviceDescription = carriesDeviceDescription || name == GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME;
     }
+    m_missingSections.clear();
+    if (!carriesDeviceDescription)
+        m_missingSections << GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME;
     return installDeviceFile(true) && allWritten;
 }
 

@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 // One ".brenmora" file: a header of key/value lines between two "..." lines,
 // then named sections, each the text of one file that an unpack writes into
@@ -28,6 +29,9 @@ public:
     bool unpack();
 
     QString hexFileName() const { return m_hexFile; }
+    // What the last unpack needed but the bundle did not carry: the overwriting
+    // device description, whose file from an earlier bundle then stays in use.
+    QStringList missingSections() const { return m_missingSections; }
     // The name an opening line gives its section; remembers an acceptable firmware image name.
     QString sectionName(const QString &openingLine);
 
@@ -45,4 +49,5 @@ private:
     QString m_filePath;
     QString m_hexFile;
     QMap<QString, QString> m_header;
+    QStringList m_missingSections;
 };

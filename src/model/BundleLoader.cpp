@@ -84,8 +84,13 @@ QString BundleLoader::findBestBundle(const QString &limit)
 
 bool BundleLoader::unpackAndDelete(std::unique_ptr<BrenmoraBundle> bundle)
 {
-    if (bundle->unpack())
+    if (bundle->unpack()) {
+        for (const QString &missing : bundle->missingSections()) {
+            if (m_hooks.showMissingDeviceDescription)
+                m_hooks.showMissingDeviceDescription(missing);
+        }
         return true;
+    }
     QTextStream(stdout) << "Could not parse Brenmora Bundle\n";
     return false;
 }

@@ -25,7 +25,8 @@ public:
     // The file name of the best bundle below `limit`, NEW_BUNDLE after the user
     // was offered a download, or empty text.
     QString findBestBundle(const QString &limit);
-    static bool unpackAndDelete(std::unique_ptr<BrenmoraBundle> bundle);
+    // Tells the user through the hooks when the bundle lacks a device description.
+    bool unpackAndDelete(std::unique_ptr<BrenmoraBundle> bundle);
 
 private:
     bool ask(const std::function<bool()> &question) const { return question && question(); }

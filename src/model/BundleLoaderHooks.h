@@ -18,6 +18,8 @@ struct BundleLoaderHooks
     // "Software Update Required" for a bundle that needs a newer program.
     std::function<void(const QString &bundleVersion, const VersionString &requiredSoftware)>
         showSoftwareUpdateRequired;
+    // The unpacked bundle lacks this device description; the one in use before stays.
+    std::function<void(const QString &missingFile)> showMissingDeviceDescription;
     // Runs the update dialog in its firmware mode and returns once it is closed.
     std::function<void()> runUpdateDialog;
 };

@@ -31,6 +31,17 @@ int askOutdatedBundle(QWidget *parent)
                                    "to download the latest version?"));
 }
 
+int showMissingDeviceDescription(QWidget *parent, const QString &missingFile)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Incomplete Bundle"),
+                    QStringLiteral("The bundle has no \"%1\". The device description of the bundle used before "
+                                   "stays in place, so reading and writing the charger may not suit this bundle. "
+                                   "Download the latest bundle to complete it.")
+                        .arg(missingFile),
+                    QMessageBox::Ok, parent);
+    return DialogSeam::exec(box);
+}
+
 BundleLoaderHooks hooksFor(QWidget *mainWindow)
 {
     // The window may go before a later reload asks; the boxes then have no parent.
@@ -40,6 +51,9 @@ BundleLoaderHooks hooksFor(QWidget *mainWindow)
     hooks.askDownloadWhenOutdated = [window] { return askOutdatedBundle(window) == QMessageBox::Yes; };
     hooks.showSoftwareUpdateRequired = [window](const QString &bundleVersion, const VersionString &required) {
         MessageDialogs::showSoftwareUpdateRequired(window, bundleVersion, required);
+    };
+    hooks.showMissingDeviceDescription = [window](const QString &missingFile) {
+        showMissingDeviceDescription(window, missingFile);
     };
     return hooks;
 }

@@ -14,5 +14,7 @@ BundleLoaderHooks hooksFor(QWidget *mainWindow);
 
 int askNoBundles(QWidget *parent);
 int askOutdatedBundle(QWidget *parent);
+// "Incomplete Bundle": the chosen bundle lacks this device description.
+int showMissingDeviceDescription(QWidget *parent, const QString &missingFile);
 
 } // namespace BundleLoaderPrompts

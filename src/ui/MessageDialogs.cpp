@@ -241,6 +241,18 @@ int askRemoveIncompatibleProfiles(QWidget *parent, const QString &modelVoltage, 
         QStringLiteral("They must be removed. Are you sure you would like to continue?"), profileNames);
 }
 
+int showProfilesWithoutFreeId(QWidget *parent, int mostProfiles, const QStringList &profileNames)
+{
+    QString text = QStringLiteral("The Brenmora can hold no more than %1 profiles, and every one of their "
+                                  "numbers is already given to another profile. \n\n")
+                       .arg(mostProfiles);
+    for (const QString &name : profileNames)
+        text += name + QLatin1Char('\n');
+    text += QStringLiteral("\nThey can not be imported.");
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Too Many Profiles"), text, QMessageBox::Ok, parent);
+    return DialogSeam::exec(box);
+}
+
 int showNewSoftware(QWidget *parent)
 {
     return showBox(parent, QMessageBox::Information, QStringLiteral("New Software Available!"),

@@ -36,6 +36,8 @@ void showIncompatibleProfiles(QMessageBox *box, const QString &modelVoltage, con
                               const QStringList &profileNames);
 int showProfilesNotImported(QWidget *parent, const QString &modelVoltage, const QStringList &profileNames);
 int askRemoveIncompatibleProfiles(QWidget *parent, const QString &modelVoltage, const QStringList &profileNames);
+// "Too Many Profiles": the profiles left without a number of their own.
+int showProfilesWithoutFreeId(QWidget *parent, int mostProfiles, const QStringList &profileNames);
 
 int showNewSoftware(QWidget *parent);
 int showBundleUpdateRequired(QWidget *parent, const VersionString &softwareVersion,

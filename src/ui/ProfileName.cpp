@@ -133,7 +133,8 @@ void ProfileName::clearChangeSnapshot()
 
 void ProfileName::takeEditBackup()
 {
-    editBackup.reset(profileSettings->structSettings->cloneWithValues());
+    // Exact, so that a cancelled edit gives back every digit, not what the limits let through.
+    editBackup.reset(profileSettings->structSettings->cloneWithExactValues());
     backupAdvancedEdited = profileSettings->structSettings->isAdvancedEdited();
 }
 
@@ -141,7 +142,7 @@ void ProfileName::copyEditStateFrom(const ProfileName &other)
 {
     inEditMode = other.inEditMode;
     backupAdvancedEdited = other.backupAdvancedEdited;
-    editBackup.reset(other.editBackup ? other.editBackup->cloneWithValues() : nullptr);
+    editBackup.reset(other.editBackup ? other.editBackup->cloneWithExactValues() : nullptr);
 }
 
 void ProfileName::restoreEditBackup()
@@ -151,25 +152,15 @@ void ProfileName::restoreEditBackup()
         return;
     HParser::StructSettings *profileStruct = profileSettings->structSettings;
     profileStruct->setAdvancedEdited(backupAdvancedEdited);
-    for (const HParser::StructSetting *saved : editBackup->getSettingsList()) {
-        HParser::StructSetting *setting = profileStruct->getSetting(saved->name());
-        if (!setting)
-            continue;
-        const QString text = saved->valueString();
-        // Before the value: outside advanced view a non-basic number would take its default.
+    for (HParser::StructSetting *setting : profileStruct->getSettingsList())
         setting->setAdvancedViewFlag(backupAdvancedEdited);
-        switch (setting->settingType()) {
-        case HParser::StructSetting::numType:
-            setting->setValue(text.toDouble());
-            break;
-        case HParser::StructSetting::boolType:
-            setting->setBoolValue(text != QLatin1String("false"));
-            break;
-        case HParser::StructSetting::stringType:
-        case HParser::StructSetting::listType:
-            setting->setStringValue(text);
-            break;
-        }
+    profileStruct->takeExactValuesFrom(editBackup.get());
+    // Outside advanced view a setting that is not basic is held at its default.
+    if (backupAdvancedEdited)
+        return;
+    for (HParser::StructSetting *setting : profileStruct->getSettingsList()) {
+        if (!setting->isBasic())
+            setting->refreshValue();
     }
 }
 

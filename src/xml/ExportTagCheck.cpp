@@ -18,6 +18,14 @@ bool ExportTagCheck::isElementName(const QString &tag)
     return !probe.hasError();
 }
 
+bool ExportTagCheck::isKnownElementName(const QString &tag)
+{
+    const auto known = elementNames.constFind(tag);
+    if (known != elementNames.constEnd())
+        return known.value();
+    return elementNames.insert(tag, isElementName(tag)).value();
+}
+
 void ExportTagCheck::checkDeviceSettings(const HParser::StructSettings *settings)
 {
     check(settings, {});
@@ -36,7 +44,7 @@ void ExportTagCheck::check(const HParser::StructSettings *settings, const QStrin
         const QString exportName = setting->exportName();
         const QString tag = ImportProfiles::toXMLTagName(exportName);
         QString problem;
-        if (!isElementName(tag)) {
+        if (!isKnownElementName(tag)) {
             problem = tr("The setting \"%1\" of \"%2\" would be written as <%3>, which is not a valid XML element name.")
                           .arg(exportName, structName, tag);
         } else if (reservedTags.contains(tag)) {

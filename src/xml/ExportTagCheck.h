@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -30,8 +31,11 @@ public:
 
 private:
     void check(const HParser::StructSettings *settings, const QStringList &reservedTags);
+    // isElementName, asked once per tag: every profile of a chemistry has the same tags.
+    bool isKnownElementName(const QString &tag);
 
     QStringList found;
+    QHash<QString, bool> elementNames;
 };
 
 } // namespace XMLGeneratorParser

@@ -89,6 +89,7 @@ private:
     std::unique_ptr<ImportProfilesMain> importer;
     // Each report of dropped profiles: the names, then the model voltage.
     QList<QStringList> notImported;
+    QList<QStringList> withoutFreeId;
     QList<Imported> imported;
     QList<ProfileSettings *> lastImported;
     std::vector<std::unique_ptr<ParsedFSElement>> ownElements;
@@ -150,6 +151,8 @@ void tst_ImportProfiles::init()
     importer = std::make_unique<ImportProfilesMain>(generator.get());
     connect(importer.get(), &ImportProfilesMain::profilesNotImported, this,
             [this](const QStringList &names, const QString &modelVoltage) { notImported << names + QStringList{modelVoltage}; });
+    connect(importer.get(), &ImportProfilesMain::profilesWithoutFreeId, this,
+            [this](const QStringList &names, int mostProfiles) { withoutFreeId << names + QStringList{QString::number(mostProfiles)}; });
     connect(importer.get(), &ImportProfilesMain::profileReadyForImport, this,
             [this](ProfileSettings *profile, bool active, bool isDefault) {
                 imported.append({profile, active, isDefault});
@@ -167,6 +170,7 @@ void tst_ImportProfiles::cleanup()
     lastImported.clear();
     ownElements.clear();
     notImported.clear();
+    withoutFreeId.clear();
     importer.reset();
     generator.reset();
 }
@@ -319,7 +323,9 @@ void tst_ImportProfiles::everyIdTaken()
                                   chemistry("Lead", 300, {{"title", "Slow"}, {"description", "AGM"}})}),
                              {}, taken);
     QVERIFY(imported.isEmpty());
-    QCOMPARE(notImported, QList<QStringList>({{"Fast - Li cells", "Slow - AGM", "48"}}));
+    // Not the model's voltage limits: the charger's number of profiles.
+    QVERIFY(notImported.isEmpty());
+    QCOMPARE(withoutFreeId, QList<QStringList>({{"Fast - Li cells", "Slow - AGM", "255"}}));
 }
 
 void tst_ImportProfiles::deletionMarks()

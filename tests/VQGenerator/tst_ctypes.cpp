@@ -40,10 +40,11 @@ private slots:
         QCOMPARE(CTypes::isSigned(type), isSigned);
     }
 
-    void typeWordsDropBlanks()
+    void firstWordDropsBlanks()
     {
-        QCOMPARE(CTypes::typeWords(QStringLiteral(" unsigned  long ")), QStringList({"unsigned", "long"}));
-        QVERIFY(CTypes::typeWords(QStringLiteral("  ")).isEmpty());
+        QCOMPARE(CTypes::firstWord(QStringLiteral(" unsigned  long ")).toString(), QStringLiteral("unsigned"));
+        QCOMPARE(CTypes::firstWord(QStringLiteral("long")).toString(), QStringLiteral("long"));
+        QVERIFY(CTypes::firstWord(QStringLiteral("  ")).isEmpty());
     }
 };
 

@@ -24,6 +24,8 @@ private slots:
     void cloneStartsAgainFromTheDeclaration();
     void cloneWithValuesCopiesExactValuesInAdvancedView();
     void cloneWithValuesAppliesInDeclarationOrder();
+    void exactCopyKeepsEveryValueWhateverTheOrder();
+    void takingExactValuesPutsAnEditBackAsItWas();
     void applyLimitsFromStopsAtFirstPulledValue();
     void applyLimitsFromAcceptsValuesInsideNewLimits();
     void preparingAgainRelaysEachChangeOnce();
@@ -191,6 +193,61 @@ void StructSettingsTest::cloneWithValuesAppliesInDeclarationOrder()
     // "low" was applied while "high" still held its default.
     QCOMPARE(copy->getSetting(QStringLiteral("low"))->value(), 10.0);
     QCOMPARE(copy->getSetting(QStringLiteral("high"))->value(), 50.0);
+}
+
+void StructSettingsTest::exactCopyKeepsEveryValueWhateverTheOrder()
+{
+    auto original = StructBuilder::prepared({number("low", "0", "high", "0", "1"), number("high", "0", "100", "0", "10"),
+                                             number("hidden", "0", "100", "0", "5", false), number("fine", "0", "9", "0", "1"),
+                                             QStringLiteral("char f; // bool, 1, \"F\", \"f\", 1, 1, basic"),
+                                             QStringLiteral("char t[4]; // string, auto, \"T\", \"t\", \"D\", 0, basic")});
+    original->getSetting(QStringLiteral("high"))->setValue(50);
+    original->getSetting(QStringLiteral("low"))->setValue(40);
+    // Finer than the decimals, and a text longer than the field: both only reachable by import.
+    StructSetting *fine = original->getSetting(QStringLiteral("fine"));
+    fine->decimalsFormula()->setText(QStringLiteral("3"), {});
+    fine->setValue(1.234);
+    fine->decimalsFormula()->setText(QStringLiteral("0"), {});
+    original->getSetting(QStringLiteral("f"))->setBoolValue(false);
+    original->getSetting(QStringLiteral("t"))->storeStringValue(QStringLiteral("Longer"));
+
+    std::unique_ptr<StructSettings> copy(original->cloneWithExactValues());
+    QCOMPARE(copy->getSetting(QStringLiteral("low"))->value(), 40.0);
+    QCOMPARE(copy->getSetting(QStringLiteral("high"))->value(), 50.0);
+    QCOMPARE(copy->getSetting(QStringLiteral("fine"))->value(), 1.234);
+    QCOMPARE(copy->getSetting(QStringLiteral("f"))->boolValue(), false);
+    QCOMPARE(copy->getSetting(QStringLiteral("t"))->stringValue(), QStringLiteral("Longer"));
+    QVERIFY(copy->getSetting(QStringLiteral("hidden"))->advancedView());
+    QVERIFY(copy->equals(original.get()));
+}
+
+void StructSettingsTest::takingExactValuesPutsAnEditBackAsItWas()
+{
+    auto live = StructBuilder::prepared({number("low", "0", "high", "0", "1"), number("high", "0", "100", "2", "10")});
+    StructSetting *low = live->getSetting(QStringLiteral("low"));
+    StructSetting *high = live->getSetting(QStringLiteral("high"));
+    high->setValue(50);
+    low->setValue(40);
+    std::unique_ptr<StructSettings> backup(live->cloneWithExactValues());
+
+    // The edit pulls "low" down with its limit; putting "low" back first meets the lowered limit.
+    high->setValue(20.25);
+    QCOMPARE(low->value(), 20.0);
+    QSignalSpy lowChanges(low, &StructSetting::valueChanged);
+    QSignalSpy highChanges(high, &StructSetting::valueChanged);
+    live->takeExactValuesFrom(backup.get());
+    QCOMPARE(low->value(), 40.0);
+    QCOMPARE(high->value(), 50.0);
+    QCOMPARE(lowChanges.count(), 1);
+    QCOMPARE(highChanges.count(), 1);
+
+    // Formulas still follow afterwards.
+    high->setValue(30);
+    QCOMPARE(low->value(), 30.0);
+    // Nothing changes, nothing is announced.
+    lowChanges.clear();
+    live->takeExactValuesFrom(live.get());
+    QCOMPARE(lowChanges.count(), 0);
 }
 
 void StructSettingsTest::applyLimitsFromStopsAtFirstPulledValue()

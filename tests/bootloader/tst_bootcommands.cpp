@@ -75,6 +75,7 @@ private slots:
     void eepromRowsRoundTrip();
     void brokenRepliesFailTheCommand_data();
     void brokenRepliesFailTheCommand();
+    void syncThroughAnEchoingLink();
     void echoedFramesAreSkipped();
 
 private:
@@ -141,8 +142,11 @@ void TestBootCommands::syncAnswersWithTheBootloaderVersion()
     QCOMPARE(bootSync(CHARGER_PORT, answer), 0);
     QCOMPARE(int(answer[0]), 2);
     QCOMPARE(int(answer[1]), 10);
-    // Synchronised, the frames follow.
+    // Synchronised, the frames follow; after them the bootloader syncs again.
     QCOMPARE(bootCommand0002(m_reply, CHARGER_PORT, chargerDevice()), 4);
+    answer[1] = 0;
+    QCOMPARE(bootSync(CHARGER_PORT, answer), 0);
+    QCOMPARE(int(answer[1]), 10);
 }
 
 void TestBootCommands::syncGivesUpAfterThirtySeconds()
@@ -394,13 +398,19 @@ void TestBootCommands::brokenRepliesFailTheCommand()
     QCOMPARE(bootCommand08(m_reply, CHARGER_PORT, record), 0x08);
 }
 
+void TestBootCommands::syncThroughAnEchoingLink()
+{
+    charger().state().setEchoes(true);
+    unsigned char answer[2] = {0, 0};
+    QCOMPARE(bootSync(CHARGER_PORT, answer), 0);
+    QCOMPARE(int(answer[1]), 10);
+}
+
 void TestBootCommands::echoedFramesAreSkipped()
 {
     charger().state().setEchoes(true);
     DeviceRecord record = chargerDevice();
     record.echoesFrames = true;
-    unsigned char answer[2] = {0, 0};
-    QCOMPARE(bootSync(CHARGER_PORT, answer), 0);
     QCOMPARE(writeProfileArea(profileImage(), record), int(BOOT_DONE));
     QCOMPARE(readProfileArea(record), profileImage());
     QCOMPARE(bootCommand0002(m_reply, CHARGER_PORT, record), 4);

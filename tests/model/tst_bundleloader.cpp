@@ -75,6 +75,7 @@ private slots:
     void noHooksAnswerNoWithoutWaiting();
     void searchWithoutCandidateKeepsBundleVersion();
     void failedUnpackIsReported();
+    void missingDeviceDescriptionIsToldAndTheOldOneKept();
 };
 
 void TestBundleLoader::init()
@@ -246,6 +247,29 @@ void TestBundleLoader::failedUnpackIsReported()
     QVERIFY(!loader.loadBundle());
     QCOMPARE(capture.text(), QByteArray("Could not parse Brenmora Bundle\n"));
     QVERIFY(!QFile::exists(GlobalConstants::DEVICE_FILE_NAME));
+}
+
+void TestBundleLoader::missingDeviceDescriptionIsToldAndTheOldOneKept()
+{
+    ScopedDataFolder folder;
+    QVERIFY(writeFile(GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME, "previous bundle's description\r\n"));
+    QVERIFY(writeFile(GlobalConstants::DEVICE_FILE_NAME, "previous bundle's description\r\n"));
+    QVERIFY(writeFile(QStringLiteral("v1.100.brenmora"), "...\nVERSION = 1.100\nMIN_SOFTWARE_VERSION_REQUIRED = 1.0\n...\n"
+                                                          + section("master.vq", "no device description\n")));
+    QStringList missing;
+    BundleLoaderHooks hooks;
+    hooks.showMissingDeviceDescription = [&missing](const QString &file) { missing << file; };
+    BundleLoader loader;
+    loader.setHooks(hooks);
+    QVERIFY(loader.loadBundle());
+    QCOMPARE(missing, QStringList{GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME});
+    QCOMPARE(readFile(GlobalConstants::DEVICE_FILE_NAME), QByteArray("previous bundle's description\r\n"));
+
+    // A complete bundle says nothing.
+    missing.clear();
+    QVERIFY(writeFile(QStringLiteral("v1.200.brenmora"), sampleWithHeader("1.200", "1.0")));
+    QVERIFY(loader.loadBundle());
+    QVERIFY(missing.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestBundleLoader)

@@ -48,6 +48,7 @@ private slots:
     void softwareUpdateRequired();
     void updateDialogIsLeftToTheApplication();
     void loaderAsksThroughTheBoxes();
+    void missingDeviceDescription();
 };
 
 void TestBundleLoaderPrompts::questions_data()
@@ -128,6 +129,23 @@ void TestBundleLoaderPrompts::loaderAsksThroughTheBoxes()
     QCOMPARE(updateDialogs, 1);
     QCOMPARE(answerer.boxes.size(), 2);
     QCOMPARE(answerer.boxes.at(1).title, QStringLiteral("No Bundles"));
+}
+
+void TestBundleLoaderPrompts::missingDeviceDescription()
+{
+    QWidget window;
+    const BundleLoaderHooks hooks = BundleLoaderPrompts::hooksFor(&window);
+    ScopedAnswerer answerer;
+    ParentRecorder shownOver;
+    hooks.showMissingDeviceDescription(QStringLiteral("device_overwrite_profiles.txt"));
+    QCOMPARE(answerer.boxes.size(), 1);
+    QCOMPARE(shownOver.parents, QList<QWidget *>{&window});
+    QCOMPARE(answerer.boxes.first().title, QStringLiteral("Incomplete Bundle"));
+    QCOMPARE(answerer.boxes.first().icon, QMessageBox::Warning);
+    QCOMPARE(answerer.boxes.first().text,
+             QStringLiteral("The bundle has no \"device_overwrite_profiles.txt\". The device description of the bundle "
+                            "used before stays in place, so reading and writing the charger may not suit this bundle. "
+                            "Download the latest bundle to complete it."));
 }
 
 QTEST_MAIN(TestBundleLoaderPrompts)

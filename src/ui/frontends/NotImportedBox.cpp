@@ -13,6 +13,10 @@ void showOver(QWidget *mainWindow, ImportProfiles::ImportProfilesMain *importer)
                      [mainWindow](const QStringList &profileNames, const QString &modelVoltage) {
                          MessageDialogs::showProfilesNotImported(mainWindow, modelVoltage, profileNames);
                      });
+    QObject::connect(importer, &ImportProfiles::ImportProfilesMain::profilesWithoutFreeId, mainWindow,
+                     [mainWindow](const QStringList &profileNames, int mostProfiles) {
+                         MessageDialogs::showProfilesWithoutFreeId(mainWindow, mostProfiles, profileNames);
+                     });
 }
 
 } // namespace NotImportedBox

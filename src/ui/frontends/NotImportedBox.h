@@ -10,7 +10,8 @@ class ImportProfilesMain;
 namespace NotImportedBox {
 
 // From now on every profilesNotImported() of the importer shows the
-// "Incompatible Profiles" box over the main window, while the window lives.
+// "Incompatible Profiles" box over the main window, and every
+// profilesWithoutFreeId() the "Too Many Profiles" box, while the window lives.
 void showOver(QWidget *mainWindow, ImportProfiles::ImportProfilesMain *importer);
 
 } // namespace NotImportedBox

@@ -16,6 +16,8 @@ DisplayUnitStats::DisplayUnitStats(HParser::Generator *gen, QWidget *parent)
     ui->unitstats->setStyleSheet(QStringLiteral("background-color: white;"));
     ui->unitstats->setLayout(grid);
     connect(ui->ok, &QPushButton::clicked, this, &DisplayUnitStats::on_OKButtonClicked);
+    // The statistics shown belong to the structure loaded now; a new one frees them.
+    connect(generator, &HParser::Generator::finished, this, &QWidget::close);
 }
 
 DisplayUnitStats::~DisplayUnitStats() = default;

@@ -6,6 +6,27 @@
 
 #include <QtTest>
 
+namespace {
+
+// An importer under the sample master structure.
+struct SampleImporter
+{
+    SampleImporter() { generator.loadVQFile(TestSupport::sourceDataDir() + QStringLiteral("/vq/master.vq")); }
+    HParser::Generator generator;
+    ImportProfiles::ImportProfilesMain importer{&generator};
+};
+
+// The one box shown: an information box with this title and text.
+void compareOnlyBox(const DialogSeam::ScopedAnswerer &answerer, const QString &title, const QString &text)
+{
+    QCOMPARE(answerer.boxes.size(), 1);
+    QCOMPARE(answerer.boxes.first().title, title);
+    QCOMPARE(answerer.boxes.first().icon, QMessageBox::Information);
+    QCOMPARE(answerer.boxes.first().text, text);
+}
+
+} // namespace
+
 // The importer's report of dropped profiles reaches the user as a box.
 class TestNotImportedBox : public QObject
 {
@@ -13,13 +34,13 @@ class TestNotImportedBox : public QObject
 
 private slots:
     void reportShowsTheBoxOverTheWindow();
+    void runningOutOfIdsSaysHowManyTheChargerHolds();
 };
 
 void TestNotImportedBox::reportShowsTheBoxOverTheWindow()
 {
-    HParser::Generator generator;
-    QVERIFY(generator.loadVQFile(TestSupport::sourceDataDir() + QStringLiteral("/vq/master.vq")));
-    ImportProfiles::ImportProfilesMain importer(&generator);
+    SampleImporter sample;
+    ImportProfiles::ImportProfilesMain &importer = sample.importer;
     DialogSeam::ScopedAnswerer answerer;
     {
         QWidget window;
@@ -30,12 +51,22 @@ void TestNotImportedBox::reportShowsTheBoxOverTheWindow()
     // Gone with its window.
     emit importer.profilesNotImported({QStringLiteral("Late - none")}, QStringLiteral("48"));
 
-    QCOMPARE(answerer.boxes.size(), 1);
-    QCOMPARE(answerer.boxes.first().title, QStringLiteral("Incompatible Profiles"));
-    QCOMPARE(answerer.boxes.first().icon, QMessageBox::Information);
-    QCOMPARE(answerer.boxes.first().text, QStringLiteral("The following profiles aren't compatible with the 48V "
-                                                         "Brenmora's hardware limits. \n\nFast - Li cells\nSlow - AGM\n\n"
-                                                         "They can not be imported."));
+    compareOnlyBox(answerer, QStringLiteral("Incompatible Profiles"),
+                   QStringLiteral("The following profiles aren't compatible with the 48V Brenmora's hardware limits. "
+                                  "\n\nFast - Li cells\nSlow - AGM\n\nThey can not be imported."));
+}
+
+void TestNotImportedBox::runningOutOfIdsSaysHowManyTheChargerHolds()
+{
+    SampleImporter sample;
+    DialogSeam::ScopedAnswerer answerer;
+    QWidget window;
+    NotImportedBox::showOver(&window, &sample.importer);
+    emit sample.importer.profilesWithoutFreeId({QStringLiteral("Fast - Li cells")}, 255);
+
+    compareOnlyBox(answerer, QStringLiteral("Too Many Profiles"),
+                   QStringLiteral("The Brenmora can hold no more than 255 profiles, and every one of their numbers is "
+                                  "already given to another profile. \n\nFast - Li cells\n\nThey can not be imported."));
 }
 
 QTEST_MAIN(TestNotImportedBox)

@@ -29,6 +29,7 @@ private slots:
     void rowsOfTheLifetimeStatistics();
     void followsLaterChanges();
     void okClosesAndFrees();
+    void aNewStructureClosesIt();
     void openingAgainLeavesNothingBehind();
     void screenshot();
 
@@ -122,6 +123,17 @@ void TestDisplayUnitStats::okClosesAndFrees()
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.data()));
     QTest::mouseClick(dialog->findChild<QPushButton *>("ok"), Qt::LeftButton);
+    QTRY_VERIFY(dialog.isNull());
+}
+
+// The statistics it shows are freed with the structure that held them.
+void TestDisplayUnitStats::aNewStructureClosesIt()
+{
+    QWidget mainWindow;
+    QPointer<DisplayUnitStats> dialog = new DisplayUnitStats(generator.get(), &mainWindow);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.data()));
+    QVERIFY(generator->loadVQFile(generator->getFileName()));
     QTRY_VERIFY(dialog.isNull());
 }
 

@@ -5,8 +5,9 @@
 
 namespace {
 
-// A sync answered this recently is the same sync still coming in.
-constexpr qint64 SYNC_REPEAT_MS = 100;
+// Sync bytes this soon after an answer, with neither a frame nor a quiet line
+// in between, are the same sync still coming in.
+constexpr qint64 SYNC_REPEAT_MS = 1000;
 const QByteArray SYNC_ANSWER = QByteArray("CA") + char(2) + char(10);
 const QByteArray VERSION = QByteArray::fromHex("0002020A");
 const QByteArray RESET = QByteArray::fromHex("0000");
@@ -32,6 +33,7 @@ QByteArray SimulatedBootloader::receive(const QByteArray &bytes)
 void SimulatedBootloader::lineQuiet()
 {
     m_line.dropPartialFrame();
+    m_sinceSyncAnswer.invalidate();
 }
 
 QByteArray SimulatedBootloader::answerSync()
@@ -45,6 +47,7 @@ QByteArray SimulatedBootloader::answerSync()
 
 QByteArray SimulatedBootloader::answerFrame(const QByteArray &body)
 {
+    m_sinceSyncAnswer.invalidate();
     // The firmware, too, takes the reset frame; nothing else outside bootloader mode.
     if (body == RESET) {
         m_state.noteReset();

@@ -1,0 +1,310 @@
+#include "ProfileNamesListManager.h"
+
+#include "DialogSeam.h"
+#include "Generator.h"
+#include "MessageDialogs.h"
+#include "NewProfileWizard.h"
+#include "ProfileName.h"
+#include "ProfileNameListWidget.h"
+#include "ProfileSettings.h"
+#include "SettingsPaneManager.h"
+#include "StructSetting.h"
+#include "StructSettings.h"
+
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <memory>
+#include <vector>
+
+ProfileNamesListManager::ProfileNamesListManager(QWidget *window, QListWidget *list, QPushButton *addButton,
+                                                 QWidget *deviceSettingsArea, QPushButton *upButton,
+                                                 QPushButton *downButton, HParser::Generator *generator,
+                                                 SettingsPaneManager *settingsPane)
+    : settingsPane(settingsPane)
+    , generator(generator)
+    , mainWindow(window)
+    , profileList(list)
+    , addButton(addButton)
+    , deviceSettingsArea(deviceSettingsArea)
+    , upButton(upButton)
+    , downButton(downButton)
+{
+    ProfileNameListWidget::list = profileList;
+    // The shown entry has its own look; the view's selection would only compete with it.
+    profileList->setSelectionMode(QAbstractItemView::NoSelection);
+    profileList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    profileList->setStyleSheet(QStringLiteral("QListWidget::item { border-bottom: 1px solid black; }"));
+    upButton->setEnabled(false);
+    downButton->setEnabled(false);
+    connect(profileList, &QListWidget::itemClicked, this, &ProfileNamesListManager::on_listWidgetClicked);
+    connect(addButton, &QPushButton::clicked, this, &ProfileNamesListManager::on_createProfileButtonClicked);
+    connect(upButton, &QPushButton::clicked, this, &ProfileNamesListManager::profilePushUp);
+    connect(downButton, &QPushButton::clicked, this, &ProfileNamesListManager::profilePushDown);
+}
+
+QList<ProfileNameListWidget *> ProfileNamesListManager::entries() const
+{
+    QList<ProfileNameListWidget *> all;
+    for (int row = 0; row < profileList->count(); ++row) {
+        if (auto *entry = dynamic_cast<ProfileNameListWidget *>(profileList->item(row)))
+            all << entry;
+    }
+    return all;
+}
+
+ProfileNameListWidget *ProfileNamesListManager::newEntry(ProfileSettings *settings)
+{
+    auto *entry = new ProfileNameListWidget(settings);
+    wireEntry(entry);
+    return entry;
+}
+
+void ProfileNamesListManager::wireEntry(ProfileNameListWidget *entry)
+{
+    ProfileName *widget = entry->profileNameWidget;
+    connect(widget, &ProfileName::deleteMeSignal, this, &ProfileNamesListManager::deleteProfileWithConfirmation);
+    connect(widget, &ProfileName::activeStatusChangeRequest, this,
+            &ProfileNamesListManager::on_activeStatusChangeRequest);
+    connect(widget, &ProfileName::defaultStatusChangeRequest, this,
+            &ProfileNamesListManager::on_defaultStatusChangeRequest);
+    HParser::StructSettings *settings = widget->getProfileSettings()->structSettings;
+    if (markingChanges) {
+        for (HParser::StructSetting *setting : settings->getSettingsList())
+            connect(setting, &HParser::StructSetting::valueChanged, widget, &ProfileName::settingValueChanged);
+        return;
+    }
+    if (HParser::StructSetting *title = settings->getSetting(QStringLiteral("title")))
+        connect(title, &HParser::StructSetting::valueChanged, widget, &ProfileName::updateTitle);
+    if (HParser::StructSetting *description = settings->getSetting(QStringLiteral("description")))
+        connect(description, &HParser::StructSetting::valueChanged, widget, &ProfileName::updateDescription);
+}
+
+void ProfileNamesListManager::on_profileReadyForImport(ProfileSettings *settings, bool activeStatus,
+                                                       bool defaultStatus)
+{
+    ProfileNameListWidget *entry = newEntry(settings);
+    entry->appendToList();
+    entry->profileNameWidget->setActive(activeStatus);
+    if (defaultStatus && !defaultEntry) {
+        entry->profileNameWidget->setDefault(true);
+        defaultEntry = entry;
+    }
+    // Taken once the flags are as read, so a default profile is not marked as changed by the read itself.
+    entry->profileNameWidget->takeChangeSnapshot();
+}
+
+void ProfileNamesListManager::on_createProfileButtonClicked()
+{
+    auto *wizard = new NewProfileWizard(generator, mainWindow);
+    connect(wizard, &NewProfileWizard::newProfileMade, this, &ProfileNamesListManager::addNewProfile);
+}
+
+void ProfileNamesListManager::addNewProfile(ProfileSettings *settings)
+{
+    ProfileNameListWidget *entry = newEntry(settings);
+    entry->appendToList();
+    profileList->scrollToBottom();
+    on_listWidgetClicked(entry);
+}
+
+void ProfileNamesListManager::on_listWidgetClicked(QListWidgetItem *item)
+{
+    auto *entry = dynamic_cast<ProfileNameListWidget *>(item);
+    if (!entry || (entry == currentEntry && !deviceSettingsArea->isVisible()))
+        return;
+    if (currentEntry)
+        currentEntry->profileNameWidget->showAsNotCurrent();
+    currentEntry = entry;
+    currentEntry->profileNameWidget->showAsCurrent();
+    upButton->setEnabled(true);
+    downButton->setEnabled(true);
+    emit settingsPaneUpdateNeeded(currentEntry->profileNameWidget);
+}
+
+void ProfileNamesListManager::announceShownEntryState()
+{
+    if (currentEntry)
+        emit quickSettingsPaneUpdateNeeded(currentEntry->profileNameWidget);
+}
+
+void ProfileNamesListManager::on_activeStatusChangeRequest(ProfileName *entry, bool active)
+{
+    entry->setActive(active);
+    announceShownEntryState();
+    if (active)
+        return;
+    entry->setDefault(false);
+    announceShownEntryState();
+    if (defaultEntry && defaultEntry->profileNameWidget == entry)
+        defaultEntry = nullptr;
+}
+
+void ProfileNamesListManager::on_defaultStatusChangeRequest(ProfileName *entry, bool isDefaultProfile)
+{
+    if (isDefaultProfile) {
+        if (defaultEntry)
+            defaultEntry->profileNameWidget->setDefault(false);
+        entry->setDefault(true);
+        entry->setActive(true);
+        defaultEntry = entry->getListItem();
+    } else {
+        entry->setDefault(false);
+        defaultEntry = nullptr;
+    }
+    announceShownEntryState();
+}
+
+void ProfileNamesListManager::deleteProfile(ProfileNameListWidget *profileListWidget)
+{
+    const int row = profileList->row(profileListWidget);
+    if (row < 0)
+        return;
+    // The entry's widget goes with its row; the profile itself stays valid for whoever still holds it.
+    delete profileList->takeItem(row);
+    if (profileListWidget == currentEntry) {
+        currentEntry = nullptr;
+        emit currentProfileDeleted();
+    }
+    if (profileList->count() == 0) {
+        upButton->setEnabled(false);
+        downButton->setEnabled(false);
+        emit noMoreProfilesLeft();
+    }
+    if (profileListWidget == defaultEntry)
+        defaultEntry = nullptr;
+}
+
+void ProfileNamesListManager::deleteProfileWithConfirmation(ProfileName *profileNameWidget)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Deleting Profile"),
+                    QStringLiteral("Do you really want to remove the profile <b>\"")
+                        + profileNameWidget->getTitle().toHtmlEscaped() + QStringLiteral("\"</b>?"),
+                    QMessageBox::Yes | QMessageBox::No, mainWindow);
+    box.setTextFormat(Qt::RichText);
+    box.setDefaultButton(QMessageBox::No);
+    if (DialogSeam::exec(box) == QMessageBox::Yes)
+        deleteProfile(profileNameWidget->getListItem());
+}
+
+void ProfileNamesListManager::deleteAllProfilesNoConfirmation()
+{
+    const int count = profileList->count();
+    for (int removed = 0; removed < count; ++removed)
+        deleteProfile(dynamic_cast<ProfileNameListWidget *>(profileList->item(0)));
+}
+
+bool ProfileNamesListManager::deleteAllProfilesAskConfirmation()
+{
+    if (profileList->count() == 0)
+        return false;
+    if (MessageDialogs::askDeleteAllProfiles(mainWindow) != QMessageBox::Yes)
+        return false;
+    deleteAllProfilesNoConfirmation();
+    return true;
+}
+
+void ProfileNamesListManager::profilePushUp()
+{
+    const int row = currentEntry ? profileList->row(currentEntry) : -1;
+    if (row > 0)
+        moveCurrentTo(row - 1);
+}
+
+void ProfileNamesListManager::profilePushDown()
+{
+    const int row = currentEntry ? profileList->row(currentEntry) : -1;
+    if (row >= 0 && row < profileList->count() - 1)
+        moveCurrentTo(row + 1);
+}
+
+void ProfileNamesListManager::moveCurrentTo(int row)
+{
+    auto *moved = dynamic_cast<ProfileNameListWidget *>(profileList->takeItem(profileList->row(currentEntry)));
+    if (!moved)
+        return;
+    ProfileNameListWidget *copy = moved->clone();
+    if (moved == defaultEntry)
+        defaultEntry = copy;
+    delete moved;
+    wireEntry(copy);
+    copy->insertIntoList(row);
+    currentEntry = copy;
+    copy->profileNameWidget->showAsCurrent();
+    profileList->scrollToItem(copy);
+    settingsPane->setCurrentProfileName(copy->profileNameWidget);
+}
+
+void ProfileNamesListManager::deleteAllOutOfBoundsProfiles()
+{
+    if (revertingLimits)
+        return;
+    const QList<ProfileNameListWidget *> all = entries();
+    std::vector<std::unique_ptr<HParser::StructSettings>> templates;
+    QList<ProfileNameListWidget *> outOfBounds;
+    QStringList outOfBoundsNames;
+    for (ProfileNameListWidget *entry : all) {
+        const HParser::StructSettings *profile = entry->profileNameWidget->getProfileSettings()->structSettings;
+        std::unique_ptr<HParser::StructSettings> copy(profile->cloneWithValues());
+        std::unique_ptr<HParser::StructSettings> fresh(generator->newStructSettings(copy->getDescriptiveName()));
+        if (fresh)
+            fresh->initialize();
+        if (fresh && !copy->applyLimitsFrom(fresh.get())) {
+            outOfBounds << entry;
+            outOfBoundsNames << profile->getSetting(QStringLiteral("title"))->stringValue() + QStringLiteral(" - ")
+                                    + profile->getSetting(QStringLiteral("description"))->stringValue();
+        }
+        templates.push_back(std::move(fresh));
+    }
+    if (!outOfBounds.isEmpty()
+        && MessageDialogs::askRemoveIncompatibleProfiles(mainWindow, QString::number(generator->modelVoltage()),
+                                                         outOfBoundsNames)
+               != QMessageBox::Yes) {
+        // The model goes back once; the check that sets off must not ask again.
+        revertingLimits = true;
+        emit revertHardwareLimits();
+        revertingLimits = false;
+        return;
+    }
+    for (int index = 0; index < all.size(); ++index) {
+        if (templates[index])
+            all.at(index)->profileNameWidget->getProfileSettings()->structSettings->applyLimitsFrom(
+                templates[index].get());
+    }
+    for (ProfileNameListWidget *entry : outOfBounds)
+        deleteProfile(entry);
+    if (currentEntry)
+        emit settingsPaneUpdateNeeded(currentEntry->profileNameWidget);
+    else
+        emit currentProfileDeleted();
+}
+
+void ProfileNamesListManager::profilesWrittenToBrenmora(bool success)
+{
+    if (!success)
+        return;
+    for (ProfileNameListWidget *entry : entries())
+        entry->profileNameWidget->updateTitle();
+}
+
+void ProfileNamesListManager::setEnabledMarkingChanges(bool enable)
+{
+    if (!enable) {
+        for (ProfileNameListWidget *entry : entries()) {
+            entry->profileNameWidget->clearChangeSnapshot();
+            entry->profileNameWidget->updateTitle();
+        }
+    }
+    markingChanges = enable;
+}
+
+void ProfileNamesListManager::enableMarkingChanges()
+{
+    markingChanges = true;
+}
+
+void ProfileNamesListManager::disableMarkingChanges()
+{
+    setEnabledMarkingChanges(false);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+class ProfileName;
+class ProfileNameListWidget;
+class ProfileSettings;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QWidget;
+class SettingsPaneManager;
+
+namespace HParser {
+class Generator;
+class StructSettings;
+}
+
+// The profile list on the left of the main window: one entry per profile from
+// an import or the wizard, the shown entry and the one default profile, the
+// active and default rules, deleting and moving, the check against a newly
+// chosen charger model, and the "**" marks while a charger is connected.
+class ProfileNamesListManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    ProfileNamesListManager(QWidget *window, QListWidget *list, QPushButton *addButton, QWidget *deviceSettingsArea,
+                            QPushButton *upButton, QPushButton *downButton, HParser::Generator *generator,
+                            SettingsPaneManager *settingsPane);
+
+    ProfileNameListWidget *shownEntry() const { return currentEntry; }
+    ProfileNameListWidget *defaultProfileEntry() const { return defaultEntry; }
+    bool isMarkingChanges() const { return markingChanges; }
+
+signals:
+    void settingsPaneUpdateNeeded(ProfileName *entry);
+    void quickSettingsPaneUpdateNeeded(ProfileName *entry);
+    void noMoreProfilesLeft();
+    void currentProfileDeleted();
+    void revertHardwareLimits();
+
+public slots:
+    void profilePushUp();
+    void profilePushDown();
+    void deleteProfile(ProfileNameListWidget *profileListWidget);
+    void deleteProfileWithConfirmation(ProfileName *profileNameWidget);
+    void on_profileReadyForImport(ProfileSettings *settings, bool activeStatus, bool defaultStatus);
+    bool deleteAllProfilesAskConfirmation();
+    void deleteAllProfilesNoConfirmation();
+    void on_listWidgetClicked(QListWidgetItem *item);
+    void on_activeStatusChangeRequest(ProfileName *entry, bool active);
+    void on_defaultStatusChangeRequest(ProfileName *entry, bool isDefaultProfile);
+    void on_createProfileButtonClicked();
+    void addNewProfile(ProfileSettings *settings);
+    void deleteAllOutOfBoundsProfiles();
+    void profilesWrittenToBrenmora(bool success);
+    void setEnabledMarkingChanges(bool enable);
+    void enableMarkingChanges();
+    void disableMarkingChanges();
+
+private:
+    ProfileNameListWidget *newEntry(ProfileSettings *settings);
+    void wireEntry(ProfileNameListWidget *entry);
+    void moveCurrentTo(int row);
+    void announceShownEntryState();
+    QList<ProfileNameListWidget *> entries() const;
+
+    SettingsPaneManager *settingsPane;
+    HParser::Generator *generator;
+    QWidget *mainWindow;
+    QListWidget *profileList;
+    QPushButton *addButton;
+    QWidget *deviceSettingsArea;
+    QPushButton *upButton;
+    QPushButton *downButton;
+    ProfileNameListWidget *currentEntry = nullptr;
+    ProfileNameListWidget *defaultEntry = nullptr;
+    bool markingChanges = false;
+    // Set while the model choice is put back, so the check it sets off asks nothing.
+    bool revertingLimits = false;
+};

@@ -1,0 +1,350 @@
+#include "SettingsPaneManager.h"
+
+#include "Generator.h"
+#include "MainWindowForm.h"
+#include "ProfileEdit.h"
+#include "ProfileName.h"
+#include "ProfileSettings.h"
+#include "StructSetting.h"
+#include "StructSettings.h"
+#include "UnitSettingsDisplay.h"
+
+namespace {
+
+// A value carried by its text, as the backup keeps it: full precision for numbers.
+void takeValueText(HParser::StructSetting *target, const QString &text)
+{
+    switch (target->settingType()) {
+    case HParser::StructSetting::numType:
+        target->setValue(text.toDouble());
+        break;
+    case HParser::StructSetting::boolType:
+        target->setBoolValue(text == QLatin1String("true"));
+        break;
+    default:
+        target->setStringValue(text);
+        break;
+    }
+}
+
+const QString unsavedMark = QStringLiteral("*");
+
+} // namespace
+
+SettingsPaneManager::SettingsPaneManager(Ui::MainWindow *ui, HParser::Generator *generator, QWidget *window)
+    : ui(ui)
+    , generator(generator)
+    , mainWindow(window)
+{
+    unitSettingsUISaved();
+    saveUnitSettingsBackup(false);
+    // A new structure replaces the device settings the view edits; the old ones are freed.
+    connect(generator, &HParser::Generator::finished, this, &SettingsPaneManager::followNewStructure);
+    connect(ui->editProfileButton, &QPushButton::clicked, this, &SettingsPaneManager::on_editButtonClicked);
+    connect(ui->cancelChangesButton, &QPushButton::clicked, this, &SettingsPaneManager::on_cancelButtonClicked);
+    connect(ui->saveChangesButton, &QPushButton::clicked, this, &SettingsPaneManager::on_saveButtonClicked);
+    for (QPushButton *button : {ui->profileActiveButton, ui->profileDefaultButton, ui->profileModifiableButton})
+        connect(button, &QPushButton::clicked, this, &SettingsPaneManager::updateButtonSettings);
+    connect(ui->profileSettingsName, &QLineEdit::editingFinished, this, &SettingsPaneManager::saveNameAndDescrip);
+    connect(ui->profileSettingsDescription, &QLineEdit::editingFinished, this,
+            &SettingsPaneManager::saveNameAndDescrip);
+    setProfileWidgetsHidden(true);
+}
+
+SettingsPaneManager::~SettingsPaneManager() = default;
+
+HParser::StructSettings *SettingsPaneManager::liveUnitSettings() const
+{
+    return generator->getGlobalSettings();
+}
+
+QString SettingsPaneManager::profileValue(const QString &settingName) const
+{
+    const HParser::StructSetting *setting =
+        currentProfile->getProfileSettings()->structSettings->getSetting(settingName);
+    return setting ? setting->stringValue() : QString();
+}
+
+void SettingsPaneManager::setProfileWidgetsHidden(bool hidden)
+{
+    const QList<QWidget *> paneWidgets{ui->profileSettingsName,  ui->profileSettingsDescription,
+                                       ui->editProfileButton,    ui->profileActiveButton,
+                                       ui->profileDefaultButton, ui->profileModifiableButton,
+                                       ui->containerScroll,      ui->cancelChangesButton,
+                                       ui->unitSettingsDisplay,  ui->unitSettingsTitle,
+                                       ui->resetDefaults,        ui->saveChangesButton};
+    for (QWidget *widget : paneWidgets)
+        widget->setHidden(hidden);
+}
+
+void SettingsPaneManager::setDeviceSettingsShown(bool show)
+{
+    deviceSettingsShown = show;
+    ui->viewDeviceSettings->setChecked(show);
+    for (QWidget *widget : {static_cast<QWidget *>(ui->unitSettingsDisplay), static_cast<QWidget *>(ui->unitSettingsTitle),
+                            static_cast<QWidget *>(ui->resetDefaults), static_cast<QWidget *>(ui->saveChangesButton)})
+        widget->setVisible(show);
+    ui->editProfileButton->setVisible(!show);
+    if (!show)
+        return;
+    ui->cancelChangesButton->setVisible(true);
+    ui->cancelChangesButton->setEnabled(true);
+    ui->saveChangesButton->setEnabled(deviceConnected);
+    if (!deviceSettingsClean)
+        ui->saveChangesButton->setText(QStringLiteral("Save to Brenmora*"));
+}
+
+void SettingsPaneManager::quickUpdateSettingsPane(ProfileName *entry)
+{
+    ui->profileActiveButton->setChecked(entry->isActive());
+    ui->profileDefaultButton->setChecked(entry->isDefault());
+}
+
+void SettingsPaneManager::on_profilesListEmpty()
+{
+    setProfileWidgetsHidden(true);
+    currentProfile = nullptr;
+    if (deviceSettingsShown)
+        setDeviceSettingsShown(true);
+}
+
+void SettingsPaneManager::updateSettingsPane(ProfileName *entry)
+{
+    currentProfile = entry;
+    setProfileWidgetsHidden(false);
+    if (deviceSettingsShown)
+        emit resize();
+    setDeviceSettingsShown(false);
+    ui->profileSettingsName->setText(profileValue(QStringLiteral("title")));
+    ui->profileSettingsDescription->setText(profileValue(QStringLiteral("description")));
+    quickUpdateSettingsPane(entry);
+    ui->profileModifiableButton->setChecked(entry->getProfileSettings()->isModifiable());
+    profileEdit = new ProfileEdit(generator, entry->getProfileSettings());
+    connect(this, &SettingsPaneManager::editing, profileEdit, &ProfileEdit::enableEditingSlot);
+    // The editor shown before goes with this.
+    ui->containerScroll->setWidget(profileEdit);
+    enableEditing(entry->isEditing());
+}
+
+void SettingsPaneManager::enableEditing(bool enable)
+{
+    ui->cancelChangesButton->setEnabled(enable);
+    if (currentProfile)
+        currentProfile->setEditing(enable);
+    editingProfile = enable;
+    ui->editProfileButton->setChecked(enable);
+    ui->profileSettingsName->setEnabled(enable);
+    ui->profileSettingsDescription->setEnabled(enable);
+    emit editing(enable);
+}
+
+void SettingsPaneManager::on_editButtonClicked(bool checked)
+{
+    if (!checked) {
+        on_saveButtonClicked();
+        return;
+    }
+    if (currentProfile)
+        currentProfile->takeEditBackup();
+    enableEditing(true);
+}
+
+void SettingsPaneManager::activateMeClicked(bool checked)
+{
+    ui->profileActiveButton->setChecked(checked);
+}
+
+void SettingsPaneManager::defaultMeClicked(bool checked)
+{
+    ui->profileDefaultButton->setChecked(checked);
+}
+
+void SettingsPaneManager::on_saveButtonClicked()
+{
+    if (deviceSettingsShown) {
+        unitSettingsUISaved();
+        saveUnitSettingsBackup(true);
+        emit saveUnitSettings();
+        return;
+    }
+    if (!currentProfile)
+        return;
+    HParser::StructSettings *profile = currentProfile->getProfileSettings()->structSettings;
+    const QString name = ui->profileSettingsName->text();
+    const QString description = ui->profileSettingsDescription->text();
+    if (name != profileValue(QStringLiteral("title")))
+        profile->getSetting(QStringLiteral("title"))->setStringValue(name);
+    if (description != profileValue(QStringLiteral("description")))
+        profile->getSetting(QStringLiteral("description"))->setStringValue(description);
+    enableEditing(false);
+}
+
+void SettingsPaneManager::on_cancelButtonClicked()
+{
+    if (deviceSettingsShown) {
+        restoreUnitSettingsBackup();
+        unitSettingsUISaved();
+        return;
+    }
+    if (!currentProfile)
+        return;
+    currentProfile->restoreEditBackup();
+    ui->profileSettingsName->setText(profileValue(QStringLiteral("title")));
+    ui->profileSettingsDescription->setText(profileValue(QStringLiteral("description")));
+    quickUpdateSettingsPane(currentProfile);
+    ui->profileModifiableButton->setChecked(currentProfile->getProfileSettings()->isModifiable());
+    enableEditing(false);
+}
+
+void SettingsPaneManager::updateButtonSettings()
+{
+    if (!currentProfile)
+        return;
+    if (ui->profileActiveButton->isChecked() != currentProfile->isActive())
+        currentProfile->on_activeProfileButton_clicked();
+    if (ui->profileDefaultButton->isChecked() != currentProfile->isDefault())
+        currentProfile->on_defaultProfileButton_clicked();
+    currentProfile->getProfileSettings()->setModifiable(ui->profileModifiableButton->isChecked());
+}
+
+void SettingsPaneManager::saveNameAndDescrip()
+{
+    if (!currentProfile)
+        return;
+    HParser::StructSettings *profile = currentProfile->getProfileSettings()->structSettings;
+    profile->getSetting(QStringLiteral("title"))->setStringValue(ui->profileSettingsName->text());
+    profile->getSetting(QStringLiteral("description"))->setStringValue(ui->profileSettingsDescription->text());
+}
+
+void SettingsPaneManager::showDeviceSettings()
+{
+    if (deviceSettingsShown)
+        return;
+    unitSettingsView = new UnitSettingsDisplay(liveUnitSettings(), generator);
+    connect(ui->resetDefaults, &QPushButton::clicked, unitSettingsView, &UnitSettingsDisplay::on_resetDefaultsClicked);
+    if (deviceConnected)
+        connect(unitSettingsView, &UnitSettingsDisplay::settingChanged, this, &SettingsPaneManager::unsavedChanges);
+    ui->unitSettingsDisplay->setFrameShape(QFrame::NoFrame);
+    // The view shown before goes with this.
+    ui->unitSettingsDisplay->setWidget(unitSettingsView);
+    ui->resetDefaults->move(ui->cancelChangesButton->geometry().right() - ui->resetDefaults->width() + 1,
+                            ui->resetDefaults->y());
+    setProfileWidgetsHidden(true);
+    setDeviceSettingsShown(true);
+    emit resize();
+}
+
+void SettingsPaneManager::saveUnitSettingsBackup(bool connected)
+{
+    deviceConnected = connected;
+    if (deviceSettingsShown) {
+        deviceSettingsShown = false;
+        showDeviceSettings();
+    }
+    takeUnitSettingsBackup();
+}
+
+void SettingsPaneManager::followNewStructure()
+{
+    if (deviceSettingsShown) {
+        deviceSettingsShown = false;
+        showDeviceSettings();
+    }
+}
+
+void SettingsPaneManager::deviceSettingsImported()
+{
+    takeUnitSettingsBackup();
+    if (deviceSettingsShown) {
+        deviceSettingsShown = false;
+        showDeviceSettings();
+    }
+}
+
+void SettingsPaneManager::takeUnitSettingsBackup()
+{
+    const HParser::StructSettings *live = liveUnitSettings();
+    unitSettingsBackup.clear();
+    unitSettingsBackupStruct.reset();
+    if (!live)
+        return;
+    unitSettingsBackupStruct.reset(live->clone());
+    unitSettingsBackupStruct->initialize();
+    for (const HParser::StructSetting *setting : live->getSettingsList()) {
+        HParser::StructSetting *copy = unitSettingsBackupStruct->getSetting(setting->name());
+        if (!copy)
+            continue;
+        copy->setAdvancedViewFlag(true);
+        takeValueText(copy, setting->valueString());
+    }
+    unitSettingsBackup = unitSettingsBackupStruct->getSettingsList();
+    unitSettingsUISaved();
+}
+
+void SettingsPaneManager::restoreUnitSettingsBackup()
+{
+    const HParser::StructSettings *live = liveUnitSettings();
+    if (!live)
+        return;
+    const QList<HParser::StructSetting *> settings = live->getSettingsList();
+    for (int index = 0; index < settings.size() && index < unitSettingsBackup.size(); ++index)
+        takeValueText(settings.at(index), unitSettingsBackup.at(index)->valueString());
+}
+
+void SettingsPaneManager::unsavedChanges()
+{
+    if (!deviceSettingsClean)
+        return;
+    deviceSettingsClean = false;
+    ui->unitSettingsTitle->setText(ui->unitSettingsTitle->text() + unsavedMark);
+    for (QPushButton *button : {ui->saveChangesButton, ui->viewDeviceSettings})
+        button->setText(button->text() + unsavedMark);
+}
+
+void SettingsPaneManager::unitSettingsUISaved()
+{
+    deviceSettingsClean = true;
+    auto dropMark = [](QString text) {
+        if (text.contains(unsavedMark))
+            text.chop(1);
+        return text;
+    };
+    ui->unitSettingsTitle->setText(dropMark(ui->unitSettingsTitle->text()));
+    for (QPushButton *button : {ui->saveChangesButton, ui->viewDeviceSettings})
+        button->setText(dropMark(button->text()));
+}
+
+void SettingsPaneManager::disconnectSettingsChanges()
+{
+    deviceConnected = false;
+    if (deviceSettingsShown)
+        ui->saveChangesButton->setEnabled(false);
+    if (unitSettingsView)
+        disconnect(unitSettingsView, &UnitSettingsDisplay::settingChanged, this, &SettingsPaneManager::unsavedChanges);
+}
+
+void SettingsPaneManager::on_viewDeviceSettingsClicked(bool show)
+{
+    if (show) {
+        showDeviceSettings();
+        return;
+    }
+    if (currentProfile) {
+        updateSettingsPane(currentProfile);
+        return;
+    }
+    setProfileWidgetsHidden(true);
+    deviceSettingsShown = false;
+}
+
+void SettingsPaneManager::on_viewDeviceSettingsClicked()
+{
+    on_viewDeviceSettingsClicked(true);
+}
+
+void SettingsPaneManager::currentProfileDeleted()
+{
+    currentProfile = nullptr;
+    if (!deviceSettingsShown)
+        setProfileWidgetsHidden(true);
+}

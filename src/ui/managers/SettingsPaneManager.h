@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class ProfileEdit;
+class ProfileName;
+class QWidget;
+class UnitSettingsDisplay;
+
+namespace Ui {
+class MainWindow;
+}
+
+namespace HParser {
+class Generator;
+class StructSetting;
+class StructSettings;
+}
+
+// The right-hand pane of the main window: one profile with its buttons and
+// editor, or the charger's device settings with Save, Cancel and Load
+// Defaults. Runs a profile's edit-save-cancel cycle, keeps the device
+// settings' backup for Cancel and marks their unsaved changes with "*".
+class SettingsPaneManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    SettingsPaneManager(Ui::MainWindow *ui, HParser::Generator *generator, QWidget *window);
+    ~SettingsPaneManager() override;
+
+    // The shown entry was replaced by a moved copy; nothing on screen changes.
+    void setCurrentProfileName(ProfileName *entry) { currentProfile = entry; }
+    ProfileName *shownProfile() const { return currentProfile; }
+    bool isDeviceSettingsShown() const { return deviceSettingsShown; }
+    bool isDeviceConnected() const { return deviceConnected; }
+
+signals:
+    void editing(bool edit);
+    void saveUnitSettings();
+    void resize();
+
+public slots:
+    void quickUpdateSettingsPane(ProfileName *entry);
+    void on_profilesListEmpty();
+    void on_cancelButtonClicked();
+    void on_saveButtonClicked();
+    void updateSettingsPane(ProfileName *entry);
+    void enableEditing(bool enable);
+    void on_editButtonClicked(bool checked);
+    void activateMeClicked(bool checked);
+    void defaultMeClicked(bool checked);
+    void saveUnitSettingsBackup(bool connected);
+    // The device settings as just read from the charger become what Cancel returns to.
+    void deviceSettingsImported();
+    void unsavedChanges();
+    void unitSettingsUISaved();
+    void disconnectSettingsChanges();
+    void updateButtonSettings();
+    void on_viewDeviceSettingsClicked(bool show);
+    void on_viewDeviceSettingsClicked();
+    void currentProfileDeleted();
+    void saveNameAndDescrip();
+
+private:
+    void setProfileWidgetsHidden(bool hidden);
+    void setDeviceSettingsShown(bool show);
+    void showDeviceSettings();
+    void followNewStructure();
+    void takeUnitSettingsBackup();
+    void restoreUnitSettingsBackup();
+    QString profileValue(const QString &settingName) const;
+    HParser::StructSettings *liveUnitSettings() const;
+
+    Ui::MainWindow *ui;
+    HParser::Generator *generator;
+    QWidget *mainWindow;
+    ProfileName *currentProfile = nullptr;
+    bool editingProfile = false;
+    QPointer<ProfileEdit> profileEdit;
+    bool deviceSettingsShown = false;
+    bool deviceSettingsClean = true;
+    bool deviceConnected = false;
+    QPointer<UnitSettingsDisplay> unitSettingsView;
+    std::unique_ptr<HParser::StructSettings> unitSettingsBackupStruct;
+    QList<HParser::StructSetting *> unitSettingsBackup;
+};

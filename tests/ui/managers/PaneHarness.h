@@ -1,0 +1,54 @@
+#pragma once
+
+#include "HardwareDropdown.h"
+#include "MainWindowForm.h"
+#include "ProfileNamesListManager.h"
+#include "SettingsPaneManager.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class ProfileSettings;
+class ProfileName;
+class ProfileNameListWidget;
+
+namespace HParser {
+class Generator;
+class StructSettings;
+}
+
+// The main window's form with the list and pane managers and the model
+// selector, wired as the main window wires them, over the sample master file.
+class PaneHarness
+{
+public:
+    PaneHarness();
+    ~PaneHarness();
+
+    // A Lithium profile with this title and description, owned by the harness.
+    ProfileSettings *newProfile(const QString &title, const QString &description = QString(),
+                                const QString &chemistry = QStringLiteral("Lithium"));
+    // Imports it into the list as a charger read or an XML file would.
+    ProfileNameListWidget *import(const QString &title, bool active = true, bool isDefault = false);
+    ProfileNameListWidget *entry(int row) const;
+    QStringList titlesShown() const;
+    void click(int row);
+
+private:
+    // Declared first: the profiles outlive every widget and entry that shows them.
+    std::vector<std::unique_ptr<ProfileSettings>> profiles;
+
+public:
+    std::unique_ptr<HParser::Generator> generator;
+    QMainWindow window;
+    Ui::MainWindow ui;
+    std::unique_ptr<SettingsPaneManager> pane;
+    std::unique_ptr<ProfileNamesListManager> list;
+    std::unique_ptr<HardwareDropdown> dropdown;
+};
+
+// Every value of the struct, numbers by their exact bits, in declaration order.
+QStringList exactValues(const HParser::StructSettings *structSettings);

@@ -1,0 +1,467 @@
+#include "DialogSeam.h"
+#include "Formula.h"
+#include "Generator.h"
+#include "PaneHarness.h"
+#include "ProfileName.h"
+#include "ProfileNameListWidget.h"
+#include "ProfileSettings.h"
+#include "StructSetting.h"
+#include "StructSettings.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QtTest>
+
+using HParser::StructSetting;
+
+class TestProfileNamesListManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void listLooksAndStartState();
+    void importKeepsTheFirstDefaultOnly();
+    void readDefaultProfileIsNotMarkedChanged();
+    void markingFollowsChangesAndSuccessfulWrites();
+    void showingAnEntryTellsThePane();
+    void wizardProfileIsAddedAndShown_data();
+    void wizardProfileIsAddedAndShown();
+    void deletingTheShownAndTheLastEntry();
+    void deleteQuestionShowsTheTitleAsTyped_data();
+    void deleteQuestionShowsTheTitleAsTyped();
+    void deleteAllAsksOnlyWhenThereIsSomething();
+    void activeAndDefaultRules();
+    void movingKeepsTheEntryShownAndItsLooks();
+    void movingAnEditedProfileThenCancellingRestoresIt();
+    void newModelRemovesWhatNoLongerFitsAfterAsking_data();
+    void newModelRemovesWhatNoLongerFitsAfterAsking();
+    void refusingRemovalRevertsTheModelOnce();
+    void randomOperationsKeepTheListConsistent();
+
+private:
+    StructSetting *setting(ProfileNameListWidget *entry, const QString &name) const;
+
+    std::unique_ptr<PaneHarness> harness;
+    std::unique_ptr<DialogSeam::ScopedAnswerer> answerer;
+};
+
+void TestProfileNamesListManager::init()
+{
+    qRegisterMetaType<ProfileName *>();
+    answerer = std::make_unique<DialogSeam::ScopedAnswerer>();
+    harness = std::make_unique<PaneHarness>();
+}
+
+void TestProfileNamesListManager::cleanup()
+{
+    harness.reset();
+    answerer.reset();
+}
+
+StructSetting *TestProfileNamesListManager::setting(ProfileNameListWidget *entry, const QString &name) const
+{
+    return entry->profileNameWidget->getProfileSettings()->structSettings->getSetting(name);
+}
+
+void TestProfileNamesListManager::listLooksAndStartState()
+{
+    QListWidget *list = harness->ui.profileNamesList;
+    QCOMPARE(list->selectionMode(), QAbstractItemView::NoSelection);
+    QCOMPARE(list->verticalScrollMode(), QAbstractItemView::ScrollPerPixel);
+    QCOMPARE(list->styleSheet(), QStringLiteral("QListWidget::item { border-bottom: 1px solid black; }"));
+    QVERIFY(!harness->ui.profileNameUpButton->isEnabled());
+    QVERIFY(!harness->ui.profileNameDownButton->isEnabled());
+    QCOMPARE(ProfileNameListWidget::list, list);
+    QVERIFY(!harness->list->shownEntry());
+    QVERIFY(!harness->list->isMarkingChanges());
+}
+
+void TestProfileNamesListManager::importKeepsTheFirstDefaultOnly()
+{
+    ProfileNameListWidget *first = harness->import("One", true, true);
+    ProfileNameListWidget *second = harness->import("Two", false, true);
+    QVERIFY(first->profileNameWidget->isDefault());
+    QVERIFY(!second->profileNameWidget->isDefault());
+    QVERIFY(!second->profileNameWidget->isActive());
+    QCOMPARE(harness->list->defaultProfileEntry(), first);
+    QCOMPARE(harness->titlesShown(), QStringList({"One", "Two"}));
+}
+
+void TestProfileNamesListManager::readDefaultProfileIsNotMarkedChanged()
+{
+    harness->list->enableMarkingChanges();
+    ProfileNameListWidget *made = harness->import("Default", true, true);
+    harness->import("Plain", true, false);
+    QCOMPARE(harness->titlesShown(), QStringList({"Default", "Plain"}));
+    QVERIFY(made->profileNameWidget->getChangeSnapshot());
+}
+
+void TestProfileNamesListManager::markingFollowsChangesAndSuccessfulWrites()
+{
+    ProfileNameListWidget *unmarked = harness->import("Before");
+    harness->list->enableMarkingChanges();
+    ProfileNameListWidget *marked = harness->import("Read");
+    setting(marked, "bulk_I")->setValue(3);
+    setting(unmarked, "bulk_I")->setValue(3);
+    QCOMPARE(harness->titlesShown(), QStringList({"Before", "Read**"}));
+    harness->list->profilesWrittenToBrenmora(false);
+    QCOMPARE(harness->titlesShown(), QStringList({"Before", "Read**"}));
+    harness->list->profilesWrittenToBrenmora(true);
+    QCOMPARE(harness->titlesShown(), QStringList({"Before", "Read"}));
+    setting(marked, "bulk_I")->setValue(4);
+    QCOMPARE(harness->titlesShown(), QStringList({"Before", "Read**"}));
+    harness->list->disableMarkingChanges();
+    QCOMPARE(harness->titlesShown(), QStringList({"Before", "Read"}));
+    QVERIFY(!marked->profileNameWidget->getChangeSnapshot());
+    QVERIFY(!harness->list->isMarkingChanges());
+}
+
+void TestProfileNamesListManager::showingAnEntryTellsThePane()
+{
+    harness->import("One");
+    harness->import("Two");
+    QSignalSpy shown(harness->list.get(), &ProfileNamesListManager::settingsPaneUpdateNeeded);
+    harness->click(1);
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(harness->pane->shownProfile(), harness->entry(1)->profileNameWidget);
+    QVERIFY(harness->ui.profileNameUpButton->isEnabled());
+    harness->click(1);
+    QCOMPARE(shown.count(), 1);
+    // With the device settings shown, a click on the shown entry brings it back.
+    harness->ui.viewDeviceSettings->setChecked(true);
+    QVERIFY(harness->ui.unitSettingsDisplay->isVisible());
+    harness->click(1);
+    QCOMPARE(shown.count(), 2);
+    QVERIFY(!harness->pane->isDeviceSettingsShown());
+}
+
+void TestProfileNamesListManager::wizardProfileIsAddedAndShown_data()
+{
+    QTest::addColumn<QString>("chemistry");
+    QTest::addColumn<bool>("finish");
+    QTest::newRow("Lithium") << "Lithium" << true;
+    QTest::newRow("Lead") << "Lead" << true;
+    QTest::newRow("Nickel") << "Nickel" << true;
+    QTest::newRow("cancelled") << "Lead" << false;
+}
+
+void TestProfileNamesListManager::wizardProfileIsAddedAndShown()
+{
+    QFETCH(QString, chemistry);
+    QFETCH(bool, finish);
+    harness->import("Existing");
+    bool answered = false;
+    answerer->answerDialog([&](QDialog &wizard) {
+        answered = true;
+        for (QPushButton *button : wizard.findChildren<QPushButton *>()) {
+            if (button->text() == chemistry && button->isVisible()) {
+                button->click();
+                break;
+            }
+        }
+        const char *closing = finish ? "finishButton" : "cancelButton";
+        wizard.findChild<QPushButton *>(QString::fromLatin1(closing))->click();
+        return DialogSeam::letItRun;
+    });
+    harness->ui.addProfileButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer->dialogs.size(), 1, 10000);
+    QCOMPARE(answerer->dialogs.first().className, QStringLiteral("NewProfileWizard"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!finish) {
+        QCOMPARE(harness->ui.profileNamesList->count(), 1);
+        QVERIFY(!harness->list->shownEntry());
+        return;
+    }
+    QCOMPARE(harness->ui.profileNamesList->count(), 2);
+    ProfileNameListWidget *added = harness->entry(1);
+    QCOMPARE(harness->list->shownEntry(), added);
+    QCOMPARE(harness->pane->shownProfile(), added->profileNameWidget);
+    QCOMPARE(added->profileNameWidget->getProfileSettings()->structSettings->getDescriptiveName(), chemistry);
+    QVERIFY(!added->profileNameWidget->isActive());
+    QVERIFY(!added->profileNameWidget->isDefault());
+    QVERIFY(!added->profileNameWidget->getChangeSnapshot());
+}
+
+void TestProfileNamesListManager::deletingTheShownAndTheLastEntry()
+{
+    harness->import("One");
+    harness->import("Two");
+    harness->click(0);
+    QSignalSpy deleted(harness->list.get(), &ProfileNamesListManager::currentProfileDeleted);
+    QSignalSpy empty(harness->list.get(), &ProfileNamesListManager::noMoreProfilesLeft);
+    ProfileSettings *kept = harness->entry(0)->profileNameWidget->getProfileSettings();
+    harness->list->deleteProfile(harness->entry(0));
+    QCOMPARE(deleted.count(), 1);
+    QCOMPARE(empty.count(), 0);
+    QVERIFY(!harness->list->shownEntry());
+    QVERIFY(!harness->ui.containerScroll->isVisible());
+    QCOMPARE(kept->structSettings->getSetting("title")->stringValue(), QStringLiteral("One"));
+    harness->list->deleteProfile(harness->entry(0));
+    QCOMPARE(deleted.count(), 1);
+    QCOMPARE(empty.count(), 1);
+    QVERIFY(!harness->ui.profileNameUpButton->isEnabled());
+    QVERIFY(!harness->ui.profileNameDownButton->isEnabled());
+}
+
+void TestProfileNamesListManager::deleteQuestionShowsTheTitleAsTyped_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("shownInBox");
+    QTest::addColumn<int>("left");
+    QTest::newRow("yes") << "Fast" << "Yes" << "Fast" << 1;
+    QTest::newRow("no") << "Fast" << "No" << "Fast" << 2;
+    QTest::newRow("escape") << "Fast" << DialogSeam::pressEscape << "Fast" << 2;
+    QTest::newRow("markup in the title") << "<b>x & y" << "Yes" << "&lt;b&gt;x &amp; y" << 1;
+}
+
+void TestProfileNamesListManager::deleteQuestionShowsTheTitleAsTyped()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, answer);
+    QFETCH(QString, shownInBox);
+    QFETCH(int, left);
+    harness->import(title);
+    harness->import("Other");
+    answerer->answerBoxes({answer});
+    harness->entry(0)->profileNameWidget->on_deleteProfileButton_clicked();
+    QCOMPARE(answerer->boxes.size(), 1);
+    const DialogSeam::MessageBoxRecord box = answerer->boxes.first();
+    QCOMPARE(box.title, QStringLiteral("Deleting Profile"));
+    QCOMPARE(box.text, QStringLiteral("Do you really want to remove the profile <b>\"") + shownInBox
+                           + QStringLiteral("\"</b>?"));
+    QCOMPARE(box.buttons, QStringList({"Yes", "No"}));
+    QCOMPARE(box.defaultButton, QStringLiteral("No"));
+    QCOMPARE(harness->ui.profileNamesList->count(), left);
+}
+
+void TestProfileNamesListManager::deleteAllAsksOnlyWhenThereIsSomething()
+{
+    QVERIFY(!harness->list->deleteAllProfilesAskConfirmation());
+    QCOMPARE(answerer->boxes.size(), 0);
+    harness->import("One");
+    harness->import("Two");
+    answerer->answerBoxes({"No", "Yes"});
+    QVERIFY(!harness->list->deleteAllProfilesAskConfirmation());
+    QCOMPARE(harness->ui.profileNamesList->count(), 2);
+    QVERIFY(harness->list->deleteAllProfilesAskConfirmation());
+    QCOMPARE(harness->ui.profileNamesList->count(), 0);
+    QCOMPARE(answerer->boxes.at(0).title, QStringLiteral("Delete All Profiles?"));
+}
+
+void TestProfileNamesListManager::activeAndDefaultRules()
+{
+    ProfileNameListWidget *first = harness->import("One", true, true);
+    ProfileNameListWidget *second = harness->import("Two", false, false);
+    harness->click(1);
+    QSignalSpy quick(harness->list.get(), &ProfileNamesListManager::quickSettingsPaneUpdateNeeded);
+    // Making an inactive profile default activates it and takes the default from the other.
+    second->profileNameWidget->on_defaultProfileButton_clicked();
+    QVERIFY(second->profileNameWidget->isDefault());
+    QVERIFY(second->profileNameWidget->isActive());
+    QVERIFY(!first->profileNameWidget->isDefault());
+    QCOMPARE(harness->list->defaultProfileEntry(), second);
+    QCOMPARE(quick.count(), 1);
+    QVERIFY(harness->ui.profileDefaultButton->isChecked());
+    QVERIFY(harness->ui.profileActiveButton->isChecked());
+    // Deactivating the default profile leaves no default.
+    second->profileNameWidget->on_activeProfileButton_clicked();
+    QVERIFY(!second->profileNameWidget->isActive());
+    QVERIFY(!second->profileNameWidget->isDefault());
+    QVERIFY(!harness->list->defaultProfileEntry());
+    QCOMPARE(quick.count(), 3);
+    QVERIFY(!harness->ui.profileDefaultButton->isChecked());
+    // The pane's buttons ask the entry, the list decides.
+    harness->ui.profileDefaultButton->click();
+    QVERIFY(second->profileNameWidget->isDefault());
+    QVERIFY(second->profileNameWidget->isActive());
+}
+
+void TestProfileNamesListManager::movingKeepsTheEntryShownAndItsLooks()
+{
+    harness->import("One", true, true);
+    harness->import("Two", false);
+    harness->import("Three");
+    harness->click(0);
+    harness->list->profilePushUp();
+    QCOMPARE(harness->titlesShown(), QStringList({"One", "Two", "Three"}));
+    harness->list->profilePushDown();
+    QCOMPARE(harness->titlesShown(), QStringList({"Two", "One", "Three"}));
+    ProfileNameListWidget *moved = harness->entry(1);
+    QCOMPARE(harness->list->shownEntry(), moved);
+    QCOMPARE(harness->list->defaultProfileEntry(), moved);
+    QCOMPARE(harness->pane->shownProfile(), moved->profileNameWidget);
+    QVERIFY(moved->profileNameWidget->isDefault());
+    QVERIFY(moved->profileNameWidget->isActive());
+    QCOMPARE(moved->profileNameWidget->getSubtitle(), QStringLiteral("One cells"));
+    harness->list->profilePushDown();
+    harness->list->profilePushDown();
+    QCOMPARE(harness->titlesShown(), QStringList({"Two", "Three", "One"}));
+    // The moved entry still follows its profile.
+    setting(harness->entry(2), "title")->setStringValue("Renamed");
+    QCOMPARE(harness->titlesShown(), QStringList({"Two", "Three", "Renamed"}));
+}
+
+void TestProfileNamesListManager::movingAnEditedProfileThenCancellingRestoresIt()
+{
+    harness->import("One");
+    harness->import("Two");
+    harness->click(1);
+    ProfileSettings *profile = harness->entry(1)->profileNameWidget->getProfileSettings();
+    const QStringList before = exactValues(profile->structSettings);
+    harness->ui.editProfileButton->click();
+    QVERIFY(harness->ui.editProfileButton->isChecked());
+    setting(harness->entry(1), "bulk_I")->setValue(2.5);
+    harness->list->profilePushUp();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(harness->entry(0)->profileNameWidget->isEditing());
+    harness->ui.cancelChangesButton->click();
+    QCOMPARE(exactValues(profile->structSettings), before);
+    QCOMPARE(harness->entry(0)->profileNameWidget->getProfileSettings(), profile);
+    QVERIFY(!harness->entry(0)->profileNameWidget->isEditing());
+    QVERIFY(!harness->ui.editProfileButton->isChecked());
+}
+
+void TestProfileNamesListManager::newModelRemovesWhatNoLongerFitsAfterAsking_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QString>("model");
+    QTest::newRow("yes") << "Yes" << QStringList({"Gentle"}) << "72V";
+    QTest::newRow("no") << "No" << QStringList({"Gentle", "Strong"}) << "48V";
+}
+
+void TestProfileNamesListManager::newModelRemovesWhatNoLongerFitsAfterAsking()
+{
+    QFETCH(QString, answer);
+    QFETCH(QStringList, left);
+    QFETCH(QString, model);
+    ProfileNameListWidget *gentle = harness->import("Gentle");
+    ProfileNameListWidget *strong = harness->import("Strong");
+    setting(gentle, "bulk_I")->setValue(4);
+    setting(strong, "bulk_I")->setValue(8);
+    const QStringList strongBefore = exactValues(strong->profileNameWidget->getProfileSettings()->structSettings);
+    harness->click(0);
+    answerer->answerBoxes({answer});
+    harness->dropdown->setCurrentIndex(2);
+    QCOMPARE(answerer->boxes.size(), 1);
+    QCOMPARE(answerer->boxes.first().title, QStringLiteral("Incompatible Profiles"));
+    QVERIFY(answerer->boxes.first().text.contains(QStringLiteral("72V Brenmora")));
+    QVERIFY(answerer->boxes.first().text.contains(QStringLiteral("\nStrong - Strong cells\n")));
+    QVERIFY(!answerer->boxes.first().text.contains(QStringLiteral("Gentle")));
+    QCOMPARE(harness->titlesShown(), left);
+    QCOMPARE(harness->dropdown->currentText(), model);
+    const double gentleLimit = setting(gentle, "bulk_I")->maxFormula()->evaluate();
+    QCOMPARE(gentleLimit, model == QLatin1String("72V") ? 5.0 : 8.0);
+    if (left.contains("Strong"))
+        QCOMPARE(exactValues(strong->profileNameWidget->getProfileSettings()->structSettings), strongBefore);
+}
+
+void TestProfileNamesListManager::refusingRemovalRevertsTheModelOnce()
+{
+    // A profile that fits neither the model before nor the new one.
+    ProfileSettings *profile = harness->newProfile("Wide", "cells");
+    profile->structSettings->getSetting("bulk_I")->setValue(8);
+    harness->dropdown->setCurrentIndex(0);
+    QCOMPARE(answerer->boxes.size(), 0);
+    harness->list->on_profileReadyForImport(profile, true, false);
+    answerer->answerBoxes({"No", "No", "No"});
+    harness->dropdown->setCurrentIndex(2);
+    QCOMPARE(answerer->boxes.size(), 1);
+    QCOMPARE(harness->dropdown->currentText(), QStringLiteral("24V"));
+    QCOMPARE(harness->titlesShown(), QStringList({"Wide"}));
+    QCOMPARE(profile->structSettings->getSetting("bulk_I")->value(), 8.0);
+}
+
+void TestProfileNamesListManager::randomOperationsKeepTheListConsistent()
+{
+    struct Row
+    {
+        QString title;
+        bool active;
+        bool isDefault;
+    };
+    QList<Row> model;
+    int shown = -1;
+    int made = 0;
+    QRandomGenerator random(20261217);
+    QStringList yes;
+    for (int count = 0; count < 400; ++count)
+        yes << QStringLiteral("Yes");
+    answerer->answerBoxes(yes);
+    for (int step = 0; step < 300; ++step) {
+        const int operation = random.bounded(7);
+        const int count = model.size();
+        const int row = count ? random.bounded(count) : -1;
+        QString what;
+        if (operation == 0 || count == 0) {
+            const QString title = QStringLiteral("P%1").arg(made++);
+            harness->import(title);
+            model << Row{title, true, false};
+            what = "add " + title;
+        } else if (operation == 1) {
+            harness->click(row);
+            shown = row;
+            what = QStringLiteral("show %1").arg(row);
+        } else if (operation == 2 && shown >= 0) {
+            const int target = random.bounded(2) ? shown - 1 : shown + 1;
+            if (target < shown)
+                harness->list->profilePushUp();
+            else
+                harness->list->profilePushDown();
+            if (target >= 0 && target < count) {
+                model.move(shown, target);
+                shown = target;
+            }
+            what = QStringLiteral("move to %1").arg(target);
+        } else if (operation == 3) {
+            harness->entry(row)->profileNameWidget->on_deleteProfileButton_clicked();
+            model.removeAt(row);
+            if (shown == row)
+                shown = -1;
+            else if (shown > row)
+                --shown;
+            what = QStringLiteral("delete %1").arg(row);
+        } else if (operation == 4) {
+            harness->entry(row)->profileNameWidget->on_activeProfileButton_clicked();
+            model[row].active = !model[row].active;
+            if (!model[row].active)
+                model[row].isDefault = false;
+            what = QStringLiteral("toggle active %1").arg(row);
+        } else if (operation == 5) {
+            const bool wanted = !model[row].isDefault;
+            harness->entry(row)->profileNameWidget->on_defaultProfileButton_clicked();
+            for (Row &other : model)
+                other.isDefault = other.isDefault && !wanted;
+            model[row].isDefault = wanted;
+            model[row].active = model[row].active || wanted;
+            what = QStringLiteral("toggle default %1").arg(row);
+        } else if (shown >= 0) {
+            harness->ui.editProfileButton->click();
+            setting(harness->entry(shown), "title")->setStringValue("edited");
+            harness->ui.cancelChangesButton->click();
+            what = QStringLiteral("edit and cancel %1").arg(shown);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(harness->ui.profileNamesList->count(), model.size());
+        for (int index = 0; index < model.size(); ++index) {
+            const ProfileName *entry = harness->entry(index)->profileNameWidget;
+            QVERIFY2(entry->getTitle() == model[index].title, qPrintable(what));
+            QVERIFY2(entry->isActive() == model[index].active, qPrintable(what));
+            QVERIFY2(entry->isDefault() == model[index].isDefault, qPrintable(what));
+            QVERIFY2((harness->list->defaultProfileEntry() == harness->entry(index)) == model[index].isDefault,
+                     qPrintable(what));
+        }
+        QCOMPARE(harness->list->shownEntry(), shown >= 0 ? harness->entry(shown) : nullptr);
+        QCOMPARE(harness->pane->shownProfile(), shown >= 0 ? harness->entry(shown)->profileNameWidget : nullptr);
+    }
+}
+
+QTEST_MAIN(TestProfileNamesListManager)
+#include "tst_profilenameslistmanager.moc"
