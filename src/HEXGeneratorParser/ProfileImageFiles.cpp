@@ -119,7 +119,6 @@ bool ProfileImageFiles::chargerIdentityMatches() const
         return false;
     }
 
-    int compared = 0;
     bool same = true;
     for (const ParsedFSElement *element : qAsConst(elements)) {
         const HParser::StructSettings *known = generator->findIdentityStruct(element->value(ParsedFSElement::nameKey));
@@ -131,14 +130,14 @@ bool ProfileImageFiles::chargerIdentityMatches() const
         if (!read)
             continue;
         ImportProfilesMain::applyElementValues(element, read.get());
-        ++compared;
         if (!known->equals(read.get())) {
             same = false;
             break;
         }
     }
     qDeleteAll(elements);
-    return same && compared > 0;
+    // An erased profile area holds no identity to differ: writing the list back restores it.
+    return same;
 }
 
 } // namespace HEXGeneratorParser

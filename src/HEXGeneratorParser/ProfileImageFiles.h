@@ -55,8 +55,9 @@ public:
     // The second pass of the import under way, else an import of "fs_to_read.hex".
     ImportProfiles::ImportCode importFSElements();
 
-    // The identity structs in "fs_to_read.hex" equal those read before, value
-    // for value; an image without any of them proves nothing and answers false.
+    // No identity struct in "fs_to_read.hex" differs, value for value, from the
+    // one read before; an erased image, which holds none, answers true. False
+    // when the file cannot be read or parsed.
     bool chargerIdentityMatches() const;
 
 signals:

@@ -1,6 +1,9 @@
 #include "DownloadProfiles.h"
 
 #include "FlasherRun.h"
+#include "GlobalConstants.h"
+
+#include <QFile>
 
 namespace UploadDownload {
 
@@ -15,11 +18,20 @@ void DownloadProfiles::start()
     download();
 }
 
+void DownloadProfiles::stop()
+{
+    if (m_process && m_process->state() != QProcess::NotRunning)
+        m_process->kill();
+}
+
 void DownloadProfiles::download()
 {
+    // An image left by an earlier read must not pass for this charger's.
+    QFile::remove(GlobalConstants::READ_HEX_FILE_NAME);
     m_process = startFlasherRun(FlasherRun::readProfileArea, m_port, this,
                                 &DownloadProfiles::downloadHEXFinished,
                                 &DownloadProfiles::errorDownloading);
+    m_watchdog.watch(m_process);
 }
 
 void DownloadProfiles::downloadHEXFinished(int exitCode, QProcess::ExitStatus exitStatus)

@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QString>
 
+#include "FlasherWatchdog.h"
+
 namespace UploadDownload {
 
 // Reads the charger's profile area into "fs_to_read.hex" with one flasher run.
@@ -16,6 +18,10 @@ public:
     DownloadProfiles(const QString &port, QObject *parent);
 
     void start();
+    // Ends the read run under way; it then reports its failure.
+    void stop();
+    // True when the run was ended because the flasher hung.
+    bool timedOut() const { return m_watchdog.expired(); }
 
 signals:
     void errorDownloading();
@@ -29,6 +35,7 @@ private:
 
     QProcess *m_process = nullptr;
     QString m_port;
+    FlasherWatchdog m_watchdog{this};
 };
 
 } // namespace UploadDownload

@@ -7,7 +7,6 @@ namespace {
 
 const QString PROFILE_AREA_START = QStringLiteral("0x9C00");
 const QString PROFILE_AREA_END = QStringLiteral("0xA000");
-const QString FLASHER_LOG_FILE_NAME = QStringLiteral("vrelLog.txt");
 
 } // namespace
 
@@ -31,6 +30,11 @@ QStringList flasherArguments(FlasherRun run, const QString &port)
     return arguments;
 }
 
+QString flasherLogFileName()
+{
+    return QStringLiteral("vrelLog.txt");
+}
+
 bool flasherRunSucceeded(int exitCode, QProcess::ExitStatus exitStatus)
 {
     return exitCode == 0 && exitStatus == QProcess::NormalExit;
@@ -39,7 +43,7 @@ bool flasherRunSucceeded(int exitCode, QProcess::ExitStatus exitStatus)
 void startFlasherProcess(QProcess *process, FlasherRun run, const QString &port)
 {
     // The user finds the flasher's own messages here; nothing else reads them.
-    process->setStandardOutputFile(FLASHER_LOG_FILE_NAME, QIODevice::Append);
+    process->setStandardOutputFile(flasherLogFileName(), QIODevice::Append);
     process->start(Platform::flasherProgram(), flasherArguments(run, port), QIODevice::ReadWrite);
 }
 

@@ -13,6 +13,9 @@ enum class FlasherRun { readProfileArea, eraseProfileArea, writeProfileArea };
 // The arguments after the program; `port` is the device path, passed as given.
 QStringList flasherArguments(FlasherRun run, const QString &port);
 
+// "vrelLog.txt": the standard output of every profile-area run, run after run.
+QString flasherLogFileName();
+
 // A run succeeded exactly when the flasher exited normally with code 0.
 bool flasherRunSucceeded(int exitCode, QProcess::ExitStatus exitStatus);
 

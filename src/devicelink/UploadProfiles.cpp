@@ -15,16 +15,26 @@ void UploadProfiles::start()
     upload();
 }
 
+void UploadProfiles::stop()
+{
+    for (QProcess *process : {m_eraseProcess, m_writeProcess}) {
+        if (process && process->state() != QProcess::NotRunning)
+            process->kill();
+    }
+}
+
 void UploadProfiles::upload()
 {
     m_eraseProcess = startFlasherRun(FlasherRun::eraseProfileArea, m_port, this,
                                      &UploadProfiles::eraseFinished, &UploadProfiles::errorUploading);
+    m_watchdog.watch(m_eraseProcess);
 }
 
 void UploadProfiles::writeImage()
 {
     m_writeProcess = startFlasherRun(FlasherRun::writeProfileArea, m_port, this,
                                      &UploadProfiles::flashFinished, &UploadProfiles::errorUploading);
+    m_watchdog.watch(m_writeProcess);
 }
 
 void UploadProfiles::eraseFinished(int exitCode, QProcess::ExitStatus exitStatus)

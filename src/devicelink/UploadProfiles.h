@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QString>
 
+#include "FlasherWatchdog.h"
+
 namespace UploadDownload {
 
 // Writes "fs_to_write.hex" into the charger's profile area: an erase run,
@@ -17,6 +19,10 @@ public:
     UploadProfiles(const QString &port, QObject *parent);
 
     void start();
+    // Ends the erase or write run under way; it then reports its failure.
+    void stop();
+    // True when a run was ended because the flasher hung.
+    bool timedOut() const { return m_watchdog.expired(); }
 
 signals:
     void errorUploading();
@@ -33,6 +39,7 @@ private:
     QProcess *m_eraseProcess = nullptr;
     QProcess *m_writeProcess = nullptr;
     QString m_port;
+    FlasherWatchdog m_watchdog{this};
 };
 
 } // namespace UploadDownload

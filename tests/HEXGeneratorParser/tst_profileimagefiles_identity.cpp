@@ -38,7 +38,8 @@ void TestProfileImageIdentity::comparesWithTheChargerReadBefore_data()
     QTest::newRow("barcode left blank") << sample << charger << "charger" << blankBarcode << false;
     QTest::newRow("other hardware version") << sample << charger << "charger" << otherHardware << false;
     QTest::newRow("other firmware build") << sample << charger << "charger" << otherFirmware << false;
-    QTest::newRow("erased profile area") << sample << charger << "erased" << charger << false;
+    // After a failed write the area is blank: Save Data must be able to write it again.
+    QTest::newRow("erased profile area") << sample << charger << "erased" << charger << true;
     QTest::newRow("no image file") << sample << charger << "missing" << charger << false;
     QTest::newRow("image that does not parse") << sample << charger << "broken" << charger << false;
 

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+class Ui_CommunicationDialog;
+
+namespace UploadDownload {
+
+class DownloadProfiles;
+class UploadProfiles;
+
+// The progress window of one transfer with the charger after the connect:
+// mode 0 reads, 1 writes the device settings, 2 writes and reads back, 3 reads,
+// writes once allowed (write()) and reads back. While the profile area is
+// erased and written the window cannot be closed.
+class CommunicationDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    CommunicationDialog(QWidget *parent, int mode);
+    ~CommunicationDialog() override;
+
+    // The device path ("\\.\" + port name) of the runs to come.
+    void setPort(const QString &port);
+    bool start();
+    void read();
+    void showMismatch();
+
+    // Refused while the profile area is erased or written (Escape, the title
+    // bar and Ok all come here).
+    void reject() override;
+
+signals:
+    void settingsRead();
+    void settingsWrite(bool success);
+
+public slots:
+    void write();
+    void readSuccess();
+    void readFail();
+    void writeSuccess();
+    void writeFail();
+
+private:
+    void showFailed();
+    void showSucceeded();
+
+    Ui_CommunicationDialog *ui;
+    QString m_port;
+    int m_mode;
+    int m_readCount = 0;
+    QPointer<DownloadProfiles> m_read;
+    QPointer<UploadProfiles> m_write;
+};
+
+} // namespace UploadDownload

@@ -1,0 +1,198 @@
+#include "UploadDownloadManager.h"
+
+#include "CommunicationDialog.h"
+#include "ConnectDialog.h"
+#include "DialogSeam.h"
+#include "FlasherRun.h"
+#include "HEXManager.h"
+#include "ImportCode.h"
+#include "ImportStatusBoxes.h"
+#include "Platform.h"
+#include "ResetFrame.h"
+
+#include <QMessageBox>
+#include <QTextStream>
+#include <QWidget>
+
+namespace UploadDownload {
+
+namespace {
+
+enum TransferMode { readMode = 0, settingsMode = 1, saveMode = 3 };
+
+const QString uploadErrorTitle = QStringLiteral("Error while uploading!");
+
+void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    DialogSeam::exec(box);
+}
+
+QString portOpenErrorText(QSerialPort::SerialPortError error)
+{
+    switch (error) {
+    case QSerialPort::DeviceNotFoundError:
+        return QStringLiteral("<strong>Device Not Found error:<strong/><br/><br/>Could not find device requested!");
+    case QSerialPort::PermissionError:
+        return QStringLiteral("<strong>Permissions error:</strong><br/><br/>Could not open serial port because it "
+                              "was in use already!");
+    default:
+        return QStringLiteral("<strong>Unknown error:</strong><br/><br/>Unknown error occurred when trying to open "
+                              "the serial port!");
+    }
+}
+
+} // namespace
+
+UploadDownloadManager::UploadDownloadManager(HEXGeneratorParser::HEXManager *hexManager, QWidget *parent)
+    : QObject(parent)
+    , m_hexManager(hexManager)
+{
+}
+
+QWidget *UploadDownloadManager::window() const
+{
+    return qobject_cast<QWidget *>(parent());
+}
+
+void UploadDownloadManager::on_connectButtonPressed()
+{
+    auto *dialog = new ConnectDialog(window());
+    connect(dialog, &ConnectDialog::COMPortChosen, this, &UploadDownloadManager::on_COMPortChosen);
+    DialogSeam::show(*dialog);
+    connect(dialog, &ConnectDialog::settingsRead, this, &UploadDownloadManager::importFSElements);
+}
+
+void UploadDownloadManager::on_COMPortChosen(QString com)
+{
+    m_portName = com;
+}
+
+CommunicationDialog *UploadDownloadManager::openTransfer(int mode)
+{
+    auto *dialog = new CommunicationDialog(window(), mode);
+    dialog->setPort(Platform::devicePath(m_portName));
+    return dialog;
+}
+
+void UploadDownloadManager::on_readButtonPressed()
+{
+    CommunicationDialog *dialog = openTransfer(readMode);
+    connect(dialog, &CommunicationDialog::settingsWrite, this, &UploadDownloadManager::settingsWrite);
+    connect(dialog, &CommunicationDialog::settingsRead, this, &UploadDownloadManager::importFSElements);
+    dialog->start();
+}
+
+void UploadDownloadManager::on_writeButtonPressed()
+{
+    const int count = m_hexManager->getNumProfiles();
+    const int allowed = m_hexManager->getNumProfilesAllowed();
+    if (allowed < count) {
+        showBox(window(), QMessageBox::NoIcon, QStringLiteral("Upload profiles status"),
+                QStringLiteral("You currently have %1 profiles, but only %2 profiles can be exported to the "
+                               "Brenmora. Please delete some profiles and try again")
+                    .arg(count)
+                    .arg(allowed));
+        return;
+    }
+    m_writeDialog = openTransfer(saveMode);
+    connect(m_writeDialog, &CommunicationDialog::settingsWrite, this, &UploadDownloadManager::writeReported);
+    connect(m_writeDialog, &CommunicationDialog::settingsRead, m_hexManager,
+            &HEXGeneratorParser::HEXManager::compareBrenmoraAndVQ);
+    connect(this, &UploadDownloadManager::continueWrite, m_writeDialog, &CommunicationDialog::write);
+    m_writeDialog->start();
+}
+
+void UploadDownloadManager::writeReported(bool written)
+{
+    // Only profiles that reached the charger lose their unsaved marks.
+    if (written)
+        m_hexManager->clearUnsavedMarks();
+    emit settingsWrite(written);
+}
+
+void UploadDownloadManager::continueWithWrite(bool success)
+{
+    // The user may have closed the dialog before the charger was checked: nothing to write then.
+    if (!m_writeDialog)
+        return;
+    if (!success) {
+        m_writeDialog->showMismatch();
+        m_writeDialog.clear();
+        emit settingsWrite(false);
+        return;
+    }
+    if (!m_hexManager->writeProfilesToHEX(QString())) {
+        showBox(window(), QMessageBox::Critical, uploadErrorTitle,
+                QStringLiteral("An error occured while exporting profiles to HEX. Please try again."));
+        return;
+    }
+    // The read-back after the write rebuilds the list.
+    disconnect(m_writeDialog, &CommunicationDialog::settingsRead, m_hexManager,
+               &HEXGeneratorParser::HEXManager::compareBrenmoraAndVQ);
+    connect(m_writeDialog, &CommunicationDialog::settingsRead, this, &UploadDownloadManager::importFSElements);
+    emit continueWrite();
+    disconnect(this, &UploadDownloadManager::continueWrite, m_writeDialog, &CommunicationDialog::write);
+    m_writeDialog.clear();
+}
+
+void UploadDownloadManager::saveUnitSettingsToBren(QList<ProfileSettings *> profileSettings)
+{
+    if (!m_hexManager->writeSettingsToHEX(profileSettings)) {
+        showBox(window(), QMessageBox::Critical, uploadErrorTitle,
+                QStringLiteral("An error occured while exporting settings to HEX. Please try again."));
+        return;
+    }
+    CommunicationDialog *dialog = openTransfer(settingsMode);
+    connect(dialog, &CommunicationDialog::settingsWrite, this, &UploadDownloadManager::unitSettingsWrite);
+    dialog->start();
+}
+
+void UploadDownloadManager::importFSElements()
+{
+    emit settingsRead(true);
+    const ImportProfiles::ImportCode code = m_hexManager->importFSElements();
+    if (code == ImportProfiles::ImportCode::success)
+        return;
+    showImportFailure(window(), code);
+    emit settingsRead(false);
+}
+
+void UploadDownloadManager::on_disconnectButtonPressed()
+{
+    emit settingsRead(false);
+    // Before the first connect there is no charger to reset.
+    if (!m_portName.isEmpty())
+        resetCharger();
+}
+
+void UploadDownloadManager::resetCharger()
+{
+    const ResetOutcome outcome = sendResetFrame(Platform::devicePath(m_portName));
+    if (!outcome.opened) {
+        showBox(window(), QMessageBox::Information, QStringLiteral("Failed Opening Serial Port"),
+                portOpenErrorText(outcome.openError));
+    } else if (!outcome.written) {
+        showBox(window(), QMessageBox::Information, QStringLiteral("Failed Resetting Brenmora"),
+                QStringLiteral("<strong>Write error:</strong><br/><br/>The reset could not be sent to the Brenmora. "
+                               "Please turn the Brenmora off and on again to leave bootloader mode."));
+    }
+}
+
+void UploadDownloadManager::onResetFromFirmware(QString newCOMPort)
+{
+    m_portName = Platform::portNameOf(newCOMPort);
+    on_disconnectButtonPressed();
+}
+
+bool UploadDownloadManager::onResetFinished(int exitCode, QProcess::ExitStatus exitStatus)
+{
+    return flasherRunSucceeded(exitCode, exitStatus);
+}
+
+void UploadDownloadManager::onResetFailed(QProcess::ProcessError error)
+{
+    QTextStream(stdout) << "Error resetting: " << int(error) << '\n';
+}
+
+} // namespace UploadDownload

@@ -1,0 +1,250 @@
+#include "LinkBench.h"
+#include "LinkMessages.h"
+#include "OwnMethods.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace LinkTests;
+
+namespace {
+
+
+// What the charger's profile memory holds after a failed Save Data.
+enum Memory { keepsOld, holdsNew, isErased };
+
+const QString mayBeErased = QStringLiteral("<p><strong>The profile memory of the Brenmora may have been erased.");
+
+QList<bool> boolsOf(const QSignalSpy &spy)
+{
+    QList<bool> values;
+    for (const QList<QVariant> &arguments : spy)
+        values << arguments.at(0).toBool();
+    return values;
+}
+
+// Connects to a charger of three profiles and edits the second, as a user
+// does before Save Data.
+void connectAndEdit(LinkBench &bench)
+{
+    QVERIFY(bench.seedCharger(Charger(), threeProfiles()));
+    bench.connectCharger();
+    bench.entry(1)->getProfileSettings()->structSettings->getSetting(QStringLiteral("title"))->setStringValue(
+        QStringLiteral("Edited NiMH"));
+    bench.entry(1)->setTitle(QStringLiteral("Edited NiMH**"));
+}
+
+} // namespace
+
+// The communication dialog in its modes, and every way Save Data can fail or
+// be interrupted against the simulated charger.
+class TestCommunicationDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void signalsAndSlotsInTheirOrder();
+    void modes_data();
+    void modes();
+    void failedSaveDataShowsOneBox_data();
+    void failedSaveDataShowsOneBox();
+    void saveDataWritesAnErasedChargerAgain();
+    void closingIsRefusedWhileWriting();
+    void closingDuringTheFirstReadWritesNothing();
+};
+
+void TestCommunicationDialog::signalsAndSlotsInTheirOrder()
+{
+    QCOMPARE(ownMethods(CommunicationDialog::staticMetaObject),
+             (QByteArrayList{"settingsRead()", "settingsWrite(bool)", "write()", "readSuccess()", "readFail()",
+                             "writeSuccess()", "writeFail()"}));
+}
+
+void TestCommunicationDialog::modes_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("okShown");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("0 read") << 0 << "Reading from Brenmora" << false << true;
+    QTest::newRow("1 settings") << 1 << "Writing Settings" << true << true;
+    QTest::newRow("2 write") << 2 << "Writing" << true << true;
+    QTest::newRow("3 save") << 3 << "Writing to Brenmora" << true << true;
+    QTest::newRow("4 unknown") << 4 << "Title" << true << false;
+}
+
+void TestCommunicationDialog::modes()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, title);
+    QFETCH(bool, okShown);
+    QFETCH(bool, starts);
+    QWidget window;
+    // No port: a run started here only fails, which is not what this looks at.
+    auto *dialog = new CommunicationDialog(&window, mode);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Progress"));
+    QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
+    QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
+    QCOMPARE(LinkBench::label(dialog, "title"), title);
+    QCOMPARE(LinkBench::button(dialog)->isVisible(), okShown);
+    QCOMPARE(LinkBench::label(dialog, "status"), QStringLiteral("Working..."));
+    if (!starts)
+        QVERIFY(!dialog->start());
+    delete dialog;
+}
+
+void TestCommunicationDialog::failedSaveDataShowsOneBox_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<bool>("hangs");
+    QTest::addColumn<QList<bool>>("written");
+    QTest::addColumn<bool>("toldMayBeErased");
+    QTest::addColumn<int>("memory");
+
+    const QList<bool> failed{false};
+    QTest::newRow("first read fails") << QStringList{"exit 1"} << false << failed << false << int(keepsOld);
+    QTest::newRow("first read crashes") << QStringList{"crash"} << false << failed << false << int(keepsOld);
+    QTest::newRow("first read hangs") << QStringList{"hang"} << true << failed << false << int(keepsOld);
+    QTest::newRow("erase fails") << QStringList{"none", "exit 1"} << false << failed << true << int(keepsOld);
+    QTest::newRow("erase hangs") << QStringList{"none", "hang"} << true << failed << true << int(keepsOld);
+    QTest::newRow("write fails after the erase")
+        << QStringList{"none", "none", "exit 3"} << false << failed << true << int(isErased);
+    QTest::newRow("write crashes after the erase")
+        << QStringList{"none", "none", "crash"} << false << failed << true << int(isErased);
+    QTest::newRow("write hangs after the erase")
+        << QStringList{"none", "none", "hang"} << true << failed << true << int(isErased);
+    QTest::newRow("read-back fails") << QStringList{"none", "none", "none", "exit 1"} << false
+                                     << QList<bool>{true, false} << false << int(holdsNew);
+}
+
+void TestCommunicationDialog::failedSaveDataShowsOneBox()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(bool, hangs);
+    QFETCH(QList<bool>, written);
+    QFETCH(bool, toldMayBeErased);
+    QFETCH(int, memory);
+    LinkBench bench;
+    connectAndEdit(bench);
+    const QByteArray oldMemory = bench.profileArea();
+    for (const QString &fault : faults)
+        bench.charger.queueFault(fault);
+    std::unique_ptr<ShortFlasherTimeout> shortTimeout;
+    if (hangs)
+        shortTimeout = std::make_unique<ShortFlasherTimeout>(std::chrono::seconds(5));
+    QSignalSpy writtenSpy(&bench.link, &UploadDownloadManager::settingsWrite);
+
+    bench.letDialogsRun();
+    bench.link.on_writeButtonPressed();
+    QVERIFY(bench.openDialog<CommunicationDialog>());
+    QTRY_VERIFY_WITH_TIMEOUT(!bench.openDialog<CommunicationDialog>(), RUN_LIMIT_MS);
+
+    QCOMPARE(bench.dialogs.boxes.size(), 1);
+    const DialogSeam::MessageBoxRecord box = bench.dialogs.boxes.first();
+    QCOMPARE(box.title, QStringLiteral("Failed!"));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.buttons, QStringList({"OK"}));
+    QCOMPARE(box.text.startsWith(mayBeErased), toldMayBeErased);
+    QCOMPARE(box.text.contains(QStringLiteral("got no answer for 5 seconds")), hangs);
+    QCOMPARE(boolsOf(writtenSpy), written);
+    switch (memory) {
+    case keepsOld:
+        QCOMPARE(bench.profileArea(), oldMemory);
+        break;
+    case isErased:
+        QCOMPARE(bench.profileArea(), erasedImage());
+        break;
+    default:
+        QVERIFY(bench.profileArea() != oldMemory);
+        QVERIFY(bench.profileArea() != erasedImage());
+        break;
+    }
+    // Only a write that reached the charger clears the marks; the list stays as it was.
+    const QString second = memory == holdsNew ? QStringLiteral("Edited NiMH") : QStringLiteral("Edited NiMH**");
+    QCOMPARE(bench.titles(), QStringList({"Fast Li", second, "Car battery"}));
+}
+
+void TestCommunicationDialog::saveDataWritesAnErasedChargerAgain()
+{
+    LinkBench bench;
+    connectAndEdit(bench);
+    bench.charger.queueFault(QStringLiteral("none"));
+    bench.charger.queueFault(QStringLiteral("none"));
+    bench.charger.queueFault(QStringLiteral("exit 1"));
+    bench.letDialogsRun();
+    bench.link.on_writeButtonPressed();
+    QTRY_VERIFY_WITH_TIMEOUT(!bench.openDialog<CommunicationDialog>(), RUN_LIMIT_MS);
+    QCOMPARE(bench.profileArea(), erasedImage());
+    QSignalSpy written(&bench.link, &UploadDownloadManager::settingsWrite);
+
+    // As the failure box says: Save Data again.
+    bench.letDialogsRun();
+    bench.link.on_writeButtonPressed();
+    CommunicationDialog *dialog = bench.openDialog<CommunicationDialog>();
+    QVERIFY(dialog);
+    QTRY_COMPARE_WITH_TIMEOUT(LinkBench::label(dialog, "status"), QStringLiteral("Success!"), RUN_LIMIT_MS);
+
+    QCOMPARE(boolsOf(written), QList<bool>({true}));
+    QCOMPARE(bench.titles(), QStringList({"Fast Li", "Edited NiMH", "Car battery"}));
+    QCOMPARE(bench.dialogs.boxes.size(), 1);
+    QVERIFY(bench.profileArea() != erasedImage());
+    LinkBench::button(dialog)->click();
+}
+
+void TestCommunicationDialog::closingIsRefusedWhileWriting()
+{
+    LinkBench bench;
+    connectAndEdit(bench);
+    const QByteArray oldMemory = bench.profileArea();
+    const int callsBefore = bench.flasherCalls();
+    bench.charger.queueFault(QStringLiteral("none"));
+    bench.charger.queueFault(QStringLiteral("hang"));
+    ShortFlasherTimeout shortTimeout(std::chrono::seconds(5));
+
+    bench.letDialogsRun();
+    bench.link.on_writeButtonPressed();
+    CommunicationDialog *dialog = bench.openDialog<CommunicationDialog>();
+    QVERIFY(dialog);
+    QTRY_COMPARE_WITH_TIMEOUT(bench.flasherCalls(), callsBefore + 2, RUN_LIMIT_MS);
+    QCOMPARE(bench.charger.calls().last().value("exit").toString(), QStringLiteral("hang"));
+
+    QVERIFY(!dialog->close());
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(LinkBench::label(dialog, "errorMessage"), UploadDownload::LinkMessages::waitForWriteNote());
+    QVERIFY(bench.dialogs.boxes.isEmpty());
+
+    // The hanging erase is ended by its time-out, and the user hears what it means.
+    QTRY_VERIFY_WITH_TIMEOUT(!bench.openDialog<CommunicationDialog>(), RUN_LIMIT_MS);
+    QCOMPARE(bench.dialogs.boxes.size(), 1);
+    QVERIFY(bench.dialogs.boxes.first().text.startsWith(mayBeErased));
+    QCOMPARE(bench.profileArea(), oldMemory);
+}
+
+void TestCommunicationDialog::closingDuringTheFirstReadWritesNothing()
+{
+    LinkBench bench;
+    connectAndEdit(bench);
+    const QByteArray oldMemory = bench.profileArea();
+    const int callsBefore = bench.flasherCalls();
+    bench.charger.queueFault(QStringLiteral("hang"));
+    QSignalSpy written(&bench.link, &UploadDownloadManager::settingsWrite);
+
+    bench.letDialogsRun();
+    bench.link.on_writeButtonPressed();
+    CommunicationDialog *dialog = bench.openDialog<CommunicationDialog>();
+    QVERIFY(dialog);
+    QTRY_COMPARE_WITH_TIMEOUT(bench.flasherCalls(), callsBefore + 1, RUN_LIMIT_MS);
+    QVERIFY(dialog->close());
+    QTRY_VERIFY(!bench.openDialog<CommunicationDialog>());
+
+    QVERIFY(written.isEmpty());
+    QVERIFY(bench.dialogs.boxes.isEmpty());
+    QCOMPARE(bench.flasherCalls(), callsBefore + 1);
+    QCOMPARE(bench.profileArea(), oldMemory);
+    QCOMPARE(bench.titles(), QStringList({"Fast Li", "Edited NiMH**", "Car battery"}));
+}
+
+QTEST_MAIN(TestCommunicationDialog)
+#include "tst_communicationdialog.moc"
