@@ -4,12 +4,14 @@
 #include "ConnectDialog.h"
 #include "DialogSeam.h"
 #include "FlasherRun.h"
+#include "GlobalConstants.h"
 #include "HEXManager.h"
 #include "ImportCode.h"
 #include "ImportStatusBoxes.h"
 #include "Platform.h"
 #include "ResetFrame.h"
 
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTextStream>
 #include <QWidget>
@@ -116,6 +118,13 @@ void UploadDownloadManager::continueWithWrite(bool success)
     // The user may have closed the dialog before the charger was checked: nothing to write then.
     if (!m_writeDialog)
         return;
+    // A read that left no image failed, whatever its exit code said; that is no other charger.
+    if (!success && !QFileInfo::exists(GlobalConstants::READ_HEX_FILE_NAME)) {
+        CommunicationDialog *dialog = m_writeDialog;
+        m_writeDialog.clear();
+        dialog->readFail();
+        return;
+    }
     if (!success) {
         m_writeDialog->showMismatch();
         m_writeDialog.clear();

@@ -105,6 +105,7 @@ void TestCommunicationDialog::failedSaveDataShowsOneBox_data()
     const QList<bool> failed{false};
     QTest::newRow("first read fails") << QStringList{"exit 1"} << false << failed << false << int(keepsOld);
     QTest::newRow("first read crashes") << QStringList{"crash"} << false << failed << false << int(keepsOld);
+    QTest::newRow("first read writes no image") << QStringList{"no-file"} << false << failed << false << int(keepsOld);
     QTest::newRow("first read hangs") << QStringList{"hang"} << true << failed << false << int(keepsOld);
     QTest::newRow("erase fails") << QStringList{"none", "exit 1"} << false << failed << true << int(keepsOld);
     QTest::newRow("erase hangs") << QStringList{"none", "hang"} << true << failed << true << int(keepsOld);
