@@ -46,6 +46,7 @@ endfunction()
 # Benchmarks are built by the `bench` target only and never run as tests.
 function(brenmora_add_benchmark name source)
   add_executable(${name} EXCLUDE_FROM_ALL ${source})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench/support)
   target_link_libraries(${name} PRIVATE Qt5::Test ${ARGN})
   add_dependencies(bench ${name})
 endfunction()

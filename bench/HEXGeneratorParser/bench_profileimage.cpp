@@ -3,6 +3,7 @@
 #include "HEXBuffer.h"
 #include "HexUtility.h"
 #include "ImportCode.h"
+#include "InstructionCount.h"
 #include "ParsedFSElement.h"
 #include "ProfileSettings.h"
 #include "ReadFromHEX.h"
@@ -68,21 +69,27 @@ void BenchProfileImage::initTestCase()
 void BenchProfileImage::packFullImage()
 {
     int size = 0;
-    QBENCHMARK {
+    const auto pack = [&] {
         HEXBuffer buffer(HEXGeneratorParser::HexUtility::imageCapacity);
         for (const HParser::StructSettings *structSettings : qAsConst(m_structs))
             WriteToHEX::writeStruct(&buffer, structSettings);
         size = buffer.size();
+    };
+    QBENCHMARK {
+        pack();
     }
+    countInstructions(pack);
     QVERIFY(size > 0 && size <= HEXGeneratorParser::HexUtility::imageCapacity);
 }
 
 void BenchProfileImage::writeHexFile()
 {
     bool written = false;
+    const auto write = [&] { written = WriteToHEX::writeImage(m_path, m_structs, m_generator.getProfileStartAddress()); };
     QBENCHMARK {
-        written = WriteToHEX::writeImage(m_path, m_structs, m_generator.getProfileStartAddress());
+        write();
     }
+    countInstructions(write);
     QVERIFY(written);
 }
 
@@ -90,14 +97,18 @@ void BenchProfileImage::readHexFileBack()
 {
     ImportProfiles::ImportCode code = ImportProfiles::ImportCode::unreadableFile;
     int count = 0;
-    QBENCHMARK {
+    const auto read = [&] {
         HEXGeneratorParser::ReadFromHEX reader;
         QList<ImportProfiles::ParsedFSElement *> elements;
         if (reader.readHEXFile(m_path, m_generator.getProfileStartAddress()))
             code = reader.parseFlashStack(&m_generator, &elements);
         count = elements.size();
         qDeleteAll(elements);
+    };
+    QBENCHMARK {
+        read();
     }
+    countInstructions(read);
     QCOMPARE(code, ImportProfiles::ImportCode::success);
     QCOMPARE(count, m_structs.size());
 }

@@ -115,7 +115,7 @@ void NewFirmwareChecker::on_firmwareDownloadedError()
 // Elements are found by name at any depth. The software elements of our
 // platform's "os" element are read in a run that expects one white-space
 // token between them, as the published document has. Returns false, and
-// keeps nothing, for a document that is not well-formed XML.
+// keeps nothing, for a document that is not well-formed XML or declares entities.
 bool NewFirmwareChecker::readUpdateInfo(const QByteArray &data)
 {
     m_firmwareInfo.clear();
@@ -123,6 +123,11 @@ bool NewFirmwareChecker::readUpdateInfo(const QByteArray &data)
     QXmlStreamReader xml(data);
     while (!xml.atEnd() && !xml.hasError()) {
         xml.readNext();
+        // Refused before anything refers to them: a small document could expand to gigabytes.
+        if (xml.isDTD() && !xml.entityDeclarations().isEmpty()) {
+            xml.raiseError(QStringLiteral("The update information declares entities."));
+            break;
+        }
         if (!xml.isStartElement() || xml.name() == QLatin1String("updates"))
             continue;
         if (FIRMWARE_KEYS.contains(xml.name().toString())) {
@@ -133,7 +138,8 @@ bool NewFirmwareChecker::readUpdateInfo(const QByteArray &data)
         }
         if (xml.name() == QLatin1String("os") && xml.attributes().value(QLatin1String("name")) == PLATFORM_NAME) {
             xml.readNextStartElement();
-            while (SOFTWARE_KEYS.contains(xml.name().toString())) {
+            // An error stops the reader where it is, so it must stop the run too.
+            while (!xml.hasError() && SOFTWARE_KEYS.contains(xml.name().toString())) {
                 const QString key = xml.name().toString();
                 xml.readNext();
                 m_softwareInfo[key] = xml.text().toString();

@@ -176,6 +176,11 @@ void TestNewFirmwareChecker::malformedDocumentIsAnError_data()
     QTest::newRow("plain text") << QByteArray("Service temporarily unavailable");
     QTest::newRow("cut short") << QByteArray("<updates>\n<current_version>1.3</current_version>\n");
     QTest::newRow("mismatched tags") << QByteArray("<updates><current_version>1.3</updates>");
+    QTest::newRow("software element closed by another")
+        << QByteArray("<updates><os name=\"Windows\"><sw_version>1.102</sw_link></os></updates>");
+    // A few hundred kilobytes of these expand to gigabytes; the document never needs them.
+    QTest::newRow("entity declarations")
+        << QByteArray("<!DOCTYPE updates [<!ENTITY v \"1.3\">]>\n<updates><current_version>&v;</current_version></updates>");
 }
 
 void TestNewFirmwareChecker::malformedDocumentIsAnError()
