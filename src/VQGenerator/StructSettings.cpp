@@ -108,7 +108,11 @@ StructSettings *StructSettings::clone() const
     copy->m_formulasCopied = true;
     for (int index = 0; index < settings.size() && copy->m_formulasCopied; ++index)
         copy->m_formulasCopied = settings.at(index)->copyCompiledFormulas(m_settingsList.at(index), copies);
-    copy->setSortedSettingsList(sortByOrder(settings));
+    // The same order texts give the same display order as this struct's.
+    QList<StructSetting *> sorted;
+    for (const StructSetting *setting : m_sortedSettingsList)
+        sorted << copies.value(setting);
+    copy->setSortedSettingsList(sorted.contains(nullptr) ? sortByOrder(settings) : sorted);
     copy->setAdvancedEdited(m_advancedEdited);
     return copy;
 }
