@@ -13,6 +13,7 @@
 #include "MessageDialogs.h"
 #include "NewFirmwareChecker.h"
 #include "NewFirmwareCheckerManager.h"
+#include "UploadDownloadManager.h"
 #include "NotImportedBox.h"
 #include "ProfileName.h"
 #include "ProfileNamesListManager.h"
@@ -76,6 +77,7 @@ void MainWindow::createManagers()
     NotImportedBox::showOver(this, importer);
     xmlManager = new XMLManager(this, ui->profileNamesList, importer, generator);
     hexManager = new HEXManager(this, ui->profileNamesList, generator, importer);
+    uploadDownloadManager = new UploadDownload::UploadDownloadManager(hexManager, this);
     configFile = new ConfigFile(this);
     updateCheckerManager = new NewFirmwareChecker::NewFirmwareCheckerManager(this);
     hardwareDropdown = new HardwareDropdown(generator, this);
@@ -86,8 +88,12 @@ void MainWindow::connectManagers()
 {
     connect(this, &MainWindow::disconnectBrenmora, settingsPaneManager, &SettingsPaneManager::disconnectSettingsChanges);
     connect(this, &MainWindow::disconnectBrenmora, profileListManager, &ProfileNamesListManager::disableMarkingChanges);
+    using UploadDownload::UploadDownloadManager;
+    connect(this, &MainWindow::resetBrenmoraSignal, uploadDownloadManager, &UploadDownloadManager::on_disconnectButtonPressed);
     connect(this, &MainWindow::exportToXML, xmlManager, &XMLManager::on_exportAsXMLButtonClicked);
     connect(this, &MainWindow::importFromXML, xmlManager, &XMLManager::on_importFromXMLButtonClicked);
+    connect(this, &MainWindow::masterConnectBrenmoraSignal, uploadDownloadManager, &UploadDownloadManager::on_connectButtonPressed);
+    connect(this, &MainWindow::resetBrenmoraWithPort, uploadDownloadManager, &UploadDownloadManager::onResetFromFirmware);
     connect(generator, &HParser::Generator::strictVQFileLoaded, hexManager, &HEXManager::importFSElements);
     connect(generator, &HParser::Generator::strictVQFileLoaded, hardwareDropdown, &HardwareDropdown::disable);
     connect(generator, &HParser::Generator::masterVQFileLoaded, hardwareDropdown, &HardwareDropdown::enable);
@@ -105,6 +111,7 @@ void MainWindow::connectManagers()
             &HardwareDropdown::revertLimits);
     connect(importer, &ImportProfilesMain::profileReadyForImport, profileListManager,
             &ProfileNamesListManager::on_profileReadyForImport);
+    connect(importer, &ImportProfilesMain::profilesLastImported, uploadDownloadManager, &UploadDownloadManager::saveUnitSettingsToBren);
     connect(xmlManager, &XMLManager::deleteAllProfiles, profileListManager,
             &ProfileNamesListManager::deleteAllProfilesNoConfirmation);
     connect(xmlManager, &XMLManager::unitSettingsRead_xml, this, &MainWindow::unitSettingsRead);
@@ -113,6 +120,23 @@ void MainWindow::connectManagers()
     connect(hexManager, &HEXManager::sortedFSElements, generator, &HParser::Generator::chooseNewVQFile);
     // The device settings as read are what Cancel returns to, so the backup follows the import.
     connect(hexManager, &HEXManager::unitSettingsRead_hex, settingsPaneManager, &SettingsPaneManager::deviceSettingsImported);
+    connect(hexManager, &HEXManager::unitSettingsRead_hex, uploadDownloadManager, &UploadDownloadManager::unitSettingsRead);
+    connect(hexManager, &HEXManager::brenmoraAndVQMatch, uploadDownloadManager, &UploadDownloadManager::continueWithWrite);
+    connect(uploadDownloadManager, &UploadDownloadManager::deleteAllProfiles, profileListManager,
+            &ProfileNamesListManager::deleteAllProfilesNoConfirmation);
+    connect(uploadDownloadManager, &UploadDownloadManager::settingsWrite, profileListManager,
+            &ProfileNamesListManager::profilesWrittenToBrenmora);
+    connect(uploadDownloadManager, &UploadDownloadManager::settingsWrite, this, &MainWindow::brenmoraConnected);
+    // The device settings lose their unsaved marks only once the charger took them.
+    connect(uploadDownloadManager, &UploadDownloadManager::settingsWrite, settingsPaneManager, [this](bool written) {
+        if (written)
+            settingsPaneManager->unitSettingsUISaved();
+    });
+    connect(uploadDownloadManager, &UploadDownloadManager::settingsRead, this, &MainWindow::brenmoraConnected);
+    connect(uploadDownloadManager, &UploadDownloadManager::unitSettingsWrite, this, &MainWindow::brenmoraConnected);
+    connect(uploadDownloadManager, &UploadDownloadManager::unitSettingsRead, this, &MainWindow::unitSettingsRead);
+    connect(uploadDownloadManager, &UploadDownloadManager::settingsRead, profileListManager,
+            &ProfileNamesListManager::enableMarkingChanges);
     connect(configFile, &ConfigFile::parsed, this, &MainWindow::checkForUpdates);
     connect(updateCheckerManager, &NewFirmwareChecker::NewFirmwareCheckerManager::newBundle, this, &MainWindow::reloadBundle);
     connect(hardwareDropdown, &HardwareDropdown::newLimits, profileListManager,
@@ -236,8 +260,11 @@ void MainWindow::onDisconnectAndReset()
 
 void MainWindow::onDisconnectAndResetWithPort(const QString &devicePath)
 {
+    const bool wasConnected = connected;
     emit resetBrenmoraWithPort(devicePath);
-    announceDisconnect();
+    // The link may have reported the disconnect already, which announced it.
+    if (connected || !wasConnected)
+        announceDisconnect();
 }
 
 void MainWindow::announceDisconnect()

@@ -33,6 +33,10 @@ namespace HEXGeneratorParser {
 class HEXManager;
 }
 
+namespace UploadDownload {
+class UploadDownloadManager;
+}
+
 namespace NewFirmwareChecker {
 class NewFirmwareChecker;
 class NewFirmwareCheckerManager;
@@ -115,6 +119,7 @@ private:
     SettingsPaneManager *settingsPaneManager = nullptr;
     ProfileNamesListManager *profileListManager = nullptr;
     HardwareDropdown *hardwareDropdown = nullptr;
+    UploadDownload::UploadDownloadManager *uploadDownloadManager = nullptr;
     ConfigFile *configFile = nullptr;
     NewFirmwareChecker::NewFirmwareCheckerManager *updateCheckerManager = nullptr;
     // The checker of the last automatic check; an older one is dropped.

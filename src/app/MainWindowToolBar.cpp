@@ -7,6 +7,7 @@
 #include "NewFirmwareCheckerManager.h"
 #include "ProfileNamesListManager.h"
 #include "SettingsPaneManager.h"
+#include "UploadDownloadManager.h"
 
 #include <QAction>
 #include <QIcon>
@@ -75,6 +76,10 @@ void MainWindow::connectActions()
     connect(ui->actionImportXML, &QAction::triggered, this, &MainWindow::on_importFromXMLButtonClicked);
     connect(ui->actionConnectToBren, &QAction::triggered, this, &MainWindow::onConnect);
     connect(ui->actionDisconnectAndRestart, &QAction::triggered, this, &MainWindow::onDisconnectAndReset);
+    connect(ui->actionWriteProfiles, &QAction::triggered, uploadDownloadManager,
+            &UploadDownload::UploadDownloadManager::on_writeButtonPressed);
+    connect(ui->actionReadProfiles, &QAction::triggered, uploadDownloadManager,
+            &UploadDownload::UploadDownloadManager::on_readButtonPressed);
     connect(ui->actionCheckNewSoftware, &QAction::triggered, updateCheckerManager,
             &NewFirmwareChecker::NewFirmwareCheckerManager::onCheckForSoftwareUpdates);
     connect(ui->actionCheckNewFirmware, &QAction::triggered, updateCheckerManager,
@@ -101,6 +106,10 @@ void MainWindow::connectActions()
 
     connect(connectAction, &QAction::triggered, this, &MainWindow::onConnect);
     connect(disconnectAction, &QAction::triggered, this, &MainWindow::onDisconnectAndReset);
+    connect(readDataAction, &QAction::triggered, uploadDownloadManager,
+            &UploadDownload::UploadDownloadManager::on_readButtonPressed);
+    connect(saveDataAction, &QAction::triggered, uploadDownloadManager,
+            &UploadDownload::UploadDownloadManager::on_writeButtonPressed);
 }
 
 void MainWindow::disableToolbarActions(bool disable)

@@ -33,6 +33,8 @@ private:
     QAction *toolAction(const QString &text) const;
 
     std::unique_ptr<SuiteFolder> folder;
+    // Closes whatever box a step raises (no charger is attached here).
+    std::unique_ptr<DialogSeam::ScopedAnswerer> answerer;
     std::unique_ptr<MainWindow> window;
 };
 
@@ -40,6 +42,7 @@ void tst_MainWindow::init()
 {
     folder = std::make_unique<SuiteFolder>();
     QVERIFY(folder->isValid());
+    answerer = std::make_unique<DialogSeam::ScopedAnswerer>();
     window = std::make_unique<MainWindow>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -48,6 +51,7 @@ void tst_MainWindow::init()
 void tst_MainWindow::cleanup()
 {
     window.reset();
+    answerer.reset();
     folder.reset();
 }
 
@@ -150,9 +154,10 @@ void tst_MainWindow::disconnectAnnouncedOnce()
         window->onDisconnectAndReset();
     window->brenmoraConnected(false);
 
-    const QStringList expected = withPort ? QStringList{QStringLiteral("reset \\\\.\\COM3"), QStringLiteral("disconnect")}
-                                          : QStringList{QStringLiteral("disconnect"), QStringLiteral("reset")};
-    QCOMPARE(order, expected);
+    // Once each (the link's own report of the disconnect may come inside the reset).
+    QCOMPARE(order.count(QStringLiteral("disconnect")), 1);
+    QCOMPARE(order.count(withPort ? QStringLiteral("reset \\\\.\\COM3") : QStringLiteral("reset")), 1);
+    QCOMPARE(order.size(), 2);
     QCOMPARE(reparsed.count(), 1);
     QVERIFY(toolAction(QStringLiteral("Connect"))->isEnabled());
 }
@@ -174,7 +179,6 @@ void tst_MainWindow::reloadBundleAsAFreshLoad()
 void tst_MainWindow::importCarriesDeviceSettingsFlag()
 {
     QSignalSpy imports(window.get(), &MainWindow::importFromXML);
-    DialogSeam::ScopedAnswerer answerer;
     window->on_importFromXMLButtonClicked();
     window->unitSettingsRead(true);
     window->findChild<QAction *>(QStringLiteral("actionImportXML"))->trigger();
@@ -182,8 +186,8 @@ void tst_MainWindow::importCarriesDeviceSettingsFlag()
     QCOMPARE(imports.at(0).at(0).toBool(), false);
     QCOMPARE(imports.at(1).at(0).toBool(), true);
     // Each reached the XML manager, which asked for a file.
-    QCOMPARE(answerer.fileDialogs.size(), 2);
-    QVERIFY(!answerer.fileDialogs.at(0).save);
+    QCOMPARE(answerer->fileDialogs.size(), 2);
+    QVERIFY(!answerer->fileDialogs.at(0).save);
 }
 
 void tst_MainWindow::deviceStatsEachTime()
