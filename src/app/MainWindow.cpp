@@ -135,6 +135,9 @@ void MainWindow::connectManagers()
     connect(uploadDownloadManager, &UploadDownloadManager::settingsRead, this, &MainWindow::brenmoraConnected);
     connect(uploadDownloadManager, &UploadDownloadManager::unitSettingsWrite, this, &MainWindow::brenmoraConnected);
     connect(uploadDownloadManager, &UploadDownloadManager::unitSettingsRead, this, &MainWindow::unitSettingsRead);
+    // Device settings can be saved, and their edits are tracked, only while a charger is attached.
+    connect(uploadDownloadManager, &UploadDownloadManager::settingsRead, settingsPaneManager,
+            &SettingsPaneManager::saveUnitSettingsBackup);
     connect(uploadDownloadManager, &UploadDownloadManager::settingsRead, profileListManager,
             &ProfileNamesListManager::enableMarkingChanges);
     connect(configFile, &ConfigFile::parsed, this, &MainWindow::checkForUpdates);

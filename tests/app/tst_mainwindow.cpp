@@ -5,9 +5,11 @@
 #include "HardwareDropdown.h"
 #include "MainWindow.h"
 #include "SuiteFolder.h"
+#include "UploadDownloadManager.h"
 
 #include <QAction>
 #include <QDir>
+#include <QPushButton>
 #include <QToolBar>
 #include <QtTest>
 
@@ -21,6 +23,7 @@ private slots:
     void startsInTheDataFolder();
     void toolBar();
     void connectedLook();
+    void deviceSettingsSavedOnlyWhileConnected();
     void disconnectAnnouncedOnce_data();
     void disconnectAnnouncedOnce();
     void reloadBundleAsAFreshLoad();
@@ -122,6 +125,27 @@ void tst_MainWindow::connectedLook()
     QVERIFY(toolAction(QStringLiteral("Connect"))->isEnabled());
     QVERIFY(!toolAction(QStringLiteral("Save Data"))->isEnabled());
     QVERIFY(!menuAction("actionWriteProfiles")->isEnabled());
+}
+
+// A read from the charger lets the device settings be edited and saved there;
+// the disconnect takes that back.
+void tst_MainWindow::deviceSettingsSavedOnlyWhileConnected()
+{
+    auto *link = window->findChild<UploadDownload::UploadDownloadManager *>();
+    QVERIFY(link);
+    auto *save = window->findChild<QPushButton *>(QStringLiteral("saveChangesButton"));
+    window->findChild<QAction *>(QStringLiteral("actionEditGlobalSettings"))->trigger();
+    QVERIFY(save->isVisible());
+    QVERIFY(!save->isEnabled());
+
+    emit link->settingsRead(true);
+    QVERIFY(toolAction(QStringLiteral("Connected!")));
+    QVERIFY(save->isVisible());
+    QVERIFY(save->isEnabled());
+
+    window->onDisconnectAndReset();
+    QVERIFY(toolAction(QStringLiteral("Connect"))->isEnabled());
+    QVERIFY(!save->isEnabled());
 }
 
 // The link reports the disconnect as well (settingsRead(false)); the master
