@@ -2,13 +2,18 @@
 // disconnect it announces, bundle reloads and the layout rule.
 #include "DialogSeam.h"
 #include "Generator.h"
+#include "HEXManager.h"
 #include "HardwareDropdown.h"
 #include "MainWindow.h"
+#include "ProfileNamesListManager.h"
+#include "SettingsPaneManager.h"
 #include "SuiteFolder.h"
 #include "UploadDownloadManager.h"
+#include "XMLManager.h"
 
 #include <QAction>
 #include <QDir>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolBar>
 #include <QtTest>
@@ -31,6 +36,7 @@ private slots:
     void deviceStatsEachTime();
     void layoutRule_data();
     void layoutRule();
+    void partsGoWithTheWindow();
 
 private:
     QAction *toolAction(const QString &text) const;
@@ -278,6 +284,26 @@ void tst_MainWindow::layoutRule()
     QCOMPARE(w("resetDefaults")->geometry().right(), cancel.left() + save.width() - 1);
     // Both move down together: their bottoms stay as far apart as in the form.
     QCOMPARE(w("resetDefaults")->geometry().bottom() - save.bottom(), 613 - 640);
+}
+
+// The structures and every manager are the window's: none outlives it.
+void tst_MainWindow::partsGoWithTheWindow()
+{
+    const QList<QPointer<QObject>> parts = {
+        window->settingsGenerator(),
+        window->findChild<SettingsPaneManager *>(),
+        window->findChild<ProfileNamesListManager *>(),
+        window->findChild<XMLGeneratorParser::XMLManager *>(),
+        window->findChild<HEXGeneratorParser::HEXManager *>(),
+    };
+    QStringList names;
+    for (const QPointer<QObject> &part : parts) {
+        QVERIFY(part);
+        names << QString::fromLatin1(part->metaObject()->className());
+    }
+    window.reset();
+    for (int index = 0; index < parts.size(); ++index)
+        QVERIFY2(!parts.at(index), qPrintable(names.at(index)));
 }
 
 QTEST_MAIN(tst_MainWindow)
