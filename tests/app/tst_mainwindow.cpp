@@ -4,17 +4,22 @@
 #include "ConfigFile.h"
 #include "DialogSeam.h"
 #include "Generator.h"
+#include "HEXManager.h"
 #include "HardwareDropdown.h"
 #include "MainWindow.h"
 #include "NewFirmwareCheckerManager.h"
+#include "ProfileNamesListManager.h"
+#include "SettingsPaneManager.h"
 #include "SuiteFolder.h"
 #include "UpdateServerSettings.h"
 #include "UploadDownloadManager.h"
 #include "LoopbackHttpServer.h"
+#include "XMLManager.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolBar>
 #include <QtTest>
@@ -39,6 +44,7 @@ private slots:
     void deviceStatsEachTime();
     void layoutRule_data();
     void layoutRule();
+    void partsGoWithTheWindow();
 
 private:
     QAction *toolAction(const QString &text) const;
@@ -360,6 +366,26 @@ void tst_MainWindow::layoutRule()
     QCOMPARE(w("resetDefaults")->geometry().right(), cancel.left() + save.width() - 1);
     // Both move down together: their bottoms stay as far apart as in the form.
     QCOMPARE(w("resetDefaults")->geometry().bottom() - save.bottom(), 613 - 640);
+}
+
+// The structures and every manager are the window's: none outlives it.
+void tst_MainWindow::partsGoWithTheWindow()
+{
+    const QList<QPointer<QObject>> parts = {
+        window->settingsGenerator(),
+        window->findChild<SettingsPaneManager *>(),
+        window->findChild<ProfileNamesListManager *>(),
+        window->findChild<XMLGeneratorParser::XMLManager *>(),
+        window->findChild<HEXGeneratorParser::HEXManager *>(),
+    };
+    QStringList names;
+    for (const QPointer<QObject> &part : parts) {
+        QVERIFY(part);
+        names << QString::fromLatin1(part->metaObject()->className());
+    }
+    window.reset();
+    for (int index = 0; index < parts.size(); ++index)
+        QVERIFY2(!parts.at(index), qPrintable(names.at(index)));
 }
 
 QTEST_MAIN(tst_MainWindow)
