@@ -135,6 +135,9 @@ void MainWindow::connectManagers()
     connect(uploadDownloadManager, &UploadDownloadManager::settingsRead, this, &MainWindow::brenmoraConnected);
     connect(uploadDownloadManager, &UploadDownloadManager::unitSettingsWrite, this, &MainWindow::brenmoraConnected);
     connect(uploadDownloadManager, &UploadDownloadManager::unitSettingsRead, this, &MainWindow::unitSettingsRead);
+    // A charger read lets device-setting edits be marked and saved; a failed one or a disconnect stops that.
+    connect(uploadDownloadManager, &UploadDownloadManager::settingsRead, settingsPaneManager,
+            &SettingsPaneManager::saveUnitSettingsBackup);
     connect(uploadDownloadManager, &UploadDownloadManager::settingsRead, profileListManager,
             &ProfileNamesListManager::enableMarkingChanges);
     connect(configFile, &ConfigFile::parsed, this, &MainWindow::checkForUpdates);
