@@ -2,12 +2,19 @@
 // disconnect it announces, bundle reloads and the layout rule.
 #include "DialogSeam.h"
 #include "Generator.h"
+#include "HEXManager.h"
 #include "HardwareDropdown.h"
 #include "MainWindow.h"
+#include "ProfileNamesListManager.h"
+#include "SettingsPaneManager.h"
 #include "SuiteFolder.h"
+#include "UploadDownloadManager.h"
+#include "XMLManager.h"
 
 #include <QAction>
 #include <QDir>
+#include <QPointer>
+#include <QPushButton>
 #include <QToolBar>
 #include <QtTest>
 
@@ -21,6 +28,7 @@ private slots:
     void startsInTheDataFolder();
     void toolBar();
     void connectedLook();
+    void deviceSettingsSavedOnlyWhileConnected();
     void disconnectAnnouncedOnce_data();
     void disconnectAnnouncedOnce();
     void reloadBundleAsAFreshLoad();
@@ -28,6 +36,7 @@ private slots:
     void deviceStatsEachTime();
     void layoutRule_data();
     void layoutRule();
+    void partsGoWithTheWindow();
 
 private:
     QAction *toolAction(const QString &text) const;
@@ -122,6 +131,27 @@ void tst_MainWindow::connectedLook()
     QVERIFY(toolAction(QStringLiteral("Connect"))->isEnabled());
     QVERIFY(!toolAction(QStringLiteral("Save Data"))->isEnabled());
     QVERIFY(!menuAction("actionWriteProfiles")->isEnabled());
+}
+
+// A read from the charger lets the device settings be edited and saved there;
+// the disconnect takes that back.
+void tst_MainWindow::deviceSettingsSavedOnlyWhileConnected()
+{
+    auto *link = window->findChild<UploadDownload::UploadDownloadManager *>();
+    QVERIFY(link);
+    auto *save = window->findChild<QPushButton *>(QStringLiteral("saveChangesButton"));
+    window->findChild<QAction *>(QStringLiteral("actionEditGlobalSettings"))->trigger();
+    QVERIFY(save->isVisible());
+    QVERIFY(!save->isEnabled());
+
+    emit link->settingsRead(true);
+    QVERIFY(toolAction(QStringLiteral("Connected!")));
+    QVERIFY(save->isVisible());
+    QVERIFY(save->isEnabled());
+
+    window->onDisconnectAndReset();
+    QVERIFY(toolAction(QStringLiteral("Connect"))->isEnabled());
+    QVERIFY(!save->isEnabled());
 }
 
 // The link reports the disconnect as well (settingsRead(false)); the master
@@ -254,6 +284,26 @@ void tst_MainWindow::layoutRule()
     QCOMPARE(w("resetDefaults")->geometry().right(), cancel.left() + save.width() - 1);
     // Both move down together: their bottoms stay as far apart as in the form.
     QCOMPARE(w("resetDefaults")->geometry().bottom() - save.bottom(), 613 - 640);
+}
+
+// The structures and every manager are the window's: none outlives it.
+void tst_MainWindow::partsGoWithTheWindow()
+{
+    const QList<QPointer<QObject>> parts = {
+        window->settingsGenerator(),
+        window->findChild<SettingsPaneManager *>(),
+        window->findChild<ProfileNamesListManager *>(),
+        window->findChild<XMLGeneratorParser::XMLManager *>(),
+        window->findChild<HEXGeneratorParser::HEXManager *>(),
+    };
+    QStringList names;
+    for (const QPointer<QObject> &part : parts) {
+        QVERIFY(part);
+        names << QString::fromLatin1(part->metaObject()->className());
+    }
+    window.reset();
+    for (int index = 0; index < parts.size(); ++index)
+        QVERIFY2(!parts.at(index), qPrintable(names.at(index)));
 }
 
 QTEST_MAIN(tst_MainWindow)

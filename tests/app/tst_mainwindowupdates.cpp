@@ -1,16 +1,22 @@
-// The automatic update check of a started main window against an update
-// server on 127.0.0.1: the notices in their order, a downloaded bundle
-// reloaded, and only the newest of two checks answering.
+// The update checks of a started main window against an update server on
+// 127.0.0.1: the automatic check's notices in their order, a downloaded bundle
+// reloaded, only the newest of two checks answering; and the checks the user
+// starts from the File menu.
 #include "BundleFixtures.h"
 #include "ConfigFile.h"
 #include "DialogSeam.h"
+#include "Generator.h"
 #include "GlobalValues.h"
 #include "LoopbackHttpServer.h"
 #include "MainWindow.h"
 #include "SuiteFolder.h"
 #include "UpdateServerSettings.h"
 
+#include <QAction>
+#include <QLabel>
 #include <QNetworkAccessManager>
+#include <QPointer>
+#include <QPushButton>
 #include <QNetworkReply>
 #include <QtTest>
 
@@ -47,6 +53,8 @@ private slots:
     void newSoftwareThenNewFirmwareDownloadedAndLoaded();
     void onlyTheNewestCheckAnswers();
     void manualNoticesCheckNothing();
+    void checkFromTheMenu_data();
+    void checkFromTheMenu();
 
 private:
     void writeConfig(bool automatic);
@@ -138,6 +146,79 @@ void tst_MainWindowUpdates::manualNoticesCheckNothing()
     QCOMPARE(server.requests.first().path, QByteArray("/probe"));
     QVERIFY(answerer.boxes.isEmpty());
     QVERIFY(answerer.dialogs.isEmpty());
+}
+
+void tst_MainWindowUpdates::checkFromTheMenu_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QByteArray>("bundleVersion");
+    QTest::addColumn<QByteArray>("softwareVersion");
+    QTest::addColumn<QString>("dialogTitle");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("bundleAfter");
+
+    QTest::newRow("new firmware") << "actionCheckNewFirmware" << QByteArray("1.300") << QByteArray("1.101")
+                                  << "Firmware Checker" << "Latest Firmware Downloaded!"
+                                  << QStringList{"New Firmware!"} << "1.300";
+    QTest::newRow("firmware up to date") << "actionCheckNewFirmware" << QByteArray("1.010") << QByteArray("9.000")
+                                         << "Firmware Checker" << "Firmware already up-to-date" << QStringList{}
+                                         << "1.010";
+    QTest::newRow("new software") << "actionCheckNewSoftware" << QByteArray("1.300") << QByteArray("9.000")
+                                  << "Software Updates" << "Update available" << QStringList{"New Software Available!"}
+                                  << "1.010";
+    QTest::newRow("software up to date") << "actionCheckNewSoftware" << QByteArray("9.000") << QByteArray("1.101")
+                                         << "Software Updates" << "Software already up-to-date" << QStringList{}
+                                         << "1.010";
+    // No version: the server has no update information.
+    QTest::newRow("firmware, no answer") << "actionCheckNewFirmware" << QByteArray() << QByteArray("1.101")
+                                         << "Firmware Checker" << "Error!" << QStringList{"Error!"} << "1.010";
+}
+
+void tst_MainWindowUpdates::checkFromTheMenu()
+{
+    QFETCH(QString, action);
+    QFETCH(QByteArray, bundleVersion);
+    QFETCH(QByteArray, softwareVersion);
+    QFETCH(QString, dialogTitle);
+    QFETCH(QString, status);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, bundleAfter);
+    writeConfig(false);
+    if (bundleVersion.isEmpty())
+        server.answer(INFO_PATH, LoopbackHttpServer::Answer{404, QByteArray(), {}, {}, 0});
+    else
+        server.answer(INFO_PATH, updateInfo(server, bundleVersion, softwareVersion));
+    server.answer(BUNDLE_PATH, BundleFixtures::sampleWithHeader("1.300", "1.100"));
+    DialogSeam::ScopedAnswerer answerer;
+    QPointer<QDialog> shown;
+    answerer.answerDialog([&shown](QDialog &dialog) {
+        shown = &dialog;
+        return DialogSeam::letItRun;
+    });
+
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy reparsed(window.settingsGenerator(), &HParser::Generator::masterVQFileLoaded);
+    window.findChild<QAction *>(action)->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(shown, 30000);
+    QCOMPARE(shown->windowTitle(), dialogTitle);
+    QCOMPARE(shown->windowModality(), Qt::ApplicationModal);
+    auto *statusLabel = shown->findChild<QLabel *>(QStringLiteral("status"));
+    QTRY_VERIFY2_WITH_TIMEOUT(statusLabel->text().startsWith(status), qPrintable(statusLabel->text()), 30000);
+
+    QStringList titles;
+    for (const DialogSeam::MessageBoxRecord &box : answerer.boxes)
+        titles << box.title;
+    QCOMPARE(titles, boxes);
+    QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), bundleAfter);
+    // A downloaded bundle is loaded as at start: the master structure once, the model selector free.
+    QCOMPARE(reparsed.count(), bundleAfter == QLatin1String("1.300") ? 1 : 0);
+    QVERIFY(window.settingsGenerator()->isMasterFile());
+
+    shown->findChild<QPushButton *>(QStringLiteral("mainButton"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!shown, 30000);
 }
 
 QTEST_MAIN(tst_MainWindowUpdates)
