@@ -77,6 +77,8 @@ private slots:
     void savedFileLoadsIntoTheList();
     void saveThenLoadBack_data();
     void saveThenLoadBack();
+    void deleteAllFromTheEditMenu_data();
+    void deleteAllFromTheEditMenu();
     void modelChangeDropsWhatDoesNotFit_data();
     void modelChangeDropsWhatDoesNotFit();
 
@@ -207,6 +209,31 @@ void tst_MainWindowFiles::saveThenLoadBack()
     action("actionImportXML")->trigger();
     QCOMPARE(imports.count(), 2);
     QCOMPARE(imports.at(1).at(0).toBool(), deviceSettingsInFile);
+}
+
+void tst_MainWindowFiles::deleteAllFromTheEditMenu_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("yes") << "Yes" << QStringList{};
+    QTest::newRow("no") << "No" << QStringList{scooter, drill, boat};
+    QTest::newRow("box closed") << DialogSeam::pressEscape << QStringList{scooter, drill, boat};
+}
+
+void tst_MainWindowFiles::deleteAllFromTheEditMenu()
+{
+    QFETCH(QString, answer);
+    QFETCH(QStringList, expected);
+    answerer->answerBoxes({answer});
+    action("actionDeleteAllProfiles")->trigger();
+    QCOMPARE(answerer->boxes.size(), 1);
+    QCOMPARE(answerer->boxes.at(0).title, QStringLiteral("Delete All Profiles?"));
+    QCOMPARE(listed(), expected);
+    // The button beside the list asks the same; an empty list asks nothing.
+    answerer->answerBoxes({QStringLiteral("Yes")});
+    window->findChild<QPushButton *>(QStringLiteral("deleteAllProfiles"))->click();
+    QCOMPARE(answerer->boxes.size(), expected.isEmpty() ? 1 : 2);
+    QVERIFY(listed().isEmpty());
 }
 
 void tst_MainWindowFiles::modelChangeDropsWhatDoesNotFit_data()
