@@ -279,10 +279,18 @@ void tst_MainWindow::reloadBundleAsAFreshLoad()
     QSignalSpy reparsed(window->settingsGenerator(), &HParser::Generator::masterVQFileLoaded);
     // As after a charger's own model was loaded.
     window->findChild<HardwareDropdown *>()->disable();
+    // A newer bundle, as a download leaves it, whose tooltips say more.
+    const QByteArray tooltip = "Backlight brightness of the display while a key is in use";
+    QByteArray newer = BundleFixtures::sampleWithHeader("1.300", "1.100");
+    QVERIFY(newer.contains(tooltip));
+    newer.replace(tooltip, "Brightness of the display, in percent");
+    QVERIFY(BundleFixtures::writeFile(folder->filePath(QStringLiteral("v1.300.brenmora")), newer));
     QFile::remove(folder->filePath(QStringLiteral("model4.vq")));
     window->reloadBundle();
     QCOMPARE(reparsed.count(), 1);
     QVERIFY(QFile::exists(folder->filePath(QStringLiteral("model4.vq"))));
+    QCOMPARE(window->settingsGenerator()->getTooltips().value(5).value(QStringLiteral("brightness")),
+             QStringLiteral("Brightness of the display, in percent"));
     // The selector is free again, as after a fresh start.
     QVERIFY(window->findChild<HardwareDropdown *>()->isEnabled());
     QVERIFY(window->settingsGenerator()->isMasterFile());
