@@ -8,6 +8,7 @@
 
 class ProfileEdit;
 class ProfileName;
+class QLineEdit;
 class QWidget;
 class UnitSettingsDisplay;
 
@@ -76,6 +77,7 @@ private:
     void takeUnitSettingsBackup();
     void restoreUnitSettingsBackup();
     QString profileValue(const QString &settingName) const;
+    void takeTypedText(const QLineEdit *edit, const QString &settingName);
     HParser::StructSettings *liveUnitSettings() const;
 
     Ui::MainWindow *ui;
@@ -88,6 +90,8 @@ private:
     bool deviceSettingsClean = true;
     bool deviceConnected = false;
     QPointer<UnitSettingsDisplay> unitSettingsView;
+    // The device settings the pane last followed; the generator frees a replaced struct later.
+    QPointer<HParser::StructSettings> followedUnitSettings;
     std::unique_ptr<HParser::StructSettings> unitSettingsBackupStruct;
     QList<HParser::StructSetting *> unitSettingsBackup;
 };
