@@ -17,6 +17,7 @@
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QNetworkReply>
 #include <QtTest>
 
@@ -54,6 +55,7 @@ private slots:
     void automaticCheck();
     void onlyTheNewestCheckAnswers();
     void manualNoticesCheckNothing();
+    void firstRunAsksOnceTheWindowShows();
     void checkFromTheMenu_data();
     void checkFromTheMenu();
 
@@ -190,6 +192,33 @@ void tst_MainWindowUpdates::manualNoticesCheckNothing()
     QCOMPARE(server.requests.first().path, QByteArray("/probe"));
     QVERIFY(answerer.boxes.isEmpty());
     QVERIFY(answerer.dialogs.isEmpty());
+}
+
+// Without "config.txt" the user chooses, once the window stands; an automatic choice checks at once.
+void tst_MainWindowUpdates::firstRunAsksOnceTheWindowShows()
+{
+    server.answer(INFO_PATH, updateInfo(server, "1.010", "1.101"));
+    DialogSeam::ScopedAnswerer answerer;
+    MainWindow window;
+    auto *setup = window.findChild<ConfigFile *>();
+    QVERIFY(!setup->isVisible());
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(setup->isVisible(), 30000);
+    QVERIFY(server.requests.isEmpty());
+
+    QSignalSpy parsed(setup, &ConfigFile::parsed);
+    setup->findChild<QRadioButton *>(QStringLiteral("autoRadio"))->setChecked(true);
+    setup->findChild<QPushButton *>(QStringLiteral("done"))->click();
+    QCOMPARE(parsed.count(), 1);
+    QVERIFY(!setup->isVisible());
+    QVERIFY(BundleFixtures::readFile(folder->filePath(QStringLiteral("config.txt"))).endsWith("automatic_updates true\r\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, 30000);
+    QCOMPARE(server.requests.first().path, INFO_PATH);
+    // Nothing newer: nothing to say.
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> probe(network.get(QNetworkRequest(QUrl(server.url("/probe")))));
+    QTRY_VERIFY_WITH_TIMEOUT(probe->isFinished(), 30000);
+    QVERIFY(answerer.boxes.isEmpty());
 }
 
 void tst_MainWindowUpdates::checkFromTheMenu_data()
