@@ -3,6 +3,9 @@
 #include <QList>
 #include <QObject>
 
+#include <memory>
+#include <vector>
+
 class ProfileName;
 class ProfileNameListWidget;
 class ProfileSettings;
@@ -29,6 +32,7 @@ public:
     ProfileNamesListManager(QWidget *window, QListWidget *list, QPushButton *addButton, QWidget *deviceSettingsArea,
                             QPushButton *upButton, QPushButton *downButton, HParser::Generator *generator,
                             SettingsPaneManager *settingsPane);
+    ~ProfileNamesListManager() override;
 
     ProfileNameListWidget *shownEntry() const { return currentEntry; }
     ProfileNameListWidget *defaultProfileEntry() const { return defaultEntry; }
@@ -80,4 +84,7 @@ private:
     bool markingChanges = false;
     // Set while the model choice is put back, so the check it sets off asks nothing.
     bool revertingLimits = false;
+    // Every profile the list was handed is its own and lives as long as the list,
+    // so whoever still holds a deleted entry's profile may go on using it.
+    std::vector<std::unique_ptr<ProfileSettings>> profiles;
 };
