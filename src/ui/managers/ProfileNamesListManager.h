@@ -84,6 +84,8 @@ private:
     bool markingChanges = false;
     // Set while the model choice is put back, so the check it sets off asks nothing.
     bool revertingLimits = false;
+    // Set by a failed write for the disconnect that follows it, which then leaves the "**" marks.
+    bool keepMarksThroughDisconnect = false;
     // Every profile the list was handed is its own and lives as long as the list,
     // so whoever still holds a deleted entry's profile may go on using it.
     std::vector<std::unique_ptr<ProfileSettings>> profiles;
