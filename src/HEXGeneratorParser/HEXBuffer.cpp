@@ -15,26 +15,13 @@ constexpr std::uint32_t blankWord = 0xFFFFFF00;
 constexpr int rowSize = 256;
 constexpr int recordSize = 16;
 
-// The writer works on C streams; a temporary one lets the file itself be
-// replaced all at once.
 QByteArray hexFileText(const unsigned char *data, int length, std::uint32_t startByteAddress)
 {
-    FILE *stream = std::tmpfile();
-    if (!stream)
-        return QByteArray();
-    writeIntelHexRecords(data, static_cast<std::size_t>(length), stream, blankWord, 4, rowSize, recordSize,
-                         startByteAddress);
-    writeIntelHexEndRecord(stream);
-    QByteArray text;
-    if (std::fflush(stream) == 0 && !std::ferror(stream)) {
-        std::rewind(stream);
-        char chunk[4096];
-        std::size_t read;
-        while ((read = std::fread(chunk, 1, sizeof chunk, stream)) > 0)
-            text.append(chunk, static_cast<int>(read));
-    }
-    std::fclose(stream);
-    return text;
+    std::string text;
+    formatIntelHexRecords(data, static_cast<std::size_t>(length), &text, blankWord, 4, rowSize, recordSize,
+                          startByteAddress);
+    formatIntelHexEndRecord(&text);
+    return QByteArray(text.data(), static_cast<int>(text.size()));
 }
 
 } // namespace
@@ -129,11 +116,6 @@ bool HEXBuffer::writeHEXFile(const QString &fileName, int startWordAddress, QStr
     HexUtility::swapWordBytes(data, work.size());
 
     const QByteArray text = hexFileText(data, length, 2 * static_cast<std::uint32_t>(startWordAddress));
-    if (text.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("Could not prepare the HEX file %1.").arg(fileName);
-        return false;
-    }
     return TextFile::writeBytes(fileName, text, error);
 }
 

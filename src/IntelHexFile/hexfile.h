@@ -1,12 +1,13 @@
 #pragma once
 
-// Intel HEX records on C file streams: the writer of the profile HEX file, the
-// reader of the flasher's HEX files and the field readers of the bootloader
-// client. Messages go to standard output.
+// Intel HEX records in memory and on C file streams: the writer of the profile
+// HEX file, the reader of the flasher's HEX files and the field readers of the
+// bootloader client. Messages go to standard output.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // Where the reader puts flash data: every byte at its 32-bit byte address.
 constexpr std::size_t INTEL_HEX_FLASH_BUFFER_SIZE = 0x30000;
@@ -39,6 +40,12 @@ int writeIntelHexRecords(const unsigned char *data, std::size_t length, FILE *fi
 
 // Writes the end-of-file record ":00000001FF" and CR LF.
 void writeIntelHexEndRecord(FILE *file);
+
+// The same records and end record appended to `text` instead of a stream.
+int formatIntelHexRecords(const unsigned char *data, std::size_t length, std::string *text,
+                          std::uint32_t blankPattern, int patternBytes, std::size_t rowSize,
+                          std::size_t recordSize, std::uint32_t startByteAddress);
+void formatIntelHexEndRecord(std::string *text);
 
 // Reads every record into the buffers (flash: INTEL_HEX_FLASH_BUFFER_SIZE bytes,
 // EEPROM: INTEL_HEX_EEPROM_BUFFER_SIZE bytes). Data inside [eepromLow, eepromHigh)

@@ -1,29 +1,39 @@
 #include "hexfile.h"
 
-#include <vector>
+#include <string>
 
 namespace {
 
-// Writes the bytes of one record and its checksum as one CR LF line.
-void writeRecord(FILE *file, const std::vector<unsigned char> &bytes)
+// Appends the bytes of one record and its checksum as one CR LF line.
+void appendRecord(std::string *text, const unsigned char *bytes, std::size_t count)
 {
-    char pair[3];
+    // The colon, two digits a byte and the checksum, CR LF.
+    char line[1 + 2 * (4 + INTEL_HEX_MAX_RECORD_DATA + 1) + 2 + 1];
+    char *end = line;
+    *end++ = ':';
     unsigned int sum = 0;
-    std::fputc(':', file);
-    for (unsigned char byte : bytes) {
-        sum += byte;
-        byteToHexPair(pair, byte);
-        std::fputs(pair, file);
+    for (std::size_t index = 0; index < count; ++index) {
+        sum += bytes[index];
+        byteToHexPair(end, bytes[index]);
+        end += 2;
     }
-    byteToHexPair(pair, static_cast<unsigned char>(0x100 - (sum & 0xFF)));
-    std::fputs(pair, file);
-    std::fputs("\r\n", file);
+    byteToHexPair(end, static_cast<unsigned char>(0x100 - (sum & 0xFF)));
+    end += 2;
+    *end++ = '\r';
+    *end++ = '\n';
+    text->append(line, static_cast<std::size_t>(end - line));
 }
 
-void writeExtendedLinearAddress(FILE *file, std::uint32_t upper)
+void appendExtendedLinearAddress(std::string *text, std::uint32_t upper)
 {
-    writeRecord(file, {0x02, 0x00, 0x00, INTEL_HEX_EXTENDED_LINEAR_ADDRESS_RECORD,
-                       static_cast<unsigned char>(upper >> 8), static_cast<unsigned char>(upper)});
+    const unsigned char bytes[] = {0x02, 0x00, 0x00, INTEL_HEX_EXTENDED_LINEAR_ADDRESS_RECORD,
+                                   static_cast<unsigned char>(upper >> 8), static_cast<unsigned char>(upper)};
+    appendRecord(text, bytes, sizeof bytes);
+}
+
+void writeText(FILE *file, const std::string &text)
+{
+    std::fwrite(text.data(), 1, text.size(), file);
 }
 
 // A view of the data that reads bytes past its length as the blank pattern,
@@ -65,18 +75,23 @@ private:
 
 } // namespace
 
-int writeIntelHexRecords(const unsigned char *data, std::size_t length, FILE *file,
-                         std::uint32_t blankPattern, int patternBytes, std::size_t rowSize,
-                         std::size_t recordSize, std::uint32_t startByteAddress)
+int formatIntelHexRecords(const unsigned char *data, std::size_t length, std::string *text,
+                          std::uint32_t blankPattern, int patternBytes, std::size_t rowSize,
+                          std::size_t recordSize, std::uint32_t startByteAddress)
 {
     if (recordSize == 0 || recordSize > INTEL_HEX_MAX_RECORD_DATA || rowSize == 0
         || rowSize % recordSize != 0 || patternBytes < 1 || patternBytes > 4)
         return -1;
 
+    // Every record a line of 2 x (5 + recordSize) digits, a colon and CR LF.
+    const std::size_t rows = (length + rowSize - 1) / rowSize;
+    text->reserve(text->size() + (rows * (rowSize / recordSize) + 2) * (2 * recordSize + 13));
+
     std::uint32_t upper = startByteAddress >> 16;
-    writeExtendedLinearAddress(file, upper);
+    appendExtendedLinearAddress(text, upper);
 
     const PaddedData padded(data, length, blankPattern, patternBytes);
+    unsigned char record[4 + INTEL_HEX_MAX_RECORD_DATA];
     for (std::size_t rowStart = 0; rowStart < length; rowStart += rowSize) {
         if (padded.isBlankRow(rowStart, rowSize))
             continue;
@@ -85,21 +100,40 @@ int writeIntelHexRecords(const unsigned char *data, std::size_t length, FILE *fi
             // Checked per record, not per row, so a row that crosses 64 KiB keeps its addresses.
             if ((address >> 16) != upper) {
                 upper = address >> 16;
-                writeExtendedLinearAddress(file, upper);
+                appendExtendedLinearAddress(text, upper);
             }
-            std::vector<unsigned char> record = {static_cast<unsigned char>(recordSize),
-                                                 static_cast<unsigned char>(address >> 8),
-                                                 static_cast<unsigned char>(address),
-                                                 INTEL_HEX_DATA_RECORD};
-            for (std::size_t index = recordStart; index < recordStart + recordSize; ++index)
-                record.push_back(padded.at(index));
-            writeRecord(file, record);
+            record[0] = static_cast<unsigned char>(recordSize);
+            record[1] = static_cast<unsigned char>(address >> 8);
+            record[2] = static_cast<unsigned char>(address);
+            record[3] = INTEL_HEX_DATA_RECORD;
+            for (std::size_t index = 0; index < recordSize; ++index)
+                record[4 + index] = padded.at(recordStart + index);
+            appendRecord(text, record, 4 + recordSize);
         }
     }
     return 0;
 }
 
+void formatIntelHexEndRecord(std::string *text)
+{
+    const unsigned char bytes[] = {0x00, 0x00, 0x00, INTEL_HEX_END_OF_FILE_RECORD};
+    appendRecord(text, bytes, sizeof bytes);
+}
+
+int writeIntelHexRecords(const unsigned char *data, std::size_t length, FILE *file,
+                         std::uint32_t blankPattern, int patternBytes, std::size_t rowSize,
+                         std::size_t recordSize, std::uint32_t startByteAddress)
+{
+    std::string text;
+    const int result = formatIntelHexRecords(data, length, &text, blankPattern, patternBytes, rowSize, recordSize,
+                                             startByteAddress);
+    writeText(file, text);
+    return result;
+}
+
 void writeIntelHexEndRecord(FILE *file)
 {
-    writeRecord(file, {0x00, 0x00, 0x00, INTEL_HEX_END_OF_FILE_RECORD});
+    std::string text;
+    formatIntelHexEndRecord(&text);
+    writeText(file, text);
 }

@@ -46,6 +46,8 @@ MainWindow::MainWindow(QWidget *parent)
     connectManagers();
     setUpToolBar();
     connectActions();
+    // Children go in the order they came: the structures last, after every widget and manager showing them.
+    generator->setParent(this);
     if (QCoreApplication::arguments().contains(QStringLiteral("-f")))
         runFirmwareToolOnly();
     QTimer::singleShot(0, this, &MainWindow::readConfigFile);
@@ -70,13 +72,15 @@ void MainWindow::setUpForm()
 void MainWindow::createManagers()
 {
     settingsPaneManager = new SettingsPaneManager(ui, generator, this);
+    settingsPaneManager->setParent(this);
     profileListManager = new ProfileNamesListManager(this, ui->profileNamesList, ui->addProfileButton,
                                                      ui->unitSettingsDisplay, ui->profileNameUpButton,
                                                      ui->profileNameDownButton, generator, settingsPaneManager);
+    profileListManager->setParent(this);
     importer = new ImportProfilesMain(generator, this);
     NotImportedBox::showOver(this, importer);
-    xmlManager = new XMLManager(this, ui->profileNamesList, importer, generator);
-    hexManager = new HEXManager(this, ui->profileNamesList, generator, importer);
+    xmlManager = new XMLManager(this, ui->profileNamesList, importer, generator, this);
+    hexManager = new HEXManager(this, ui->profileNamesList, generator, importer, this);
     uploadDownloadManager = new UploadDownload::UploadDownloadManager(hexManager, this);
     configFile = new ConfigFile(this);
     updateCheckerManager = new NewFirmwareChecker::NewFirmwareCheckerManager(this);
@@ -135,6 +139,9 @@ void MainWindow::connectManagers()
     connect(uploadDownloadManager, &UploadDownloadManager::settingsRead, this, &MainWindow::brenmoraConnected);
     connect(uploadDownloadManager, &UploadDownloadManager::unitSettingsWrite, this, &MainWindow::brenmoraConnected);
     connect(uploadDownloadManager, &UploadDownloadManager::unitSettingsRead, this, &MainWindow::unitSettingsRead);
+    // Device settings can be saved, and their edits are tracked, only while a charger is attached.
+    connect(uploadDownloadManager, &UploadDownloadManager::settingsRead, settingsPaneManager,
+            &SettingsPaneManager::saveUnitSettingsBackup);
     connect(uploadDownloadManager, &UploadDownloadManager::settingsRead, profileListManager,
             &ProfileNamesListManager::enableMarkingChanges);
     connect(configFile, &ConfigFile::parsed, this, &MainWindow::checkForUpdates);

@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <memory>
+
 class BundleLoader;
 class ConfigFile;
 class HardwareDropdown;
@@ -111,7 +113,7 @@ private:
     // The images the form and the boxes show, for as long as the window lives.
     EmbeddedResources resources;
     Ui::MainWindow *ui = nullptr;
-    BundleLoader *bundleLoader = nullptr;
+    std::unique_ptr<BundleLoader> bundleLoader;
     HParser::Generator *generator = nullptr;
     ImportProfiles::ImportProfilesMain *importer = nullptr;
     XMLGeneratorParser::XMLManager *xmlManager = nullptr;

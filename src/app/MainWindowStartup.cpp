@@ -57,7 +57,7 @@ void MainWindow::enterDataFolder()
 
 void MainWindow::loadBundle()
 {
-    bundleLoader = new BundleLoader;
+    bundleLoader = std::make_unique<BundleLoader>();
     BundleLoaderHooks hooks = BundleLoaderPrompts::hooksFor(this);
     hooks.runUpdateDialog = NewFirmwareChecker::UpdateCheckerDialog::firmwareCheckRunner(this);
     bundleLoader->setHooks(hooks);

@@ -87,6 +87,10 @@ void MainWindow::connectActions()
     connect(ui->actionChangeAutoUpdates, &QAction::triggered, configFile, &ConfigFile::editFile);
     connect(ui->actionFlashFirmware, &QAction::triggered, this, &MainWindow::on_flashFirmware);
     connect(ui->actionExit, &QAction::triggered, this, &MainWindow::on_actionExit);
+    connect(ui->actionEditGlobalSettings, &QAction::triggered, settingsPaneManager,
+            qOverload<>(&SettingsPaneManager::on_viewDeviceSettingsClicked));
+    connect(ui->actionDeleteAllProfiles, &QAction::triggered, profileListManager,
+            &ProfileNamesListManager::deleteAllProfilesAskConfirmation);
     connect(ui->actionHelp_2, &QAction::triggered, this, &MainWindow::on_actionHelp);
     connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::on_actionAbout);
     connect(ui->actionAboutDevice, &QAction::triggered, this, &MainWindow::on_actionAboutDevice);
@@ -94,10 +98,6 @@ void MainWindow::connectActions()
 
     connect(ui->saveProfilesXML, &QPushButton::clicked, this, &MainWindow::exportProfilesXML);
     connect(ui->openProfilesXML, &QPushButton::clicked, this, &MainWindow::on_importFromXMLButtonClicked);
-    connect(ui->actionEditGlobalSettings, &QAction::triggered, settingsPaneManager,
-            qOverload<>(&SettingsPaneManager::on_viewDeviceSettingsClicked));
-    connect(ui->actionDeleteAllProfiles, &QAction::triggered, profileListManager,
-            &ProfileNamesListManager::deleteAllProfilesAskConfirmation);
     connect(ui->viewDeviceSettings, &QPushButton::clicked, this, &MainWindow::resizeMainWindow);
     connect(ui->viewDeviceSettings, &QPushButton::clicked, settingsPaneManager,
             qOverload<bool>(&SettingsPaneManager::on_viewDeviceSettingsClicked));

@@ -43,6 +43,18 @@ QByteArray bits(const char *binary)
     return QByteArray(1, static_cast<char>(QByteArray(binary).toInt(nullptr, 2)));
 }
 
+// `words` words of varied data, except the 256-byte rows in `blankRows`,
+// which hold only blank words.
+void fillImage(HEXBuffer &buffer, int words, const QList<int> &blankRows)
+{
+    for (int word = 0; word < words; ++word) {
+        const bool blank = blankRows.contains(word * 4 / 256);
+        for (int byte = 0; byte < 3; ++byte)
+            buffer.addByte(blank ? '\xFF' : static_cast<char>(word * 7 + byte * 13 + 1));
+    }
+    buffer.endStruct();
+}
+
 } // namespace
 
 class TestHexBuffer : public QObject
@@ -58,6 +70,8 @@ private slots:
     void getByteOutsideTheImageIsFatal();
     void writesTheExampleHexFile();
     void writtenImageReadsBack();
+    void hexTextIsByteForByteTheKnownFile_data();
+    void hexTextIsByteForByteTheKnownFile();
     void unwritableFileIsReported();
     void replacesAnExistingFile();
     void printDumpsEveryByte();
@@ -199,6 +213,35 @@ void TestHexBuffer::writtenImageReadsBack()
     QCOMPARE(text.count('\n'), 1 + 128 + 1);
     QVERIFY(text.contains("\r\n:103FF000"));
     QVERIFY(!text.contains(":10400000"));
+}
+
+// Files the charger and the flasher have always been given for these images:
+// blank rows left out, a short last row, a start that crosses 64 KiB.
+void TestHexBuffer::hexTextIsByteForByteTheKnownFile_data()
+{
+    QTest::addColumn<int>("words");
+    QTest::addColumn<QList<int>>("blankRows");
+    QTest::addColumn<int>("startWordAddress");
+    QTest::addColumn<QString>("knownFile");
+    QTest::newRow("blank rows, short last row") << 475 << QList<int>{0, 2, 5} << 0x9C00 << "blank_rows.hex";
+    QTest::newRow("full image across 64 KiB") << 512 << QList<int>{3} << 0x7F80 << "across_64k.hex";
+}
+
+void TestHexBuffer::hexTextIsByteForByteTheKnownFile()
+{
+    QFETCH(int, words);
+    QFETCH(QList<int>, blankRows);
+    QFETCH(int, startWordAddress);
+    QFETCH(QString, knownFile);
+    HEXBuffer buffer(2048);
+    fillImage(buffer, words, blankRows);
+
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("fs_to_write.hex"));
+    QVERIFY(buffer.writeHEXFile(path, startWordAddress));
+    const QByteArray known = ImageTestFixtures::fileContents(ImageTestFixtures::fixturePath(knownFile));
+    QVERIFY(!known.isEmpty());
+    QCOMPARE(ImageTestFixtures::fileContents(path), known);
 }
 
 void TestHexBuffer::unwritableFileIsReported()

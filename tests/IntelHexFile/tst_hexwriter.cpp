@@ -154,8 +154,16 @@ void TestHexWriter::rowsAndAddressRecords()
     QFETCH(QList<QByteArray>, expected);
 
     int result = -1;
-    QCOMPARE(shapeOf(writtenLines(image, start, &result)), expected);
+    const QList<QByteArray> lines = writtenLines(image, start, &result);
+    QCOMPARE(shapeOf(lines), expected);
     QCOMPARE(result, 0);
+
+    // In memory: the same text, after what the string held.
+    std::string text = "kept\r\n";
+    QCOMPARE(formatIntelHexRecords(reinterpret_cast<const unsigned char *>(image.constData()),
+                                   static_cast<std::size_t>(image.size()), &text, BLANK_WORD, 4, 256, 16, start),
+             0);
+    QCOMPARE(QByteArray::fromStdString(text), "kept\r\n" + lines.join('\n') + '\n');
 }
 
 void TestHexWriter::lastRowCarriesBlankWordsAfterTheData()
@@ -177,6 +185,9 @@ void TestHexWriter::refusesRecordSizesItCannotWrite()
         QCOMPARE(writeIntelHexRecords(data, 64, file, BLANK_WORD, 4, 256, recordSize, IMAGE_START), -1);
         QVERIFY(contentsOf(file).isEmpty());
         std::fclose(file);
+        std::string text = "kept";
+        QCOMPARE(formatIntelHexRecords(data, 64, &text, BLANK_WORD, 4, 256, recordSize, IMAGE_START), -1);
+        QCOMPARE(text, std::string("kept"));
     }
 }
 
@@ -186,6 +197,9 @@ void TestHexWriter::endRecord()
     writeIntelHexEndRecord(file);
     QCOMPARE(contentsOf(file), QByteArray(":00000001FF\r\n"));
     std::fclose(file);
+    std::string text = ":020000040001F9\r\n";
+    formatIntelHexEndRecord(&text);
+    QCOMPARE(text, std::string(":020000040001F9\r\n:00000001FF\r\n"));
 }
 
 QTEST_APPLESS_MAIN(TestHexWriter)

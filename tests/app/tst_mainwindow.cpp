@@ -1,13 +1,26 @@
 // The main window as start-up leaves it: its tool bar, its connected look, the
 // disconnect it announces, bundle reloads and the layout rule.
+#include "BundleFixtures.h"
+#include "ConfigFile.h"
 #include "DialogSeam.h"
 #include "Generator.h"
+#include "HEXManager.h"
 #include "HardwareDropdown.h"
 #include "MainWindow.h"
+#include "NewFirmwareCheckerManager.h"
+#include "ProfileNamesListManager.h"
+#include "SettingsPaneManager.h"
 #include "SuiteFolder.h"
+#include "UpdateServerSettings.h"
+#include "UploadDownloadManager.h"
+#include "LoopbackHttpServer.h"
+#include "XMLManager.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QPointer>
+#include <QPushButton>
 #include <QToolBar>
 #include <QtTest>
 
@@ -21,6 +34,9 @@ private slots:
     void startsInTheDataFolder();
     void toolBar();
     void connectedLook();
+    void menuActionReachesItsSlot_data();
+    void menuActionReachesItsSlot();
+    void deviceSettingsSavedOnlyWhileConnected();
     void disconnectAnnouncedOnce_data();
     void disconnectAnnouncedOnce();
     void reloadBundleAsAFreshLoad();
@@ -28,9 +44,12 @@ private slots:
     void deviceStatsEachTime();
     void layoutRule_data();
     void layoutRule();
+    void partsGoWithTheWindow();
 
 private:
     QAction *toolAction(const QString &text) const;
+    // What the user saw last: a box, a file dialog, a dialog or another window.
+    QString seen() const;
 
     std::unique_ptr<SuiteFolder> folder;
     // Closes whatever box a step raises (no charger is attached here).
@@ -42,6 +61,8 @@ void tst_MainWindow::init()
 {
     folder = std::make_unique<SuiteFolder>();
     QVERIFY(folder->isValid());
+    // Manual update notices: no first-run question.
+    QVERIFY(BundleFixtures::writeFile(folder->filePath(QStringLiteral("config.txt")), "automatic_updates false\r\n"));
     answerer = std::make_unique<DialogSeam::ScopedAnswerer>();
     window = std::make_unique<MainWindow>();
     window->show();
@@ -53,6 +74,7 @@ void tst_MainWindow::cleanup()
     window.reset();
     answerer.reset();
     folder.reset();
+    qunsetenv(UpdateServerSettings::HOST_VARIABLE);
 }
 
 QAction *tst_MainWindow::toolAction(const QString &text) const
@@ -63,6 +85,20 @@ QAction *tst_MainWindow::toolAction(const QString &text) const
     return nullptr;
 }
 
+QString tst_MainWindow::seen() const
+{
+    if (!answerer->boxes.isEmpty())
+        return QStringLiteral("box ") + answerer->boxes.last().title;
+    if (!answerer->fileDialogs.isEmpty())
+        return QStringLiteral("file ") + answerer->fileDialogs.last().caption;
+    if (!answerer->dialogs.isEmpty())
+        return QStringLiteral("dialog ") + answerer->dialogs.last().className;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget != window.get() && widget->isVisible())
+            return QStringLiteral("window ") + widget->windowTitle();
+    return QString();
+}
+
 void tst_MainWindow::startsInTheDataFolder()
 {
     QCOMPARE(QDir::currentPath(), QDir(folder->dataDir()).canonicalPath());
@@ -70,6 +106,11 @@ void tst_MainWindow::startsInTheDataFolder()
         QVERIFY2(QFile::exists(folder->filePath(QLatin1String(name))), name);
     QCOMPARE(window->windowTitle(), QStringLiteral("Brenmora Software Suite For Firmware v1.0+"));
     QVERIFY(window->settingsGenerator()->isMasterFile());
+    // The managers the window owns, once each.
+    QCOMPARE(window->findChildren<UploadDownload::UploadDownloadManager *>().size(), 1);
+    QCOMPARE(window->findChildren<ConfigFile *>().size(), 1);
+    QCOMPARE(window->findChildren<NewFirmwareChecker::NewFirmwareCheckerManager *>().size(), 1);
+    QCOMPARE(window->findChildren<HardwareDropdown *>().size(), 1);
 }
 
 void tst_MainWindow::toolBar()
@@ -122,6 +163,77 @@ void tst_MainWindow::connectedLook()
     QVERIFY(toolAction(QStringLiteral("Connect"))->isEnabled());
     QVERIFY(!toolAction(QStringLiteral("Save Data"))->isEnabled());
     QVERIFY(!menuAction("actionWriteProfiles")->isEnabled());
+}
+
+void tst_MainWindow::menuActionReachesItsSlot_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<QString>("expected");
+    const QString exportCaption = QStringLiteral("file Select XML File to Export Profiles");
+    QTest::newRow("File: save profiles") << "actionExportXMLProfiles" << false << exportCaption;
+    QTest::newRow("File: save profiles and device settings") << "actionExportXMLProfilesAndSettings" << false << exportCaption;
+    QTest::newRow("File: load profiles") << "actionImportXML" << false << "file Select XML File to Import";
+    QTest::newRow("File: connect") << "actionConnectToBren" << false << "dialog UploadDownload::ConnectDialog";
+    QTest::newRow("File: disconnect and reset") << "actionDisconnectAndRestart" << true << "";
+    QTest::newRow("File: check for software") << "actionCheckNewSoftware" << false
+                                              << "dialog NewFirmwareChecker::UpdateCheckerDialog";
+    QTest::newRow("File: check for firmware") << "actionCheckNewFirmware" << false
+                                              << "dialog NewFirmwareChecker::UpdateCheckerDialog";
+    QTest::newRow("File: change auto update") << "actionChangeAutoUpdates" << false << "window Setup";
+    QTest::newRow("File: update firmware") << "actionFlashFirmware" << false << "window Brenmora Firmware Tool";
+    QTest::newRow("Edit: device settings") << "actionEditGlobalSettings" << false << "";
+    QTest::newRow("Help: getting started") << "actionHelp_2" << false << "box Basic Usage";
+    QTest::newRow("Help: about") << "actionAbout" << false << "box About Brenmora Software Suite";
+    QTest::newRow("Help: device stats") << "actionAboutDevice" << true << "window Device Stats";
+    QTest::newRow("no menu: import HEX") << "actionImportHEX" << true << "file Select HEX File to Import Profiles";
+    for (const char *idle : {"actionExportHEX", "actionHelp", "actionNew_firmware_tool", "actionEditAutoUpdates"})
+        QTest::newRow(idle) << idle << true << "";
+}
+
+// Each entry reaches its slot: what the user then sees, or how the window changes.
+void tst_MainWindow::menuActionReachesItsSlot()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, connected);
+    QFETCH(QString, expected);
+    // An update check the entry starts waits on this machine until its dialog is closed.
+    LoopbackHttpServer server;
+    QVERIFY(server.listen());
+    server.answer(QUrl(UpdateServerSettings::infoUrl()).path().toUtf8(),
+                  LoopbackHttpServer::Answer{200, QByteArray(), {}, LoopbackHttpServer::Delivery::Silent, 0});
+    qputenv(UpdateServerSettings::HOST_VARIABLE, server.host().toUtf8());
+    window->brenmoraConnected(connected);
+    QSignalSpy disconnects(window.get(), &MainWindow::disconnectBrenmora);
+
+    window->findChild<QAction *>(action)->trigger();
+
+    // A dialog is answered on the next turn of the event loop.
+    QTRY_COMPARE_WITH_TIMEOUT(seen(), expected, 10000);
+    QCOMPARE(disconnects.count(), action == QLatin1String("actionDisconnectAndRestart") ? 1 : 0);
+    QCOMPARE(window->findChild<QWidget *>(QStringLiteral("unitSettingsTitle"))->isVisible(),
+             action == QLatin1String("actionEditGlobalSettings"));
+}
+
+// A read from the charger lets the device settings be edited and saved there;
+// the disconnect takes that back.
+void tst_MainWindow::deviceSettingsSavedOnlyWhileConnected()
+{
+    auto *link = window->findChild<UploadDownload::UploadDownloadManager *>();
+    QVERIFY(link);
+    auto *save = window->findChild<QPushButton *>(QStringLiteral("saveChangesButton"));
+    window->findChild<QAction *>(QStringLiteral("actionEditGlobalSettings"))->trigger();
+    QVERIFY(save->isVisible());
+    QVERIFY(!save->isEnabled());
+
+    emit link->settingsRead(true);
+    QVERIFY(toolAction(QStringLiteral("Connected!")));
+    QVERIFY(save->isVisible());
+    QVERIFY(save->isEnabled());
+
+    window->onDisconnectAndReset();
+    QVERIFY(toolAction(QStringLiteral("Connect"))->isEnabled());
+    QVERIFY(!save->isEnabled());
 }
 
 // The link reports the disconnect as well (settingsRead(false)); the master
@@ -254,6 +366,26 @@ void tst_MainWindow::layoutRule()
     QCOMPARE(w("resetDefaults")->geometry().right(), cancel.left() + save.width() - 1);
     // Both move down together: their bottoms stay as far apart as in the form.
     QCOMPARE(w("resetDefaults")->geometry().bottom() - save.bottom(), 613 - 640);
+}
+
+// The structures and every manager are the window's: none outlives it.
+void tst_MainWindow::partsGoWithTheWindow()
+{
+    const QList<QPointer<QObject>> parts = {
+        window->settingsGenerator(),
+        window->findChild<SettingsPaneManager *>(),
+        window->findChild<ProfileNamesListManager *>(),
+        window->findChild<XMLGeneratorParser::XMLManager *>(),
+        window->findChild<HEXGeneratorParser::HEXManager *>(),
+    };
+    QStringList names;
+    for (const QPointer<QObject> &part : parts) {
+        QVERIFY(part);
+        names << QString::fromLatin1(part->metaObject()->className());
+    }
+    window.reset();
+    for (int index = 0; index < parts.size(); ++index)
+        QVERIFY2(!parts.at(index), qPrintable(names.at(index)));
 }
 
 QTEST_MAIN(tst_MainWindow)

@@ -1,16 +1,22 @@
-// The automatic update check of a started main window against an update
-// server on 127.0.0.1: the notices in their order, a downloaded bundle
-// reloaded, and only the newest of two checks answering.
+// The update checks of a started main window against an update server on
+// 127.0.0.1: the automatic check's notices in their order, a downloaded bundle
+// reloaded, only the newest of two checks answering; and the checks the user
+// starts from the File menu.
 #include "BundleFixtures.h"
 #include "ConfigFile.h"
 #include "DialogSeam.h"
+#include "Generator.h"
 #include "GlobalValues.h"
 #include "LoopbackHttpServer.h"
 #include "MainWindow.h"
 #include "SuiteFolder.h"
 #include "UpdateServerSettings.h"
 
+#include <QAction>
+#include <QLabel>
 #include <QNetworkAccessManager>
+#include <QPointer>
+#include <QPushButton>
 #include <QNetworkReply>
 #include <QtTest>
 
@@ -44,9 +50,12 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void newSoftwareThenNewFirmwareDownloadedAndLoaded();
+    void automaticCheck_data();
+    void automaticCheck();
     void onlyTheNewestCheckAnswers();
     void manualNoticesCheckNothing();
+    void checkFromTheMenu_data();
+    void checkFromTheMenu();
 
 private:
     void writeConfig(bool automatic);
@@ -80,44 +89,87 @@ void tst_MainWindowUpdates::writeConfig(bool automatic)
                                       automatic ? "automatic_updates true\r\n" : "automatic_updates false\r\n"));
 }
 
-void tst_MainWindowUpdates::newSoftwareThenNewFirmwareDownloadedAndLoaded()
+void tst_MainWindowUpdates::automaticCheck_data()
 {
+    QTest::addColumn<QByteArray>("bundleVersion");
+    QTest::addColumn<QByteArray>("softwareVersion");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("bundleAfter");
+    QTest::addColumn<int>("requests");
+    // The software notice first, then the firmware question; Yes downloads and loads the bundle.
+    QTest::newRow("both newer, downloaded")
+        << QByteArray("1.300") << QByteArray("9.000") << QStringList{"OK", "Yes", "OK"}
+        << QStringList{"New Software Available!", "New Firmware!", "New Firmware!"} << "1.300" << 2;
+    QTest::newRow("firmware newer, declined") << QByteArray("1.300") << QByteArray("1.101") << QStringList{"No"}
+                                              << QStringList{"New Firmware!"} << "1.010" << 1;
+    QTest::newRow("no information") << QByteArray() << QByteArray() << QStringList{"OK"} << QStringList{"Error!"}
+                                    << "1.010" << 1;
+}
+
+void tst_MainWindowUpdates::automaticCheck()
+{
+    QFETCH(QByteArray, bundleVersion);
+    QFETCH(QByteArray, softwareVersion);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, bundleAfter);
+    QFETCH(int, requests);
     writeConfig(true);
-    server.answer(INFO_PATH, updateInfo(server, "1.300", "9.000"));
+    if (bundleVersion.isEmpty())
+        server.answer(INFO_PATH, LoopbackHttpServer::Answer{404, QByteArray(), {}, {}, 0});
+    else
+        server.answer(INFO_PATH, updateInfo(server, bundleVersion, softwareVersion));
     server.answer(BUNDLE_PATH, BundleFixtures::sampleWithHeader("1.300", "1.100"));
     DialogSeam::ScopedAnswerer answerer;
-    answerer.answerBoxes({QStringLiteral("OK"), QStringLiteral("Yes"), QStringLiteral("OK")});
+    answerer.answerBoxes(answers);
 
     MainWindow window;
     window.show();
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.boxes.size(), 3, 30000);
-    QCOMPARE(answerer.boxes.at(0).title, QStringLiteral("New Software Available!"));
-    QCOMPARE(answerer.boxes.at(1).title, QStringLiteral("New Firmware!"));
-    QCOMPARE(answerer.boxes.at(1).buttons, (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
-    QCOMPARE(answerer.boxes.at(2).title, QStringLiteral("New Firmware!"));
-    QVERIFY(answerer.boxes.at(2).text.startsWith(QStringLiteral("The latest firmware has been downloaded.")));
-    // The downloaded bundle is the one the suite now runs with.
-    QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.300"));
-    QCOMPARE(server.requests.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.boxes.size(), boxes.size(), 30000);
+    // A later request of ours is answered after anything the check still asked for.
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> probe(network.get(QNetworkRequest(QUrl(server.url("/probe")))));
+    QTRY_VERIFY_WITH_TIMEOUT(probe->isFinished(), 30000);
+    QStringList titles;
+    for (const DialogSeam::MessageBoxRecord &box : answerer.boxes)
+        titles << box.title;
+    QCOMPARE(titles, boxes);
+    if (boxes.contains(QStringLiteral("New Software Available!")))
+        QCOMPARE(answerer.boxes.at(1).buttons, (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
+    if (boxes.size() == 3)
+        QVERIFY(answerer.boxes.at(2).text.startsWith(QStringLiteral("The latest firmware has been downloaded.")));
+    if (boxes == QStringList{QStringLiteral("Error!")})
+        QVERIFY(answerer.boxes.at(0).text.startsWith(QStringLiteral("There was an error while attempting to check")));
+    // A downloaded bundle is the one the suite now runs with.
+    QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), bundleAfter);
+    QCOMPARE(server.requests.size(), requests + 1);
 }
 
 void tst_MainWindowUpdates::onlyTheNewestCheckAnswers()
 {
     writeConfig(true);
-    server.answer(INFO_PATH, updateInfo(server, "1.010", "9.000"));
+    const QByteArray info = updateInfo(server, "1.010", "9.000");
+    // The first check's answer stays held back until the second check has been answered.
+    server.answer(INFO_PATH, LoopbackHttpServer::Answer{200, info, {}, LoopbackHttpServer::Delivery::Held, 10});
+    QSignalSpy holding(&server, &LoopbackHttpServer::holding);
     DialogSeam::ScopedAnswerer answerer;
     answerer.answerBoxes({QStringLiteral("OK"), QStringLiteral("OK")});
 
     MainWindow window;
     window.show();
+    QTRY_COMPARE_WITH_TIMEOUT(holding.count(), 1, 30000);
+    server.answer(INFO_PATH, info);
     // A second check while the first is under way, as when the setting is saved again.
-    QMetaObject::invokeMethod(&window, "checkForUpdates", Qt::QueuedConnection);
-    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 2, 30000);
+    window.checkForUpdates();
     QTRY_COMPARE_WITH_TIMEOUT(answerer.boxes.size(), 1, 30000);
-    // A later request of ours is answered after both checks' answers.
+    // The older check's answer comes after all, and is not heard.
+    server.release();
+    // A later request of ours is answered after everything the checks were sent.
     QNetworkAccessManager network;
     std::unique_ptr<QNetworkReply> probe(network.get(QNetworkRequest(QUrl(server.url(INFO_PATH)))));
     QTRY_VERIFY_WITH_TIMEOUT(probe->isFinished(), 30000);
+    QCOMPARE(server.requests.size(), 3);
     QCOMPARE(answerer.boxes.size(), 1);
     QCOMPARE(answerer.boxes.first().title, QStringLiteral("New Software Available!"));
 }
@@ -138,6 +190,79 @@ void tst_MainWindowUpdates::manualNoticesCheckNothing()
     QCOMPARE(server.requests.first().path, QByteArray("/probe"));
     QVERIFY(answerer.boxes.isEmpty());
     QVERIFY(answerer.dialogs.isEmpty());
+}
+
+void tst_MainWindowUpdates::checkFromTheMenu_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QByteArray>("bundleVersion");
+    QTest::addColumn<QByteArray>("softwareVersion");
+    QTest::addColumn<QString>("dialogTitle");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("bundleAfter");
+
+    QTest::newRow("new firmware") << "actionCheckNewFirmware" << QByteArray("1.300") << QByteArray("1.101")
+                                  << "Firmware Checker" << "Latest Firmware Downloaded!"
+                                  << QStringList{"New Firmware!"} << "1.300";
+    QTest::newRow("firmware up to date") << "actionCheckNewFirmware" << QByteArray("1.010") << QByteArray("9.000")
+                                         << "Firmware Checker" << "Firmware already up-to-date" << QStringList{}
+                                         << "1.010";
+    QTest::newRow("new software") << "actionCheckNewSoftware" << QByteArray("1.300") << QByteArray("9.000")
+                                  << "Software Updates" << "Update available" << QStringList{"New Software Available!"}
+                                  << "1.010";
+    QTest::newRow("software up to date") << "actionCheckNewSoftware" << QByteArray("9.000") << QByteArray("1.101")
+                                         << "Software Updates" << "Software already up-to-date" << QStringList{}
+                                         << "1.010";
+    // No version: the server has no update information.
+    QTest::newRow("firmware, no answer") << "actionCheckNewFirmware" << QByteArray() << QByteArray("1.101")
+                                         << "Firmware Checker" << "Error!" << QStringList{"Error!"} << "1.010";
+}
+
+void tst_MainWindowUpdates::checkFromTheMenu()
+{
+    QFETCH(QString, action);
+    QFETCH(QByteArray, bundleVersion);
+    QFETCH(QByteArray, softwareVersion);
+    QFETCH(QString, dialogTitle);
+    QFETCH(QString, status);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, bundleAfter);
+    writeConfig(false);
+    if (bundleVersion.isEmpty())
+        server.answer(INFO_PATH, LoopbackHttpServer::Answer{404, QByteArray(), {}, {}, 0});
+    else
+        server.answer(INFO_PATH, updateInfo(server, bundleVersion, softwareVersion));
+    server.answer(BUNDLE_PATH, BundleFixtures::sampleWithHeader("1.300", "1.100"));
+    DialogSeam::ScopedAnswerer answerer;
+    QPointer<QDialog> shown;
+    answerer.answerDialog([&shown](QDialog &dialog) {
+        shown = &dialog;
+        return DialogSeam::letItRun;
+    });
+
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy reparsed(window.settingsGenerator(), &HParser::Generator::masterVQFileLoaded);
+    window.findChild<QAction *>(action)->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(shown, 30000);
+    QCOMPARE(shown->windowTitle(), dialogTitle);
+    QCOMPARE(shown->windowModality(), Qt::ApplicationModal);
+    auto *statusLabel = shown->findChild<QLabel *>(QStringLiteral("status"));
+    QTRY_VERIFY2_WITH_TIMEOUT(statusLabel->text().startsWith(status), qPrintable(statusLabel->text()), 30000);
+
+    QStringList titles;
+    for (const DialogSeam::MessageBoxRecord &box : answerer.boxes)
+        titles << box.title;
+    QCOMPARE(titles, boxes);
+    QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), bundleAfter);
+    // A downloaded bundle is loaded as at start: the master structure once, the model selector free.
+    QCOMPARE(reparsed.count(), bundleAfter == QLatin1String("1.300") ? 1 : 0);
+    QVERIFY(window.settingsGenerator()->isMasterFile());
+
+    shown->findChild<QPushButton *>(QStringLiteral("mainButton"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!shown, 30000);
 }
 
 QTEST_MAIN(tst_MainWindowUpdates)

@@ -11,6 +11,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
 
 PaneHarness::PaneHarness()
@@ -48,6 +49,14 @@ PaneHarness::PaneHarness()
 
 PaneHarness::~PaneHarness()
 {
+    // The list frees none of its profiles: those it was handed elsewhere (the
+    // wizard's) the harness takes too, so that they go last like its own.
+    for (ProfileName *shown : ProfileNameListWidget::entriesOf(ui.profileNamesList)) {
+        ProfileSettings *profile = shown->getProfileSettings();
+        const auto owned = [profile](const std::unique_ptr<ProfileSettings> &made) { return made.get() == profile; };
+        if (std::none_of(profiles.cbegin(), profiles.cend(), owned))
+            profiles.emplace_back(profile);
+    }
     // Entries go before the profiles they show.
     list->deleteAllProfilesNoConfirmation();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -80,7 +80,8 @@ void TestProfileGrids::nameGrid()
 {
     QFETCH(QString, chemistry);
     const auto profile = WidgetTestData::copyOf(chemistry);
-    NameSettingsGrid grid(profile.get());
+    QWidget page;
+    NameSettingsGrid grid(profile.get(), &page);
     QCOMPARE(grid.rowCount(), 2);
     for (int row = 0; row < 2; ++row) {
         StructSetting *setting = profile->getSortedSettingsList().at(row);
@@ -115,7 +116,8 @@ void TestProfileGrids::nameGrid()
 void TestProfileGrids::nameGridOfAShortStruct()
 {
     const auto structSettings = WidgetTestData::numberStruct(0, 10, 1, 5);
-    NameSettingsGrid grid(structSettings.get());
+    QWidget page;
+    NameSettingsGrid grid(structSettings.get(), &page);
     QVERIFY(cell<SettingsLineEdit>(&grid, 0, 1));
     QVERIFY(!grid.itemAtPosition(1, 1));
 }
@@ -141,7 +143,8 @@ void TestProfileGrids::basicGrid()
     QFETCH(int, typeNumber);
     QFETCH(QStringList, rows);
     const auto profile = WidgetTestData::copyOf(structName);
-    BasicSettingsGrid grid(profile.get(), WidgetTestData::generator());
+    QWidget page;
+    BasicSettingsGrid grid(profile.get(), WidgetTestData::generator(), &page);
     QCOMPARE(spacerAt(&grid, 0, 0)->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
     QCOMPARE(spacerAt(&grid, 0, 0)->sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
     QStringList shown;
@@ -215,7 +218,8 @@ void TestProfileGrids::advancedGrid()
     QFETCH(int, typeNumber);
     QFETCH(QStringList, rows);
     const auto profile = WidgetTestData::copyOf(structName);
-    AdvancedSettingsGrid grid(profile.get(), WidgetTestData::generator());
+    QWidget page;
+    AdvancedSettingsGrid grid(profile.get(), WidgetTestData::generator(), &page);
     QCOMPARE(grid.columnMinimumWidth(1), 150);
     QStringList shown;
     for (int row = 0; row < rows.size(); ++row) {
@@ -253,7 +257,8 @@ void TestProfileGrids::advancedGrid()
 void TestProfileGrids::advancedModeSwitchesViewAndEditors()
 {
     const auto profile = WidgetTestData::copyOf("Lithium");
-    AdvancedSettingsGrid grid(profile.get(), WidgetTestData::generator());
+    QWidget page;
+    AdvancedSettingsGrid grid(profile.get(), WidgetTestData::generator(), &page);
     auto *fullVoltage = cell<SettingsLineEdit>(&grid, 0, 3);
     auto *autoRestart = cell<SettingsCheckBox>(&grid, 9, 3);
     QCOMPARE(fullVoltage->getSetting()->name(), QStringLiteral("full_V"));

@@ -1,0 +1,289 @@
+// Profiles files and the charger-model choice through one started main window,
+// as a user works them from the menus and buttons: profiles loaded from a file,
+// saved again, loaded back by adding or by replacing, and a model change that
+// drops the profiles the new model cannot charge.
+#include "BundleFixtures.h"
+#include "DialogSeam.h"
+#include "HardwareDropdown.h"
+#include "MainWindow.h"
+#include "ProfileName.h"
+#include "ProfileNameListWidget.h"
+#include "ProfileSettings.h"
+#include "StructSetting.h"
+#include "StructSettings.h"
+#include "SuiteFolder.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+// Three profiles a user saved before, one per chemistry, values off their defaults.
+const QByteArray savedProfiles =
+    "<BrenmoraProfiles>\r\n"
+    "\t<profile id=\"0\" active=\"true\" default=\"true\" modifiable=\"true\">\r\n"
+    "\t\t<name>Lithium</name>\r\n"
+    "\t\t<title>Scooter</title>\r\n"
+    "\t\t<description>Li 36V</description>\r\n"
+    "\t\t<charge_current>7.5</charge_current>\r\n"
+    "\t\t<nominal_voltage>36</nominal_voltage>\r\n"
+    "\t</profile>\r\n"
+    "\t<profile id=\"1\" active=\"true\" default=\"false\" modifiable=\"false\">\r\n"
+    "\t\t<name>Nickel</name>\r\n"
+    "\t\t<title>Drill</title>\r\n"
+    "\t\t<description>NiMH 24V</description>\r\n"
+    "\t\t<charge_current>3</charge_current>\r\n"
+    "\t\t<nominal_voltage>24</nominal_voltage>\r\n"
+    "\t</profile>\r\n"
+    "\t<profile id=\"2\" active=\"false\" default=\"false\" modifiable=\"true\">\r\n"
+    "\t\t<name>Lead</name>\r\n"
+    "\t\t<title>Boat</title>\r\n"
+    "\t\t<description>AGM 12V</description>\r\n"
+    "\t\t<charge_current>6</charge_current>\r\n"
+    "\t\t<nominal_voltage>12</nominal_voltage>\r\n"
+    "\t</profile>\r\n"
+    "</BrenmoraProfiles>\r\n";
+
+// One list entry as the user sees it: title, chemistry, charge current, nominal voltage, active, default.
+QString describe(const ProfileName *entry)
+{
+    const ProfileSettings *profile = entry->getProfileSettings();
+    const auto value = [profile](const char *name) {
+        return profile->structSettings->getSetting(QLatin1String(name))->valueString();
+    };
+    return QStringList{value("title"), profile->structSettings->getDescriptiveName(), value("bulk_I"),
+                       value("nominal_full_V"), entry->isActive() ? QStringLiteral("active") : QStringLiteral("-"),
+                       entry->isDefault() ? QStringLiteral("default") : QStringLiteral("-")}
+        .join(QLatin1Char(' '));
+}
+
+const QString scooter = QStringLiteral("Scooter Lithium 7.5 36 active default");
+const QString drill = QStringLiteral("Drill Nickel 3 24 active -");
+const QString boat = QStringLiteral("Boat Lead 6 12 - -");
+// The list keeps one default profile: a second copy of it comes in without the mark.
+const QString scooterAdded = QStringLiteral("Scooter Lithium 7.5 36 active -");
+
+} // namespace
+
+class tst_MainWindowFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void savedFileLoadsIntoTheList();
+    void saveThenLoadBack_data();
+    void saveThenLoadBack();
+    void deleteAllFromTheEditMenu_data();
+    void deleteAllFromTheEditMenu();
+    void modelChangeDropsWhatDoesNotFit_data();
+    void modelChangeDropsWhatDoesNotFit();
+
+private:
+    QStringList listed() const;
+    QAction *action(const char *name) const;
+    // Loads the user's saved file into the empty list through the File menu.
+    void loadSavedProfiles();
+
+    std::unique_ptr<SuiteFolder> folder;
+    std::unique_ptr<DialogSeam::ScopedAnswerer> answerer;
+    std::unique_ptr<MainWindow> window;
+};
+
+void tst_MainWindowFiles::init()
+{
+    folder = std::make_unique<SuiteFolder>();
+    QVERIFY(folder->isValid());
+    // Manual update notices: no first-run question, no network.
+    QVERIFY(BundleFixtures::writeFile(folder->filePath(QStringLiteral("config.txt")), "automatic_updates false\r\n"));
+    answerer = std::make_unique<DialogSeam::ScopedAnswerer>();
+    window = std::make_unique<MainWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    loadSavedProfiles();
+}
+
+void tst_MainWindowFiles::cleanup()
+{
+    window.reset();
+    answerer.reset();
+    folder.reset();
+}
+
+QStringList tst_MainWindowFiles::listed() const
+{
+    QStringList entries;
+    for (const ProfileName *entry :
+         ProfileNameListWidget::entriesOf(window->findChild<QListWidget *>(QStringLiteral("profileNamesList"))))
+        entries << describe(entry);
+    return entries;
+}
+
+QAction *tst_MainWindowFiles::action(const char *name) const
+{
+    return window->findChild<QAction *>(QLatin1String(name));
+}
+
+void tst_MainWindowFiles::loadSavedProfiles()
+{
+    const QString saved = folder->filePath(QStringLiteral("saved_profiles/mine.xml"));
+    QVERIFY(BundleFixtures::writeFile(saved, savedProfiles));
+    answerer->answerFileDialogs({saved});
+    action("actionImportXML")->trigger();
+    // An empty list asks nothing: the file's profiles simply fill it.
+    QCOMPARE(answerer->boxes.size(), 0);
+    QCOMPARE(answerer->fileDialogs.size(), 1);
+    answerer->fileDialogs.clear();
+}
+
+void tst_MainWindowFiles::savedFileLoadsIntoTheList()
+{
+    QCOMPARE(listed(), (QStringList{scooter, drill, boat}));
+}
+
+void tst_MainWindowFiles::saveThenLoadBack_data()
+{
+    QTest::addColumn<QString>("saveAction");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("deviceSettingsInFile");
+    QTest::newRow("profiles, added") << "actionExportXMLProfiles" << "Add Profiles"
+                                     << QStringList{scooter, drill, boat, scooterAdded, drill, boat} << false;
+    QTest::newRow("profiles, replacing") << "actionExportXMLProfiles" << "Replace Profiles"
+                                         << QStringList{scooter, drill, boat} << false;
+    QTest::newRow("profiles and device settings, replacing")
+        << "actionExportXMLProfilesAndSettings" << "Replace Profiles" << QStringList{scooter, drill, boat} << true;
+}
+
+void tst_MainWindowFiles::saveThenLoadBack()
+{
+    QFETCH(QString, saveAction);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, deviceSettingsInFile);
+    QSignalSpy imports(window.get(), &MainWindow::importFromXML);
+
+    // Saved without an extension: the suite adds ".xml".
+    const QString exported = folder->filePath(QStringLiteral("saved_profiles/copy"));
+    answerer->answerFileDialogs({exported});
+    action(saveAction.toLatin1().constData())->trigger();
+    QCOMPARE(answerer->fileDialogs.size(), 1);
+    QVERIFY(answerer->fileDialogs.at(0).save);
+    QCOMPARE(answerer->fileDialogs.at(0).caption, QStringLiteral("Select XML File to Export Profiles"));
+    QVERIFY(answerer->boxes.isEmpty());
+    QFile file(exported + QStringLiteral(".xml"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    file.close();
+    QCOMPARE(written.contains("<GlobalSettings>"), deviceSettingsInFile);
+
+    // Loaded back through the button beside the list.
+    answerer->answerFileDialogs({file.fileName()});
+    answerer->answerBoxes({answer});
+    window->findChild<QPushButton *>(QStringLiteral("openProfilesXML"))->click();
+    QCOMPARE(answerer->boxes.size(), 1);
+    QCOMPARE(answerer->boxes.at(0).title, QStringLiteral("Add Profiles to List?"));
+    QCOMPARE(answerer->fileDialogs.at(1).caption, QStringLiteral("Select XML File to Import"));
+    // The open dialog starts where the last file was chosen.
+    QCOMPARE(answerer->fileDialogs.at(1).directory, QFileInfo(exported).absolutePath());
+    QCOMPARE(listed(), expected);
+    QCOMPARE(imports.count(), 1);
+    QCOMPARE(imports.at(0).at(0).toBool(), false);
+
+    // What was loaded saves to the same bytes.
+    const QString again = folder->filePath(QStringLiteral("saved_profiles/again.xml"));
+    answerer->answerFileDialogs({again});
+    action(saveAction.toLatin1().constData())->trigger();
+    QFile second(again);
+    QVERIFY(second.open(QIODevice::ReadOnly));
+    const QByteArray rewritten = second.readAll();
+    if (answer == QLatin1String("Replace Profiles"))
+        QCOMPARE(rewritten, written);
+    else
+        QCOMPARE(rewritten.count("<profile "), 6);
+
+    // A file with device settings makes the next load say the device settings are known.
+    action("actionImportXML")->trigger();
+    QCOMPARE(imports.count(), 2);
+    QCOMPARE(imports.at(1).at(0).toBool(), deviceSettingsInFile);
+}
+
+void tst_MainWindowFiles::deleteAllFromTheEditMenu_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("yes") << "Yes" << QStringList{};
+    QTest::newRow("no") << "No" << QStringList{scooter, drill, boat};
+    QTest::newRow("box closed") << DialogSeam::pressEscape << QStringList{scooter, drill, boat};
+}
+
+void tst_MainWindowFiles::deleteAllFromTheEditMenu()
+{
+    QFETCH(QString, answer);
+    QFETCH(QStringList, expected);
+    answerer->answerBoxes({answer});
+    action("actionDeleteAllProfiles")->trigger();
+    QCOMPARE(answerer->boxes.size(), 1);
+    QCOMPARE(answerer->boxes.at(0).title, QStringLiteral("Delete All Profiles?"));
+    QCOMPARE(listed(), expected);
+    // The button beside the list asks the same; an empty list asks nothing.
+    answerer->answerBoxes({QStringLiteral("Yes")});
+    window->findChild<QPushButton *>(QStringLiteral("deleteAllProfiles"))->click();
+    QCOMPARE(answerer->boxes.size(), expected.isEmpty() ? 1 : 2);
+    QVERIFY(listed().isEmpty());
+}
+
+void tst_MainWindowFiles::modelChangeDropsWhatDoesNotFit_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("named");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("modelAfter");
+    // 72 V: at most 5 A of charge current.
+    QTest::newRow("72V, removed") << "72V" << "Yes" << QStringList{"Scooter - Li 36V", "Boat - AGM 12V"}
+                                  << QStringList{drill} << "72V";
+    // 24 V: a 36 V lithium pack charges above 34 V.
+    QTest::newRow("24V, removed") << "24V" << "Yes" << QStringList{"Scooter - Li 36V"}
+                                  << QStringList{drill, boat} << "24V";
+    QTest::newRow("72V, declined") << "72V" << "No" << QStringList{"Scooter - Li 36V", "Boat - AGM 12V"}
+                                   << QStringList{scooter, drill, boat} << "48V";
+    QTest::newRow("72V, box closed") << "72V" << DialogSeam::pressEscape
+                                     << QStringList{"Scooter - Li 36V", "Boat - AGM 12V"}
+                                     << QStringList{scooter, drill, boat} << "48V";
+}
+
+void tst_MainWindowFiles::modelChangeDropsWhatDoesNotFit()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, named);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, modelAfter);
+    auto *selector = window->findChild<HardwareDropdown *>();
+    QCOMPARE(selector->currentText(), QStringLiteral("48V"));
+
+    answerer->answerBoxes({answer});
+    selector->setCurrentIndex(selector->findText(model));
+
+    QCOMPARE(answerer->boxes.size(), 1);
+    const DialogSeam::MessageBoxRecord &box = answerer->boxes.at(0);
+    QCOMPARE(box.icon, QMessageBox::Question);
+    QCOMPARE(box.buttons, (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
+    QVERIFY2(box.text.contains(QStringLiteral("They must be removed. Are you sure you would like to continue?")),
+             qPrintable(box.text));
+    // Exactly the profiles that do not fit are named.
+    for (const QString &name : {QStringLiteral("Scooter - Li 36V"), QStringLiteral("Drill - NiMH 24V"),
+                                QStringLiteral("Boat - AGM 12V")})
+        QVERIFY2(box.text.contains(name) == named.contains(name), qPrintable(name));
+    QCOMPARE(listed(), expected);
+    QCOMPARE(selector->currentText(), modelAfter);
+    // Declining asked once: putting the model back does not ask again.
+    QCOMPARE(answerer->boxes.size(), 1);
+}
+
+QTEST_MAIN(tst_MainWindowFiles)
+#include "tst_mainwindowfiles.moc"
