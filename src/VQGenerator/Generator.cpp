@@ -165,7 +165,9 @@ void Generator::chooseNewVQFile()
 
 void Generator::loadMasterVQFile()
 {
-    loadVQFile(GlobalConstants::MASTER_VQ_FILE_NAME);
+    // The tooltips come from the same bundle as the master file: a reloaded bundle brings both.
+    setFileName(GlobalConstants::MASTER_VQ_FILE_NAME);
+    parseVQFileAndTooltips();
     emit masterVQFileLoaded();
 }
 

@@ -78,7 +78,7 @@ void MainWindow::checkInstalledFiles() const
 }
 
 // Only the firmware tool, then the process ends: 0 once it closed after a
-// verified flash or without any, 2 when its last flash failed.
+// verified flash or without any, 2 when its last flash failed or was left unfinished.
 void MainWindow::runFirmwareToolOnly()
 {
     auto *tool = new FirmwareTool::BrenmoraFirmwareToolWindow(this);
@@ -86,6 +86,9 @@ void MainWindow::runFirmwareToolOnly()
     connect(tool, &FirmwareTool::BrenmoraFirmwareToolWindow::resetBrenmoraSignalFT, this,
             &MainWindow::onDisconnectAndResetWithPort);
     bool lastFlashFailed = false;
+    // Until a run ends it has not flashed anything.
+    connect(tool->flasher(), &FirmwareTool::FirmwareFlasher::flashStarted, this,
+            [&lastFlashFailed] { lastFlashFailed = true; });
     connect(tool->flasher(), &FirmwareTool::FirmwareFlasher::flashEnded, this,
             [&lastFlashFailed](bool succeeded) { lastFlashFailed = !succeeded; });
     QEventLoop untilClosed;

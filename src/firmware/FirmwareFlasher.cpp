@@ -85,6 +85,7 @@ void FirmwareFlasher::flash()
     if (isRunning())
         return;
     m_lastFlashSucceeded = false;
+    emit flashStarted();
     if (!unpackBundle()) {
         m_display.enableButtons();
         endRun(false);

@@ -55,6 +55,8 @@ public:
     QString logPath() const { return m_log.path(); }
 
 signals:
+    // A run begins; flashEnded() follows unless the window is closed first.
+    void flashStarted();
     void flashed();
     // Asks for the reset frame on the device path just flashed.
     void resetBrenmoraSignalFF(QString devicePath);

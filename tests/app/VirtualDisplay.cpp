@@ -84,7 +84,8 @@ QString VirtualDisplay::waitForWindow(qint64 pid, const QString &titlePattern) c
     const QDeadlineTimer deadline(WINDOW_WAIT_MS);
     while (!deadline.hasExpired()) {
         const QString found = run(QStringLiteral("xdotool"),
-                                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                  // All conditions: without --all any one of them picks a window.
+                                  {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                                    QString::number(pid), QStringLiteral("--name"), titlePattern});
         if (!found.isEmpty())
             return found.split(QLatin1Char('\n')).last();
@@ -93,14 +94,47 @@ QString VirtualDisplay::waitForWindow(qint64 pid, const QString &titlePattern) c
     return QString();
 }
 
+bool VirtualDisplay::waitUntilClosed(const QString &window) const
+{
+    const QDeadlineTimer deadline(WINDOW_WAIT_MS);
+    while (!deadline.hasExpired()) {
+        const QStringList visible = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                                   QStringLiteral("--name"), QStringLiteral(".*")})
+                                        .split(QLatin1Char('\n'));
+        if (!visible.contains(window))
+            return true;
+        QThread::msleep(POLL_MS);
+    }
+    return false;
+}
+
 QString VirtualDisplay::selectBoxText(const QString &window) const
 {
-    // A triple click on the first line selects its paragraph, as it does for a person.
-    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("80"),
-                                    QStringLiteral("22"), QStringLiteral("click"), QStringLiteral("--repeat"),
-                                    QStringLiteral("3"), QStringLiteral("--delay"), QStringLiteral("80"),
-                                    QStringLiteral("1")});
-    return run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("primary")});
+    // A box just mapped may not take clicks yet, and the selection is read
+    // before the program may have set it: start from an empty selection and
+    // select again until the text is there.
+    QProcess clear;
+    clear.setProcessEnvironment(environment());
+    clear.start(QStringLiteral("xclip"), {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("primary")});
+    clear.closeWriteChannel();
+    clear.waitForFinished(30000);
+    const QDeadlineTimer deadline(WINDOW_WAIT_MS);
+    QString selected;
+    while (selected.isEmpty() && !deadline.hasExpired()) {
+        // A triple click on the first line selects its paragraph, as it does for a person.
+        run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                                        QStringLiteral("80"), QStringLiteral("22"), QStringLiteral("click"),
+                                        QStringLiteral("--repeat"), QStringLiteral("3"), QStringLiteral("--delay"),
+                                        QStringLiteral("80"), QStringLiteral("1")});
+        const QDeadlineTimer settle(2000);
+        while (selected.isEmpty() && !settle.hasExpired()) {
+            selected = run(QStringLiteral("xclip"),
+                           {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("primary")});
+            if (selected.isEmpty())
+                QThread::msleep(POLL_MS);
+        }
+    }
+    return selected;
 }
 
 void VirtualDisplay::pressKeys(const QString &window, const QStringList &keys) const
@@ -108,6 +142,12 @@ void VirtualDisplay::pressKeys(const QString &window, const QStringList &keys) c
     // Without a window manager the window only gets the keyboard when given it.
     run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
     run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50")} + keys);
+}
+
+void VirtualDisplay::typeText(const QString &window, const QString &text) const
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
 }
 
 void VirtualDisplay::click(const QString &window, int x, int y) const

@@ -24,9 +24,13 @@ public:
     // The id of a visible window of that process whose title matches the
     // pattern, once one is there (up to 60 s); empty if none came.
     QString waitForWindow(qint64 pid, const QString &titlePattern) const;
+    // Whether the window is gone (up to 60 s), as after its box was answered.
+    bool waitUntilClosed(const QString &window) const;
     // The first paragraph of a box's text, selected with the mouse.
     QString selectBoxText(const QString &window) const;
     void pressKeys(const QString &window, const QStringList &keys) const;
+    // Types the text into the window's focused widget, key by key.
+    void typeText(const QString &window, const QString &text) const;
     // Clicks at a point of the window, in its own coordinates.
     void click(const QString &window, int x, int y) const;
 

@@ -10,6 +10,7 @@
 #include "NewFirmwareCheckerManager.h"
 #include "ProfileNamesListManager.h"
 #include "SettingsPaneManager.h"
+#include "StdoutCapture.h"
 #include "SuiteFolder.h"
 #include "UpdateServerSettings.h"
 #include "UploadDownloadManager.h"
@@ -32,6 +33,7 @@ private slots:
     void init();
     void cleanup();
     void startsInTheDataFolder();
+    void selfChecksRunAtEveryStart();
     void toolBar();
     void connectedLook();
     void menuActionReachesItsSlot_data();
@@ -111,6 +113,22 @@ void tst_MainWindow::startsInTheDataFolder()
     QCOMPARE(window->findChildren<ConfigFile *>().size(), 1);
     QCOMPARE(window->findChildren<NewFirmwareChecker::NewFirmwareCheckerManager *>().size(), 1);
     QCOMPARE(window->findChildren<HardwareDropdown *>().size(), 1);
+}
+
+// Also in a release build (as this one is by default): a wrong encoding would corrupt the charger's memory.
+void tst_MainWindow::selfChecksRunAtEveryStart()
+{
+    window.reset();
+    QVERIFY(QDir::setCurrent(QFileInfo(folder->dataDir()).path()));
+    StdoutCapture output;
+    window = std::make_unique<MainWindow>();
+    const QByteArray said = output.text();
+    int from = 0;
+    for (const char *group : {"Running WriteToHEX tests", "Running HEXBufferTests", "Running HexUtility tests",
+                              "Running VersionString tests"}) {
+        from = said.indexOf(group, from);
+        QVERIFY2(from >= 0, group);
+    }
 }
 
 void tst_MainWindow::toolBar()
@@ -279,10 +297,18 @@ void tst_MainWindow::reloadBundleAsAFreshLoad()
     QSignalSpy reparsed(window->settingsGenerator(), &HParser::Generator::masterVQFileLoaded);
     // As after a charger's own model was loaded.
     window->findChild<HardwareDropdown *>()->disable();
+    // A newer bundle, as a download leaves it, whose tooltips say more.
+    const QByteArray tooltip = "Backlight brightness of the display while a key is in use";
+    QByteArray newer = BundleFixtures::sampleWithHeader("1.300", "1.100");
+    QVERIFY(newer.contains(tooltip));
+    newer.replace(tooltip, "Brightness of the display, in percent");
+    QVERIFY(BundleFixtures::writeFile(folder->filePath(QStringLiteral("v1.300.brenmora")), newer));
     QFile::remove(folder->filePath(QStringLiteral("model4.vq")));
     window->reloadBundle();
     QCOMPARE(reparsed.count(), 1);
     QVERIFY(QFile::exists(folder->filePath(QStringLiteral("model4.vq"))));
+    QCOMPARE(window->settingsGenerator()->getTooltips().value(5).value(QStringLiteral("brightness")),
+             QStringLiteral("Brightness of the display, in percent"));
     // The selector is free again, as after a fresh start.
     QVERIFY(window->findChild<HardwareDropdown *>()->isEnabled());
     QVERIFY(window->settingsGenerator()->isMasterFile());

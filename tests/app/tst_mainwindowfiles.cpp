@@ -4,6 +4,7 @@
 // drops the profiles the new model cannot charge.
 #include "BundleFixtures.h"
 #include "DialogSeam.h"
+#include "Generator.h"
 #include "HardwareDropdown.h"
 #include "MainWindow.h"
 #include "ProfileName.h"
@@ -46,7 +47,8 @@ const QByteArray savedProfiles =
     "\t</profile>\r\n"
     "</BrenmoraProfiles>\r\n";
 
-// One list entry as the user sees it: title, chemistry, charge current, nominal voltage, active, default.
+// One list entry as the user sees it: title, chemistry, charge current, nominal voltage, active,
+// default, and whether the charger's own buttons may change it.
 QString describe(const ProfileName *entry)
 {
     const ProfileSettings *profile = entry->getProfileSettings();
@@ -55,15 +57,16 @@ QString describe(const ProfileName *entry)
     };
     return QStringList{value("title"), profile->structSettings->getDescriptiveName(), value("bulk_I"),
                        value("nominal_full_V"), entry->isActive() ? QStringLiteral("active") : QStringLiteral("-"),
-                       entry->isDefault() ? QStringLiteral("default") : QStringLiteral("-")}
+                       entry->isDefault() ? QStringLiteral("default") : QStringLiteral("-"),
+                       profile->isModifiable() ? QStringLiteral("editable") : QStringLiteral("locked")}
         .join(QLatin1Char(' '));
 }
 
-const QString scooter = QStringLiteral("Scooter Lithium 7.5 36 active default");
-const QString drill = QStringLiteral("Drill Nickel 3 24 active -");
-const QString boat = QStringLiteral("Boat Lead 6 12 - -");
+const QString scooter = QStringLiteral("Scooter Lithium 7.5 36 active default editable");
+const QString drill = QStringLiteral("Drill Nickel 3 24 active - locked");
+const QString boat = QStringLiteral("Boat Lead 6 12 - - editable");
 // The list keeps one default profile: a second copy of it comes in without the mark.
-const QString scooterAdded = QStringLiteral("Scooter Lithium 7.5 36 active -");
+const QString scooterAdded = QStringLiteral("Scooter Lithium 7.5 36 active - editable");
 
 } // namespace
 
@@ -166,6 +169,11 @@ void tst_MainWindowFiles::saveThenLoadBack()
     QFETCH(bool, deviceSettingsInFile);
     QSignalSpy imports(window.get(), &MainWindow::importFromXML);
 
+    // The device settings as the user set them when saving.
+    HParser::StructSetting *brightness =
+        window->settingsGenerator()->getGlobalSettings()->getSetting(QStringLiteral("brightness"));
+    brightness->setValue(42);
+
     // Saved without an extension: the suite adds ".xml".
     const QString exported = folder->filePath(QStringLiteral("saved_profiles/copy"));
     answerer->answerFileDialogs({exported});
@@ -180,6 +188,8 @@ void tst_MainWindowFiles::saveThenLoadBack()
     file.close();
     QCOMPARE(written.contains("<GlobalSettings>"), deviceSettingsInFile);
 
+    brightness->setValue(80);
+
     // Loaded back through the button beside the list.
     answerer->answerFileDialogs({file.fileName()});
     answerer->answerBoxes({answer});
@@ -192,6 +202,7 @@ void tst_MainWindowFiles::saveThenLoadBack()
     QCOMPARE(listed(), expected);
     QCOMPARE(imports.count(), 1);
     QCOMPARE(imports.at(0).at(0).toBool(), false);
+    QCOMPARE(brightness->value(), deviceSettingsInFile ? 42.0 : 80.0);
 
     // What was loaded saves to the same bytes.
     const QString again = folder->filePath(QStringLiteral("saved_profiles/again.xml"));
@@ -271,6 +282,11 @@ void tst_MainWindowFiles::modelChangeDropsWhatDoesNotFit()
 
     QCOMPARE(answerer->boxes.size(), 1);
     const DialogSeam::MessageBoxRecord &box = answerer->boxes.at(0);
+    QCOMPARE(box.title, QStringLiteral("Incompatible Profiles"));
+    QVERIFY2(box.text.startsWith(QStringLiteral("The following profiles aren't compatible with the %1 Brenmora's "
+                                                "hardware limits.")
+                                     .arg(model)),
+             qPrintable(box.text));
     QCOMPARE(box.icon, QMessageBox::Question);
     QCOMPARE(box.buttons, (QStringList{QStringLiteral("Yes"), QStringLiteral("No")}));
     QVERIFY2(box.text.contains(QStringLiteral("They must be removed. Are you sure you would like to continue?")),

@@ -1,6 +1,9 @@
 // The real program started as a user starts it, on a virtual X server; its
 // boxes are read (the text selected with the mouse) and answered with the keyboard from outside.
 #include "BundleFixtures.h"
+#include "SimulatedCharger.h"
+#include "SuiteFolder.h"
+#include "TestSupport.h"
 #include "VirtualDisplay.h"
 
 #include <QDir>
@@ -36,6 +39,8 @@ private slots:
     void initTestCase();
     void startUp_data();
     void startUp();
+    void firmwareOnlyFlash_data();
+    void firmwareOnlyFlash();
 
 private:
     static void layOut(const QString &root, const QStringList &contents);
@@ -169,6 +174,71 @@ void tst_Startup::startUp()
         QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     else
         QCOMPARE(QDir(root.filePath(DATA_FOLDER)).exists(QStringLiteral("saved_profiles")), savedProfilesMade);
+}
+
+// "-f" with a flash: typed in as a keyboard user does (the bundle's path, then
+// Tab to the port list and back to "Update Firmware"), then File, Exit.
+void tst_Startup::firmwareOnlyFlash_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("resets");
+    QTest::newRow("verified: the charger is reset, exit code 0") << "verified" << QString() << 0 << 1;
+    QTest::newRow("verify fails: no reset, exit code 2") << "failure box" << "error verify" << 2 << 0;
+    // A slow run, left by File, Exit as soon as it started: nothing was flashed.
+    QTest::newRow("left during the run: exit code 2") << "left while running" << QString() << 2 << 0;
+}
+
+void tst_Startup::firmwareOnlyFlash()
+{
+    QFETCH(QString, ending);
+    QFETCH(QString, fault);
+    QFETCH(int, exitCode);
+    QFETCH(int, resets);
+    SimulatedCharger charger;
+    QVERIFY(charger.isValid());
+    QVERIFY(charger.attach());
+    if (!fault.isEmpty())
+        charger.queueFault(fault);
+    SuiteFolder folder;
+    QVERIFY(folder.isValid());
+
+    QProcess suite;
+    QProcessEnvironment environment = display->environment();
+    if (ending == QLatin1String("left while running"))
+        environment.insert(QStringLiteral("BRENMORA_SIM_STEP_MS"), QStringLiteral("1000"));
+    suite.setProcessEnvironment(environment);
+    suite.setWorkingDirectory(QDir::currentPath());
+    suite.setProcessChannelMode(QProcess::MergedChannels);
+    suite.start(QStringLiteral(BRENMORA_SUITE_BINARY), {QStringLiteral("-f")});
+    QVERIFY(suite.waitForStarted());
+
+    const QString tool = display->waitForWindow(suite.processId(), QStringLiteral("^Brenmora Firmware Tool$"));
+    QVERIFY2(!tool.isEmpty(), suite.readAll().constData());
+    display->typeText(tool, TestSupport::buildDataDir() + QStringLiteral("/v1.010.brenmora"));
+    display->pressKeys(tool, {QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab")});
+    display->typeText(tool, charger.portName());
+    display->pressKeys(tool, {QStringLiteral("shift+Tab"), QStringLiteral("space")});
+
+    if (ending == QLatin1String("verified")) {
+        QTRY_COMPARE_WITH_TIMEOUT(charger.state().firmwareVersion(), QStringLiteral("1.010"), 120000);
+    } else if (ending == QLatin1String("failure box")) {
+        const QString box = display->waitForWindow(suite.processId(), QStringLiteral("^Flashing Error!$"));
+        QVERIFY2(!box.isEmpty(), suite.readAll().constData());
+        display->pressKeys(box, {QStringLiteral("Return")});
+        QVERIFY(display->waitUntilClosed(box));
+    }
+    // The reset comes with the verified flash, before the tool can be left.
+    QTRY_COMPARE_WITH_TIMEOUT(charger.state().resetCount(), resets, 120000);
+    display->click(tool, 18, 12);
+    display->pressKeys(tool, {QStringLiteral("Up"), QStringLiteral("Return")});
+
+    QVERIFY2(suite.waitForFinished(60000), "the program did not end");
+    QCOMPARE(suite.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(charger.state().resetCount(), resets);
+    QVERIFY2(suite.exitCode() == exitCode, suite.readAll().constData());
+    QCOMPARE(charger.state().bootloaderMode(), resets == 0);
 }
 
 QTEST_GUILESS_MAIN(tst_Startup)

@@ -282,6 +282,8 @@ void ProfileNamesListManager::deleteAllOutOfBoundsProfiles()
 
 void ProfileNamesListManager::profilesWrittenToBrenmora(bool success)
 {
+    // The charger did not take them: the link drops next, and the marks must outlive that.
+    keepMarksThroughDisconnect = !success;
     if (!success)
         return;
     for (ProfileNameListWidget *entry : entries())
@@ -290,17 +292,19 @@ void ProfileNamesListManager::profilesWrittenToBrenmora(bool success)
 
 void ProfileNamesListManager::setEnabledMarkingChanges(bool enable)
 {
-    if (!enable) {
+    if (!enable && !keepMarksThroughDisconnect) {
         for (ProfileNameListWidget *entry : entries()) {
             entry->profileNameWidget->clearChangeSnapshot();
             entry->profileNameWidget->updateTitle();
         }
     }
+    keepMarksThroughDisconnect = false;
     markingChanges = enable;
 }
 
 void ProfileNamesListManager::enableMarkingChanges()
 {
+    keepMarksThroughDisconnect = false;
     markingChanges = true;
 }
 

@@ -80,4 +80,6 @@ private:
     bool markingChanges = false;
     // Set while the model choice is put back, so the check it sets off asks nothing.
     bool revertingLimits = false;
+    // Set by a failed write for the disconnect that follows it, which then leaves the "**" marks.
+    bool keepMarksThroughDisconnect = false;
 };

@@ -38,6 +38,7 @@ SettingsPaneManager::SettingsPaneManager(Ui::MainWindow *ui, HParser::Generator 
 {
     unitSettingsUISaved();
     saveUnitSettingsBackup(false);
+    followedUnitSettings = liveUnitSettings();
     // A new structure replaces the device settings the view edits; the old ones are freed.
     connect(generator, &HParser::Generator::finished, this, &SettingsPaneManager::followNewStructure);
     connect(ui->editProfileButton, &QPushButton::clicked, this, &SettingsPaneManager::on_editButtonClicked);
@@ -169,13 +170,7 @@ void SettingsPaneManager::on_saveButtonClicked()
     }
     if (!currentProfile)
         return;
-    HParser::StructSettings *profile = currentProfile->getProfileSettings()->structSettings;
-    const QString name = ui->profileSettingsName->text();
-    const QString description = ui->profileSettingsDescription->text();
-    if (name != profileValue(QStringLiteral("title")))
-        profile->getSetting(QStringLiteral("title"))->setStringValue(name);
-    if (description != profileValue(QStringLiteral("description")))
-        profile->getSetting(QStringLiteral("description"))->setStringValue(description);
+    saveNameAndDescrip();
     enableEditing(false);
 }
 
@@ -211,9 +206,17 @@ void SettingsPaneManager::saveNameAndDescrip()
 {
     if (!currentProfile)
         return;
-    HParser::StructSettings *profile = currentProfile->getProfileSettings()->structSettings;
-    profile->getSetting(QStringLiteral("title"))->setStringValue(ui->profileSettingsName->text());
-    profile->getSetting(QStringLiteral("description"))->setStringValue(ui->profileSettingsDescription->text());
+    takeTypedText(ui->profileSettingsName, QStringLiteral("title"));
+    takeTypedText(ui->profileSettingsDescription, QStringLiteral("description"));
+}
+
+// Only what the user typed: the fields are shorter than the texts a profile may
+// hold, so a shown text can be cut, and writing it back would shorten the profile's.
+void SettingsPaneManager::takeTypedText(const QLineEdit *edit, const QString &settingName)
+{
+    if (!edit->isModified() || edit->text() == profileValue(settingName))
+        return;
+    currentProfile->getProfileSettings()->structSettings->getSetting(settingName)->setStringValue(edit->text());
 }
 
 void SettingsPaneManager::showDeviceSettings()
@@ -246,6 +249,15 @@ void SettingsPaneManager::saveUnitSettingsBackup(bool connected)
 
 void SettingsPaneManager::followNewStructure()
 {
+    HParser::StructSettings *live = liveUnitSettings();
+    // Unsaved edits are the user's: a disconnect that loads the master structure again keeps them.
+    if (!deviceSettingsClean && followedUnitSettings && live && followedUnitSettings != live) {
+        for (HParser::StructSetting *setting : live->getSettingsList()) {
+            if (const HParser::StructSetting *edited = followedUnitSettings->getSetting(setting->name()))
+                takeValueText(setting, edited->valueString());
+        }
+    }
+    followedUnitSettings = live;
     if (deviceSettingsShown) {
         deviceSettingsShown = false;
         showDeviceSettings();

@@ -8,6 +8,7 @@
 
 class ProfileEdit;
 class ProfileName;
+class QLineEdit;
 class QWidget;
 class UnitSettingsDisplay;
 
@@ -74,6 +75,7 @@ private:
     void takeUnitSettingsBackup();
     void restoreUnitSettingsBackup();
     QString profileValue(const QString &settingName) const;
+    void takeTypedText(const QLineEdit *edit, const QString &settingName);
     HParser::StructSettings *liveUnitSettings() const;
 
     Ui::MainWindow *ui;
@@ -86,6 +88,8 @@ private:
     bool deviceSettingsClean = true;
     bool deviceConnected = false;
     QPointer<UnitSettingsDisplay> unitSettingsView;
+    // The device settings the pane last followed; the generator frees a replaced struct later.
+    QPointer<HParser::StructSettings> followedUnitSettings;
     std::unique_ptr<HParser::StructSettings> unitSettingsBackupStruct;
     QList<HParser::StructSetting *> unitSettingsBackup;
 };

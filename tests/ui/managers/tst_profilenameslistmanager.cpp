@@ -28,6 +28,7 @@ private slots:
     void importKeepsTheFirstDefaultOnly();
     void readDefaultProfileIsNotMarkedChanged();
     void markingFollowsChangesAndSuccessfulWrites();
+    void failedWriteKeepsTheMarksThroughItsDisconnect();
     void showingAnEntryTellsThePane();
     void wizardProfileIsAddedAndShown_data();
     void wizardProfileIsAddedAndShown();
@@ -119,6 +120,24 @@ void TestProfileNamesListManager::markingFollowsChangesAndSuccessfulWrites()
     QCOMPARE(harness->titlesShown(), QStringList({"Before", "Read"}));
     QVERIFY(!marked->profileNameWidget->getChangeSnapshot());
     QVERIFY(!harness->list->isMarkingChanges());
+}
+
+void TestProfileNamesListManager::failedWriteKeepsTheMarksThroughItsDisconnect()
+{
+    harness->list->enableMarkingChanges();
+    ProfileNameListWidget *marked = harness->import("Read");
+    setting(marked, "bulk_I")->setValue(3);
+    // A failed write drops the link; the edits are still not on the charger.
+    harness->list->profilesWrittenToBrenmora(false);
+    harness->list->disableMarkingChanges();
+    QCOMPARE(harness->titlesShown(), QStringList({"Read**"}));
+    QVERIFY(!harness->list->isMarkingChanges());
+    setting(marked, "bulk_I")->setValue(4);
+    QCOMPARE(harness->titlesShown(), QStringList({"Read**"}));
+    // Only that one disconnect: the next one clears them as ever.
+    harness->list->disableMarkingChanges();
+    QCOMPARE(harness->titlesShown(), QStringList({"Read"}));
+    QVERIFY(!marked->profileNameWidget->getChangeSnapshot());
 }
 
 void TestProfileNamesListManager::showingAnEntryTellsThePane()

@@ -14,6 +14,18 @@
 
 using HParser::StructSetting;
 
+namespace {
+
+// As the user types it: the whole text replaced, then Return.
+void typeInto(QLineEdit *edit, const QString &text)
+{
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+} // namespace
+
 class TestSettingsPaneManager : public QObject
 {
     Q_OBJECT
@@ -26,6 +38,7 @@ private slots:
     void showingAProfileFillsThePane();
     void cancelRestoresEverySettingNameAndButtons();
     void saveKeepsTheEditsAndTheTypedNames();
+    void namesTooLongForTheirFieldsAreKept();
     void editModeStaysWithTheEntry();
     void deviceSettingsMarkUnsavedChangesOnce();
     void deviceViewShowsPendingMark();
@@ -34,6 +47,7 @@ private slots:
     void deletingTheShownProfileKeepsTheDeviceView();
     void disconnectStopsMarking();
     void aNewStructureRebindsTheDeviceView();
+    void unsavedDeviceSettingsOutliveANewStructure();
 
 private:
     StructSetting *deviceSetting(const QString &name) const;
@@ -110,8 +124,7 @@ void TestSettingsPaneManager::cancelRestoresEverySettingNameAndButtons()
     QVERIFY(ui.profileSettingsName->isEnabled());
     profile->structSettings->getSetting("bulk_I")->setValue(2.5);
     profile->structSettings->getSetting("nominal_full_V")->setValue(40.1);
-    ui.profileSettingsName->setText("Renamed");
-    emit ui.profileSettingsName->editingFinished();
+    typeInto(ui.profileSettingsName, QStringLiteral("Renamed"));
     QCOMPARE(profile->structSettings->getSetting("title")->stringValue(), QStringLiteral("Renamed"));
     ui.cancelChangesButton->click();
     QCOMPARE(exactValues(profile->structSettings), before);
@@ -131,8 +144,8 @@ void TestSettingsPaneManager::saveKeepsTheEditsAndTheTypedNames()
     QSignalSpy editing(harness->pane.get(), &SettingsPaneManager::editing);
     ui.editProfileButton->click();
     profile->structSettings->getSetting("bulk_I")->setValue(2.5);
-    ui.profileSettingsName->setText("Slow");
-    ui.profileSettingsDescription->setText("Lead cells");
+    typeInto(ui.profileSettingsName, QStringLiteral("Slow"));
+    typeInto(ui.profileSettingsDescription, QStringLiteral("Lead cells"));
     ui.editProfileButton->click();
     QCOMPARE(profile->structSettings->getSetting("title")->stringValue(), QStringLiteral("Slow"));
     QCOMPARE(profile->structSettings->getSetting("description")->stringValue(), QStringLiteral("Lead cells"));
@@ -140,6 +153,25 @@ void TestSettingsPaneManager::saveKeepsTheEditsAndTheTypedNames()
     QCOMPARE(editing.count(), 2);
     QCOMPARE(editing.at(1).at(0).toBool(), false);
     QVERIFY(!harness->entry(0)->profileNameWidget->isEditing());
+}
+
+// The fields are shorter than the texts a profile holds; showing one cuts it,
+// and neither leaving a field nor saving may write the cut text back.
+void TestSettingsPaneManager::namesTooLongForTheirFieldsAreKept()
+{
+    harness->import("Fast");
+    ProfileSettings *profile = harness->entry(0)->profileNameWidget->getProfileSettings();
+    profile->structSettings->getSetting("title")->setStringValue(QStringLiteral("Fifteen letters"));
+    profile->structSettings->getSetting("description")->setStringValue(QStringLiteral("Twenty-three characters"));
+    harness->click(0);
+    const Ui::MainWindow &ui = harness->ui;
+    QCOMPARE(ui.profileSettingsName->text(), QStringLiteral("Fifteen let"));
+    ui.editProfileButton->click();
+    typeInto(ui.profileSettingsName, ui.profileSettingsName->text());
+    QCOMPARE(profile->structSettings->getSetting("title")->stringValue(), QStringLiteral("Fifteen let"));
+    emit ui.profileSettingsDescription->editingFinished();
+    ui.editProfileButton->click();
+    QCOMPARE(profile->structSettings->getSetting("description")->stringValue(), QStringLiteral("Twenty-three characters"));
 }
 
 void TestSettingsPaneManager::editModeStaysWithTheEntry()
@@ -247,6 +279,24 @@ void TestSettingsPaneManager::aNewStructureRebindsTheDeviceView()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     deviceSetting("brightness")->setValue(42);
     QVERIFY(QMetaObject::invokeMethod(harness->ui.unitSettingsDisplay->widget(), "on_resetDefaultsClicked"));
+    QCOMPARE(deviceSetting("brightness")->value(), 80.0);
+}
+
+// A disconnect loads the master structure again: edits not yet saved stay, with their mark.
+void TestSettingsPaneManager::unsavedDeviceSettingsOutliveANewStructure()
+{
+    harness->pane->saveUnitSettingsBackup(true);
+    harness->ui.viewDeviceSettings->setChecked(true);
+    deviceSetting("brightness")->setValue(55);
+    QVERIFY(harness->ui.unitSettingsTitle->text().endsWith("*"));
+    QVERIFY(harness->generator->loadVQFile(harness->generator->getFileName()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(deviceSetting("brightness")->value(), 55.0);
+    QVERIFY(harness->ui.unitSettingsTitle->text().endsWith("*"));
+
+    // Saved ones are what the new structure brings.
+    harness->pane->saveUnitSettingsBackup(true);
+    QVERIFY(harness->generator->loadVQFile(harness->generator->getFileName()));
     QCOMPARE(deviceSetting("brightness")->value(), 80.0);
 }
 

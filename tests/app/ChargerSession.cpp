@@ -1,0 +1,201 @@
+#include "ChargerSession.h"
+
+#include "CommunicationDialog.h"
+#include "ConnectDialog.h"
+#include "FlasherRun.h"
+#include "GlobalConstants.h"
+#include "MainWindow.h"
+#include "Platform.h"
+#include "ProfileName.h"
+#include "ProfileNameListWidget.h"
+#include "ProfileSettings.h"
+#include "StructSetting.h"
+#include "StructSettings.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QToolBar>
+#include <QtTest>
+
+namespace {
+
+constexpr int PROFILE_AREA_START = 0x9C00;
+constexpr int PROFILE_AREA_END = 0xA000;
+
+template<typename Dialog>
+Dialog *shown(const QWidget *window)
+{
+    for (Dialog *dialog : window->findChildren<Dialog *>()) {
+        if (dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+bool runFlasher(UploadDownload::FlasherRun run, const QString &devicePath)
+{
+    return QProcess::execute(Platform::flasherProgram(), UploadDownload::flasherArguments(run, devicePath)) == 0;
+}
+
+} // namespace
+
+ChargerSession::ChargerSession()
+    : m_answerer(std::make_unique<DialogSeam::ScopedAnswerer>())
+{
+    if (!m_charger.isValid() || !m_folder.isValid() || !m_charger.attach()) {
+        m_problem = QStringLiteral("no simulated charger or data folder");
+        return;
+    }
+    // Manual update notices: no first-run question, no network.
+    QFile config(m_folder.filePath(QStringLiteral("config.txt")));
+    if (!config.open(QIODevice::WriteOnly) || config.write("automatic_updates false\r\n") < 0) {
+        m_problem = QStringLiteral("no config.txt");
+        return;
+    }
+    config.close();
+    m_window = std::make_unique<MainWindow>();
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        m_problem = QStringLiteral("the main window was not shown");
+    else if (!seedWithDemoProfiles())
+        m_problem = QStringLiteral("the charger could not be given the demo's profiles");
+}
+
+ChargerSession::~ChargerSession()
+{
+    m_window.reset();
+    m_answerer.reset();
+}
+
+// The demo's profiles, written into the charger by the flasher as the demo does.
+bool ChargerSession::seedWithDemoProfiles()
+{
+    using UploadDownload::FlasherRun;
+    const int made = QProcess::execute(TestSupport::toolsDir() + QStringLiteral("/demoprofiles/demoprofiles"),
+                                       {GlobalConstants::MASTER_VQ_FILE_NAME, GlobalConstants::WRITE_HEX_FILE_NAME});
+    return made == 0 && runFlasher(FlasherRun::eraseProfileArea, m_charger.devicePath())
+        && runFlasher(FlasherRun::writeProfileArea, m_charger.devicePath())
+        && QFile::remove(GlobalConstants::WRITE_HEX_FILE_NAME);
+}
+
+void ChargerSession::answerDialog(DialogSeam::ScopedAnswerer::DialogAnswer answer)
+{
+    m_answerer->answerDialog(std::move(answer));
+}
+
+QWidget *ChargerSession::widget(const char *name) const
+{
+    return m_window->findChild<QWidget *>(QLatin1String(name));
+}
+
+QPushButton *ChargerSession::button(const char *name) const
+{
+    return m_window->findChild<QPushButton *>(QLatin1String(name));
+}
+
+QAction *ChargerSession::toolAction(const QString &text) const
+{
+    for (QAction *action : m_window->findChild<QToolBar *>(QStringLiteral("mainToolBar"))->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+void ChargerSession::connectCharger()
+{
+    const QString port = m_charger.portName();
+    m_answerer->answerDialog([port](QDialog &dialog) {
+        auto *ports = dialog.findChild<QComboBox *>(QStringLiteral("comPortsDropdown"));
+        ports->setCurrentIndex(ports->findText(port));
+        dialog.findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+        return DialogSeam::letItRun;
+    });
+    QAction *connect = toolAction(QStringLiteral("Connect"));
+    QVERIFY(connect && connect->isEnabled());
+    connect->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(toolAction(QStringLiteral("Connected!")), RUN_LIMIT_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown<UploadDownload::ConnectDialog>(m_window.get()), RUN_LIMIT_MS);
+    QCOMPARE(m_answerer->dialogs.last().className, QStringLiteral("UploadDownload::ConnectDialog"));
+}
+
+void ChargerSession::readCharger()
+{
+    const int before = flasherCalls();
+    m_answerer->answerDialog([](QDialog &) { return DialogSeam::letItRun; });
+    toolAction(QStringLiteral("Read Data"))->trigger();
+    // A read closes its dialog itself once the image was imported.
+    QTRY_VERIFY_WITH_TIMEOUT(flasherCalls() == before + 1 && !shown<UploadDownload::CommunicationDialog>(m_window.get()),
+                             RUN_LIMIT_MS);
+    QCOMPARE(m_answerer->dialogs.last().className, QStringLiteral("UploadDownload::CommunicationDialog"));
+}
+
+bool ChargerSession::saveData()
+{
+    m_answerer->answerDialog([](QDialog &) { return DialogSeam::letItRun; });
+    toolAction(QStringLiteral("Save Data"))->trigger();
+    // A failed transfer tells so in a box and closes its dialog; a successful one waits for Ok.
+    const auto status = [this] {
+        auto *dialog = shown<UploadDownload::CommunicationDialog>(m_window.get());
+        return dialog ? dialog->findChild<QLabel *>(QStringLiteral("status"))->text() : QStringLiteral("closed");
+    };
+    if (!QTest::qWaitFor([&] { return status() == QLatin1String("Success!") || status() == QLatin1String("closed"); },
+                         RUN_LIMIT_MS)
+        || status() != QLatin1String("Success!"))
+        return false;
+    shown<UploadDownload::CommunicationDialog>(m_window.get())->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+    return QTest::qWaitFor([this] { return !shown<UploadDownload::CommunicationDialog>(m_window.get()); }, RUN_LIMIT_MS);
+}
+
+QStringList ChargerSession::titles() const
+{
+    QStringList shownTitles;
+    for (const ProfileName *entry : ProfileNameListWidget::entriesOf(m_window->findChild<QListWidget *>(QStringLiteral("profileNamesList"))))
+        shownTitles << entry->getTitle();
+    return shownTitles;
+}
+
+ProfileSettings *ChargerSession::listedProfile(const QString &title) const
+{
+    for (const ProfileName *entry : ProfileNameListWidget::entriesOf(m_window->findChild<QListWidget *>(QStringLiteral("profileNamesList")))) {
+        ProfileSettings *profile = entry->getProfileSettings();
+        if (profile->structSettings->getSetting(QStringLiteral("title"))->valueString() == title)
+            return profile;
+    }
+    return nullptr;
+}
+
+void ChargerSession::showProfile(const QString &title)
+{
+    for (ProfileName *entry : ProfileNameListWidget::entriesOf(m_window->findChild<QListWidget *>(QStringLiteral("profileNamesList")))) {
+        if (entry->getTitle() == title)
+            QTest::mouseClick(entry->findChild<QLabel *>(QStringLiteral("profileTitle")), Qt::LeftButton);
+    }
+}
+
+QStringList ChargerSession::deviceSettingsMarks() const
+{
+    return {m_window->findChild<QLabel *>(QStringLiteral("unitSettingsTitle"))->text(),
+            button("saveChangesButton")->text(), button("viewDeviceSettings")->text()};
+}
+
+QByteArray ChargerSession::profileMemory() const
+{
+    return m_charger.state().read(PROFILE_AREA_START, PROFILE_AREA_END);
+}
+
+QString ChargerSession::readChargerImage()
+{
+    const QString image = QDir(m_charger.stateDir()).filePath(QStringLiteral("read-back.hex"));
+    QFile::remove(image);
+    if (!runFlasher(UploadDownload::FlasherRun::readProfileArea, m_charger.devicePath())
+        || !QFile::copy(GlobalConstants::READ_HEX_FILE_NAME, image))
+        return QString();
+    return image;
+}

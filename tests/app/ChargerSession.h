@@ -1,0 +1,73 @@
+#pragma once
+
+#include "DialogSeam.h"
+#include "SimulatedCharger.h"
+#include "SuiteFolder.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class MainWindow;
+class ProfileSettings;
+class QAction;
+class QPushButton;
+
+// One main window started in a data folder as installed, with the simulated
+// charger attached as COM7 and holding the demo's profiles, and what a user
+// does with it: connect, read, Save Data. Every box and dialog goes through
+// the dialog seam; the connect and progress dialogs run as for a user.
+class ChargerSession
+{
+public:
+    // Generous: the machine may be busy, and nothing here waits for a time-out of its own.
+    static constexpr int RUN_LIMIT_MS = 120000;
+
+    ChargerSession();
+    ~ChargerSession();
+    ChargerSession(const ChargerSession &) = delete;
+    ChargerSession &operator=(const ChargerSession &) = delete;
+
+    // Empty when the session stands; else what went wrong.
+    QString problem() const { return m_problem; }
+    SimulatedCharger &charger() { return m_charger; }
+    MainWindow *window() const { return m_window.get(); }
+    const QList<DialogSeam::MessageBoxRecord> &boxes() const { return m_answerer->boxes; }
+    // The next dialog the program shows is handed to this answer.
+    void answerDialog(DialogSeam::ScopedAnswerer::DialogAnswer answer);
+    void answerFileDialogs(const QStringList &paths) { m_answerer->answerFileDialogs(paths); }
+
+    QWidget *widget(const char *name) const;
+    QPushButton *button(const char *name) const;
+    QAction *toolAction(const QString &text) const;
+
+    // Connect, then the charger's port and "Connect" in the dialog; waits for the connected look.
+    void connectCharger();
+    // "Read Data"; waits until the read was imported.
+    void readCharger();
+    // "Save Data", then Ok once the dialog says how it went; true when it succeeded.
+    bool saveData();
+
+    // The profile list as shown, unsaved marks included.
+    QStringList titles() const;
+    ProfileSettings *listedProfile(const QString &title) const;
+    // Clicks the profile's entry, so the settings pane shows it.
+    void showProfile(const QString &title);
+    // The device-settings title, its save button and the list's device-settings button.
+    QStringList deviceSettingsMarks() const;
+
+    // The charger's profile memory as its flash holds it.
+    QByteArray profileMemory() const;
+    // Reads the charger's profile memory through the flasher into a HEX file; its path.
+    QString readChargerImage();
+
+private:
+    bool seedWithDemoProfiles();
+    int flasherCalls() const { return m_charger.calls().size(); }
+
+    SimulatedCharger m_charger;
+    SuiteFolder m_folder;
+    std::unique_ptr<DialogSeam::ScopedAnswerer> m_answerer;
+    std::unique_ptr<MainWindow> m_window;
+    QString m_problem;
+};

@@ -1,0 +1,261 @@
+// Whole user flows through one main window against the simulated charger on a
+// pseudo-terminal, with the real stand-in flasher as "vrel.exe": connect, read,
+// edit, Save Data, the new-profile wizard, a failed write and the disconnect.
+// What the charger holds afterwards is read back through the flasher and
+// decoded with the program's own image reader.
+#include "ChargerSession.h"
+#include "EditorTestData.h"
+#include "ProfileImageBench.h"
+
+#include "BrenmoraFirmwareToolWindow.h"
+#include "FirmwareFlasher.h"
+#include "Generator.h"
+#include "MainWindow.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using EditorTestData::clickBox;
+using EditorTestData::typeInto;
+
+namespace {
+
+const QStringList demoTitles{QStringLiteral("E-Bike 36V"), QStringLiteral("Scooter 48V"), QStringLiteral("Golf Cart"),
+                             QStringLiteral("Drill Pack")};
+
+QString valueOf(ProfileSettings *profile, const QString &name)
+{
+    return profile->structSettings->getSetting(name)->valueString();
+}
+
+// The charger's profile memory, read through the flasher and imported by the
+// program's own image reader under a generator of its own.
+class ChargerImage : public ProfileImageBench::Bench
+{
+public:
+    explicit ChargerImage(const QString &hexFile) { code = files.importImage(hexFile, true); }
+
+    ProfileSettings *profileTitled(const QString &title) const
+    {
+        for (const ListedProfile &listed : list) {
+            if (valueOf(listed.profile, QStringLiteral("title")) == title)
+                return listed.profile;
+        }
+        return nullptr;
+    }
+
+    QString deviceSetting(const QString &name) const
+    {
+        return generator.getGlobalSettings()->getSetting(name)->valueString();
+    }
+
+    ImportProfiles::ImportCode code;
+};
+
+} // namespace
+
+class tst_ChargerFlows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void editedProfileReachesTheCharger();
+    void wizardProfileReachesTheCharger();
+    void failedWriteKeepsTheMarks_data();
+    void failedWriteKeepsTheMarks();
+    void disconnectResetsTheCharger();
+    void flashFromTheMainWindowResetsTheCharger();
+
+private:
+    // Edits "Scooter 48V" and a device setting through their widgets.
+    void editScooterAndKeyBeep();
+
+    std::unique_ptr<ChargerSession> session;
+};
+
+void tst_ChargerFlows::init()
+{
+    session = std::make_unique<ChargerSession>();
+    QVERIFY2(session->problem().isEmpty(), qPrintable(session->problem()));
+}
+
+void tst_ChargerFlows::cleanup()
+{
+    session.reset();
+}
+
+void tst_ChargerFlows::editScooterAndKeyBeep()
+{
+    session->showProfile(QStringLiteral("Scooter 48V"));
+    QWidget *pane = session->widget("containerScroll");
+    session->button("editProfileButton")->click();
+    auto *name = qobject_cast<QLineEdit *>(session->widget("profileSettingsName"));
+    QVERIFY(name->isEnabled());
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Scooter 52V"));
+    QTest::keyClick(name, Qt::Key_Return);
+    QVERIFY(typeInto(pane, QStringLiteral("bulk_I"), QStringLiteral("2.5")));
+    QVERIFY(typeInto(pane, QStringLiteral("nominal_full_V"), QStringLiteral("44.4")));
+    // Leaving edit mode saves the edit into the list.
+    session->button("editProfileButton")->click();
+    QCOMPARE(session->titles(), (QStringList{QStringLiteral("E-Bike 36V"), QStringLiteral("Scooter 52V**"),
+                                             QStringLiteral("Golf Cart"), QStringLiteral("Drill Pack")}));
+
+    session->button("viewDeviceSettings")->click();
+    QVERIFY(clickBox(session->widget("unitSettingsDisplay"), QStringLiteral("key_beep")));
+    QCOMPARE(session->deviceSettingsMarks(), (QStringList{"Device Settings*", "Save Settings to Brenmora*", "View Device Settings*"}));
+}
+
+void tst_ChargerFlows::editedProfileReachesTheCharger()
+{
+    session->connectCharger();
+    session->readCharger();
+    QCOMPARE(session->titles(), demoTitles);
+    editScooterAndKeyBeep();
+
+    QVERIFY(session->saveData());
+    QCOMPARE(session->titles(), (QStringList{QStringLiteral("E-Bike 36V"), QStringLiteral("Scooter 52V"),
+                                             QStringLiteral("Golf Cart"), QStringLiteral("Drill Pack")}));
+    QCOMPARE(session->deviceSettingsMarks(), (QStringList{"Device Settings", "Save to Brenmora", "View Device Settings"}));
+    QVERIFY(session->boxes().isEmpty());
+
+    ChargerImage charger(session->readChargerImage());
+    QCOMPARE(charger.code, ImportProfiles::ImportCode::success);
+    QCOMPARE(charger.titles(), (QStringList{QStringLiteral("E-Bike 36V"), QStringLiteral("Scooter 52V"),
+                                            QStringLiteral("Golf Cart"), QStringLiteral("Drill Pack")}));
+    ProfileSettings *scooter = charger.profileTitled(QStringLiteral("Scooter 52V"));
+    QCOMPARE(valueOf(scooter, QStringLiteral("bulk_I")).toDouble(), 2.5);
+    QCOMPARE(valueOf(scooter, QStringLiteral("nominal_full_V")).toDouble(), 44.4);
+    QCOMPARE(valueOf(scooter, QStringLiteral("description")), QStringLiteral("Folding scooter"));
+    // What was not edited is as the charger held it.
+    ProfileSettings *bike = charger.profileTitled(QStringLiteral("E-Bike 36V"));
+    QCOMPARE(valueOf(bike, QStringLiteral("bulk_I")).toDouble(), 4.0);
+    QCOMPARE(valueOf(bike, QStringLiteral("defaultprofile")), QStringLiteral("true"));
+    QCOMPARE(charger.deviceSetting(QStringLiteral("key_beep")), QStringLiteral("false"));
+    QCOMPARE(charger.deviceSetting(QStringLiteral("brightness")).toDouble(), 80.0);
+}
+
+void tst_ChargerFlows::wizardProfileReachesTheCharger()
+{
+    session->connectCharger();
+    session->answerDialog([](QDialog &wizard) {
+        for (QPushButton *chemistry : wizard.findChild<QWidget *>(QStringLiteral("setChem"))->findChildren<QPushButton *>()) {
+            if (chemistry->text() == QLatin1String("Nickel"))
+                chemistry->click();
+        }
+        typeInto(&wizard, QStringLiteral("title"), QStringLiteral("Camera Pack"));
+        typeInto(&wizard, QStringLiteral("description"), QStringLiteral("Six cells"));
+        typeInto(&wizard, QStringLiteral("bulk_I"), QStringLiteral("0.8"));
+        wizard.findChild<QPushButton *>(QStringLiteral("finishButton"))->click();
+        return DialogSeam::letItRun;
+    });
+    session->button("addProfileButton")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(session->titles().size(), 5, ChargerSession::RUN_LIMIT_MS);
+    QCOMPARE(session->titles().last(), QStringLiteral("Camera Pack"));
+
+    QVERIFY(session->saveData());
+    QCOMPARE(session->titles(), demoTitles + QStringList{QStringLiteral("Camera Pack")});
+
+    ChargerImage charger(session->readChargerImage());
+    QCOMPARE(charger.code, ImportProfiles::ImportCode::success);
+    QCOMPARE(charger.titles(), demoTitles + QStringList{QStringLiteral("Camera Pack")});
+    ProfileSettings *made = charger.profileTitled(QStringLiteral("Camera Pack"));
+    QCOMPARE(made->structSettings->getDescriptiveName(), QStringLiteral("Nickel"));
+    QCOMPARE(valueOf(made, QStringLiteral("description")), QStringLiteral("Six cells"));
+    QCOMPARE(valueOf(made, QStringLiteral("bulk_I")).toDouble(), 0.8);
+    // Numbered after the charger's own four.
+    QCOMPARE(valueOf(made, QStringLiteral("profile_id")).toInt(), 4);
+}
+
+void tst_ChargerFlows::failedWriteKeepsTheMarks_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("charger refuses the erase") << QStringLiteral("erase");
+    QTest::newRow("charger detached") << QStringLiteral("detached");
+}
+
+void tst_ChargerFlows::failedWriteKeepsTheMarks()
+{
+    QFETCH(QString, failure);
+    session->connectCharger();
+    editScooterAndKeyBeep();
+    const QByteArray before = session->profileMemory();
+
+    if (failure == QLatin1String("detached")) {
+        session->charger().detach();
+    } else {
+        // The check read goes through; the erase is refused.
+        session->charger().queueFault(QStringLiteral("none"));
+        session->charger().queueFault(QStringLiteral("exit 1"));
+    }
+    QVERIFY(!session->saveData());
+    QVERIFY(!session->boxes().isEmpty());
+
+    QCOMPARE(session->titles(), (QStringList{QStringLiteral("E-Bike 36V"), QStringLiteral("Scooter 52V**"),
+                                             QStringLiteral("Golf Cart"), QStringLiteral("Drill Pack")}));
+    QCOMPARE(session->deviceSettingsMarks(), (QStringList{"Device Settings*", "Save to Brenmora*", "View Device Settings*"}));
+    // Nothing of the edit is lost, and the charger kept what it had.
+    QCOMPARE(session->profileMemory(), before);
+    QCOMPARE(valueOf(session->listedProfile(QStringLiteral("Scooter 52V")), QStringLiteral("bulk_I")).toDouble(), 2.5);
+    QCOMPARE(session->window()->settingsGenerator()->getGlobalSettings()->getSetting(QStringLiteral("key_beep"))->valueString(),
+             QStringLiteral("false"));
+}
+
+void tst_ChargerFlows::disconnectResetsTheCharger()
+{
+    session->connectCharger();
+    QVERIFY(session->charger().state().bootloaderMode());
+    QCOMPARE(session->charger().state().resetCount(), 0);
+
+    session->toolAction(QStringLiteral("Disconnect"))->trigger();
+
+    // The simulated charger takes exactly the reset frame off its port.
+    QTRY_COMPARE_WITH_TIMEOUT(session->charger().state().resetCount(), 1, ChargerSession::RUN_LIMIT_MS);
+    QVERIFY(!session->charger().state().bootloaderMode());
+    QVERIFY(session->toolAction(QStringLiteral("Connect"))->isEnabled());
+    QVERIFY(!session->toolAction(QStringLiteral("Save Data"))->isEnabled());
+    QVERIFY(session->boxes().isEmpty());
+}
+
+void tst_ChargerFlows::flashFromTheMainWindowResetsTheCharger()
+{
+    session->connectCharger();
+    const QByteArray profiles = session->profileMemory();
+    QSignalSpy reparsed(session->window()->settingsGenerator(), &HParser::Generator::masterVQFileLoaded);
+
+    session->window()->findChild<QAction *>(QStringLiteral("actionFlashFirmware"))->trigger();
+    auto *tool = session->window()->findChild<FirmwareTool::BrenmoraFirmwareToolWindow *>();
+    QVERIFY(tool);
+    QVERIFY(QTest::qWaitForWindowExposed(tool));
+    QSignalSpy ended(tool->flasher(), &FirmwareTool::FirmwareFlasher::flashEnded);
+    session->answerFileDialogs({TestSupport::buildDataDir() + QStringLiteral("/v1.010.brenmora")});
+    tool->findChild<QPushButton *>(QStringLiteral("selectFileButton"))->click();
+    auto *ports = tool->findChild<QComboBox *>(QStringLiteral("comPortsDropdown"));
+    ports->setCurrentIndex(ports->findText(session->charger().portName()));
+    QVERIFY(!tool->findChild<QCheckBox *>(QStringLiteral("deleteProfilesCB"))->isChecked());
+    tool->findChild<QPushButton *>(QStringLiteral("submitButton"))->click();
+
+    QVERIFY(ended.wait(ChargerSession::RUN_LIMIT_MS));
+    QCOMPARE(ended.first().first().toBool(), true);
+    QCOMPARE(session->charger().state().firmwareVersion(), QStringLiteral("1.010"));
+    // The reset after the flash took the charger out of its bootloader.
+    QTRY_COMPARE_WITH_TIMEOUT(session->charger().state().resetCount(), 1, ChargerSession::RUN_LIMIT_MS);
+    QVERIFY(!session->charger().state().bootloaderMode());
+    // The stored profiles were kept, and the window left the connected look.
+    QCOMPARE(session->profileMemory(), profiles);
+    QVERIFY(session->toolAction(QStringLiteral("Connect"))->isEnabled());
+    // The bundle reload and the disconnect each load the master structure: no more.
+    QCOMPARE(reparsed.count(), 2);
+    QVERIFY(session->boxes().isEmpty());
+    tool->close();
+}
+
+QTEST_MAIN(tst_ChargerFlows)
+#include "tst_chargerflows.moc"
