@@ -132,12 +132,12 @@ void MainWindow::connectManagers()
             &ProfileNamesListManager::profilesWrittenToBrenmora);
     connect(uploadDownloadManager, &UploadDownloadManager::settingsWrite, this, &MainWindow::brenmoraConnected);
     // The device settings lose their unsaved marks only once the charger took them.
-    connect(uploadDownloadManager, &UploadDownloadManager::settingsWrite, settingsPaneManager, [this](bool written) {
-        if (written)
-            settingsPaneManager->unitSettingsUISaved();
-    });
+    connect(uploadDownloadManager, &UploadDownloadManager::settingsWrite, settingsPaneManager,
+            &SettingsPaneManager::unitSettingsWritten);
     connect(uploadDownloadManager, &UploadDownloadManager::settingsRead, this, &MainWindow::brenmoraConnected);
     connect(uploadDownloadManager, &UploadDownloadManager::unitSettingsWrite, this, &MainWindow::brenmoraConnected);
+    connect(uploadDownloadManager, &UploadDownloadManager::unitSettingsWrite, settingsPaneManager,
+            &SettingsPaneManager::unitSettingsWritten);
     connect(uploadDownloadManager, &UploadDownloadManager::unitSettingsRead, this, &MainWindow::unitSettingsRead);
     // Device settings can be saved, and their edits are tracked, only while a charger is attached.
     connect(uploadDownloadManager, &UploadDownloadManager::settingsRead, settingsPaneManager,

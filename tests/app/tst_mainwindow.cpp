@@ -21,7 +21,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QPointer>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolBar>
 #include <QtTest>
 
@@ -39,6 +41,8 @@ private slots:
     void menuActionReachesItsSlot_data();
     void menuActionReachesItsSlot();
     void deviceSettingsSavedOnlyWhileConnected();
+    void deviceSettingsMarkedUntilWritten_data();
+    void deviceSettingsMarkedUntilWritten();
     void disconnectAnnouncedOnce_data();
     void disconnectAnnouncedOnce();
     void reloadBundleAsAFreshLoad();
@@ -252,6 +256,38 @@ void tst_MainWindow::deviceSettingsSavedOnlyWhileConnected()
     window->onDisconnectAndReset();
     QVERIFY(toolAction(QStringLiteral("Connect"))->isEnabled());
     QVERIFY(!save->isEnabled());
+}
+
+void tst_MainWindow::deviceSettingsMarkedUntilWritten_data()
+{
+    QTest::addColumn<bool>("saveData");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("device settings saved") << false << true;
+    QTest::newRow("device settings not saved") << false << false;
+    QTest::newRow("Save Data saved") << true << true;
+    QTest::newRow("Save Data not saved") << true << false;
+}
+
+// The "*" marks say what the charger does not hold yet; a failed write leaves them.
+void tst_MainWindow::deviceSettingsMarkedUntilWritten()
+{
+    QFETCH(bool, saveData);
+    QFETCH(bool, written);
+    auto *link = window->findChild<UploadDownload::UploadDownloadManager *>();
+    emit link->settingsRead(true);
+    window->findChild<QAction *>(QStringLiteral("actionEditGlobalSettings"))->trigger();
+    auto *view = window->findChild<QScrollArea *>(QStringLiteral("unitSettingsDisplay"))->widget();
+    QVERIFY(QMetaObject::invokeMethod(view, "settingChanged"));
+    auto *title = window->findChild<QLabel *>(QStringLiteral("unitSettingsTitle"));
+    QCOMPARE(title->text(), QStringLiteral("Device Settings*"));
+
+    if (saveData)
+        emit link->settingsWrite(written);
+    else
+        emit link->unitSettingsWrite(written);
+    QCOMPARE(title->text(), written ? QStringLiteral("Device Settings") : QStringLiteral("Device Settings*"));
+    QCOMPARE(window->findChild<QPushButton *>(QStringLiteral("viewDeviceSettings"))->text().endsWith(QLatin1Char('*')),
+             !written);
 }
 
 // The link reports the disconnect as well (settingsRead(false)); the master

@@ -163,8 +163,7 @@ void SettingsPaneManager::defaultMeClicked(bool checked)
 void SettingsPaneManager::on_saveButtonClicked()
 {
     if (deviceSettingsShown) {
-        unitSettingsUISaved();
-        saveUnitSettingsBackup(true);
+        // The marks stay until the charger took the settings (unitSettingsWritten).
         emit saveUnitSettings();
         return;
     }
@@ -245,6 +244,15 @@ void SettingsPaneManager::saveUnitSettingsBackup(bool connected)
         showDeviceSettings();
     }
     takeUnitSettingsBackup();
+}
+
+void SettingsPaneManager::unitSettingsWritten(bool written)
+{
+    if (!written)
+        return;
+    // What the charger now holds loses its marks and is what Cancel returns to.
+    unitSettingsUISaved();
+    saveUnitSettingsBackup(true);
 }
 
 void SettingsPaneManager::followNewStructure()

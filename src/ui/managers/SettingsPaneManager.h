@@ -56,6 +56,8 @@ public slots:
     void activateMeClicked(bool checked);
     void defaultMeClicked(bool checked);
     void saveUnitSettingsBackup(bool connected);
+    // A write to the charger ended; the device settings count as saved only when it succeeded.
+    void unitSettingsWritten(bool written);
     // The device settings as just read from the charger become what Cancel returns to.
     void deviceSettingsImported();
     void unsavedChanges();

@@ -209,6 +209,11 @@ void TestSettingsPaneManager::deviceSettingsMarkUnsavedChangesOnce()
     QSignalSpy save(harness->pane.get(), &SettingsPaneManager::saveUnitSettings);
     ui.saveChangesButton->click();
     QCOMPARE(save.count(), 1);
+    // Saved only once the charger took them.
+    QCOMPARE(ui.unitSettingsTitle->text(), title + "*");
+    harness->pane->unitSettingsWritten(false);
+    QCOMPARE(ui.saveChangesButton->text(), saveText + "*");
+    harness->pane->unitSettingsWritten(true);
     QCOMPARE(ui.unitSettingsTitle->text(), title);
     QCOMPARE(ui.saveChangesButton->text(), saveText);
     QCOMPARE(ui.viewDeviceSettings->text(), viewText);
