@@ -44,6 +44,8 @@ ProfileNamesListManager::ProfileNamesListManager(QWidget *window, QListWidget *l
     connect(downButton, &QPushButton::clicked, this, &ProfileNamesListManager::profilePushDown);
 }
 
+ProfileNamesListManager::~ProfileNamesListManager() = default;
+
 QList<ProfileNameListWidget *> ProfileNamesListManager::entries() const
 {
     QList<ProfileNameListWidget *> all;
@@ -56,6 +58,7 @@ QList<ProfileNameListWidget *> ProfileNamesListManager::entries() const
 
 ProfileNameListWidget *ProfileNamesListManager::newEntry(ProfileSettings *settings)
 {
+    profiles.emplace_back(settings);
     auto *entry = new ProfileNameListWidget(settings);
     wireEntry(entry);
     return entry;

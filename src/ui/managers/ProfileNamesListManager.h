@@ -3,6 +3,9 @@
 #include <QList>
 #include <QObject>
 
+#include <memory>
+#include <vector>
+
 class ProfileName;
 class ProfileNameListWidget;
 class ProfileSettings;
@@ -29,6 +32,7 @@ public:
     ProfileNamesListManager(QWidget *window, QListWidget *list, QPushButton *addButton, QWidget *deviceSettingsArea,
                             QPushButton *upButton, QPushButton *downButton, HParser::Generator *generator,
                             SettingsPaneManager *settingsPane);
+    ~ProfileNamesListManager() override;
 
     ProfileNameListWidget *shownEntry() const { return currentEntry; }
     ProfileNameListWidget *defaultProfileEntry() const { return defaultEntry; }
@@ -82,4 +86,7 @@ private:
     bool revertingLimits = false;
     // Set by a failed write for the disconnect that follows it, which then leaves the "**" marks.
     bool keepMarksThroughDisconnect = false;
+    // Every profile the list was handed is its own and lives as long as the list,
+    // so whoever still holds a deleted entry's profile may go on using it.
+    std::vector<std::unique_ptr<ProfileSettings>> profiles;
 };

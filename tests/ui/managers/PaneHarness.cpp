@@ -49,16 +49,9 @@ PaneHarness::PaneHarness()
 
 PaneHarness::~PaneHarness()
 {
-    // The list frees none of its profiles: those it was handed elsewhere (the
-    // wizard's) the harness takes too, so that they go last like its own.
-    for (ProfileName *shown : ProfileNameListWidget::entriesOf(ui.profileNamesList)) {
-        ProfileSettings *profile = shown->getProfileSettings();
-        const auto owned = [profile](const std::unique_ptr<ProfileSettings> &made) { return made.get() == profile; };
-        if (std::none_of(profiles.cbegin(), profiles.cend(), owned))
-            profiles.emplace_back(profile);
-    }
     // Entries go before the profiles they show.
-    list->deleteAllProfilesNoConfirmation();
+    if (list)
+        list->deleteAllProfilesNoConfirmation();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ProfileNameListWidget::list = nullptr;
 }
@@ -74,9 +67,20 @@ ProfileSettings *PaneHarness::newProfile(const QString &title, const QString &de
     return profile;
 }
 
+ProfileSettings *PaneHarness::handOver(ProfileSettings *profile)
+{
+    const auto it = std::find_if(profiles.begin(), profiles.end(),
+                                 [profile](const std::unique_ptr<ProfileSettings> &made) { return made.get() == profile; });
+    if (it == profiles.end())
+        qFatal("the harness does not hold this profile");
+    it->release();
+    profiles.erase(it);
+    return profile;
+}
+
 ProfileNameListWidget *PaneHarness::import(const QString &title, bool active, bool isDefault)
 {
-    list->on_profileReadyForImport(newProfile(title, title + QStringLiteral(" cells")), active, isDefault);
+    list->on_profileReadyForImport(handOver(newProfile(title, title + QStringLiteral(" cells"))), active, isDefault);
     return entry(ui.profileNamesList->count() - 1);
 }
 

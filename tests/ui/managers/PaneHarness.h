@@ -31,6 +31,8 @@ public:
     // A Lithium profile with this title and description, owned by the harness.
     ProfileSettings *newProfile(const QString &title, const QString &description = QString(),
                                 const QString &chemistry = QStringLiteral("Lithium"));
+    // Gives up a profile it made, for the list to own.
+    ProfileSettings *handOver(ProfileSettings *profile);
     // Imports it into the list as a charger read or an XML file would.
     ProfileNameListWidget *import(const QString &title, bool active = true, bool isDefault = false);
     ProfileNameListWidget *entry(int row) const;
@@ -38,7 +40,7 @@ public:
     void click(int row);
 
 private:
-    // Declared first: the profiles outlive every widget and entry that shows them.
+    // Declared first: the profiles not handed to the list outlive every widget.
     std::vector<std::unique_ptr<ProfileSettings>> profiles;
 
 public:

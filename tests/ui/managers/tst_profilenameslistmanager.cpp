@@ -33,6 +33,7 @@ private slots:
     void wizardProfileIsAddedAndShown_data();
     void wizardProfileIsAddedAndShown();
     void deletingTheShownAndTheLastEntry();
+    void profilesGoWithTheList();
     void deleteQuestionShowsTheTitleAsTyped_data();
     void deleteQuestionShowsTheTitleAsTyped();
     void deleteAllAsksOnlyWhenThereIsSomething();
@@ -228,6 +229,27 @@ void TestProfileNamesListManager::deletingTheShownAndTheLastEntry()
     QVERIFY(!harness->ui.profileNameDownButton->isEnabled());
 }
 
+// A deleted entry's profile stays usable; every profile the list was handed,
+// the wizard's too, goes with the list.
+void TestProfileNamesListManager::profilesGoWithTheList()
+{
+    const auto structOf = [this](int row) {
+        return QPointer<HParser::StructSettings>(harness->entry(row)->profileNameWidget->getProfileSettings()->structSettings);
+    };
+    harness->import("One");
+    harness->list->addNewProfile(harness->handOver(harness->newProfile("Made", "in the wizard")));
+    const QPointer<HParser::StructSettings> deleted = structOf(0);
+    const QPointer<HParser::StructSettings> made = structOf(1);
+    harness->list->deleteProfile(harness->entry(0));
+    QVERIFY(deleted);
+    harness->list->deleteAllProfilesNoConfirmation();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(made);
+    harness->list.reset();
+    QVERIFY(!deleted);
+    QVERIFY(!made);
+}
+
 void TestProfileNamesListManager::deleteQuestionShowsTheTitleAsTyped_data()
 {
     QTest::addColumn<QString>("title");
@@ -389,7 +411,7 @@ void TestProfileNamesListManager::refusingRemovalRevertsTheModelOnce()
     profile->structSettings->getSetting("bulk_I")->setValue(8);
     harness->dropdown->setCurrentIndex(0);
     QCOMPARE(answerer->boxes.size(), 0);
-    harness->list->on_profileReadyForImport(profile, true, false);
+    harness->list->on_profileReadyForImport(harness->handOver(profile), true, false);
     answerer->answerBoxes({"No", "No", "No"});
     harness->dropdown->setCurrentIndex(2);
     QCOMPARE(answerer->boxes.size(), 1);
