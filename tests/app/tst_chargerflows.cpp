@@ -11,6 +11,7 @@
 #include "FirmwareFlasher.h"
 #include "Generator.h"
 #include "MainWindow.h"
+#include "OwnTerminal.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -71,6 +72,7 @@ private slots:
     void failedWriteKeepsTheMarks_data();
     void failedWriteKeepsTheMarks();
     void disconnectResetsTheCharger();
+    void disconnectSendsTheResetFrame();
     void flashFromTheMainWindowResetsTheCharger();
 
 private:
@@ -221,6 +223,26 @@ void tst_ChargerFlows::disconnectResetsTheCharger()
     QVERIFY(!session->charger().state().bootloaderMode());
     QVERIFY(session->toolAction(QStringLiteral("Connect"))->isEnabled());
     QVERIFY(!session->toolAction(QStringLiteral("Save Data"))->isEnabled());
+    QVERIFY(session->boxes().isEmpty());
+}
+
+// The frame itself, read off the line: the charger's port is a terminal of the
+// test's own by the time the user disconnects.
+void tst_ChargerFlows::disconnectSendsTheResetFrame()
+{
+    session->connectCharger();
+    session->charger().detach();
+    OwnTerminal terminal(session->charger().portName());
+    QVERIFY(terminal.isValid());
+    ObservedLine observed;
+
+    std::thread watcher = watchForFrame(terminal, observed);
+    session->toolAction(QStringLiteral("Disconnect"))->trigger();
+    watcher.join();
+
+    QCOMPARE(observed.speed.load(), (unsigned int)B38400);
+    QCOMPARE(observed.bytes.toHex(' '), QByteArray("55 55 00 00 00 04"));
+    QVERIFY(session->toolAction(QStringLiteral("Connect"))->isEnabled());
     QVERIFY(session->boxes().isEmpty());
 }
 

@@ -1,120 +1,16 @@
 #include "LinkBench.h"
+#include "OwnTerminal.h"
 #include "ResetFrame.h"
-#include "SimulatedPorts.h"
 
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <atomic>
-#include <chrono>
-#include <fcntl.h>
-#include <poll.h>
-#include <termios.h>
-#include <thread>
-#include <unistd.h>
-
 using namespace LinkTests;
 
 namespace {
 
-
 const QString portName = QStringLiteral("COM9");
-
-// A pseudo-terminal of the test's own, announced as a port: what the program
-// writes to it arrives at the master end, and the master end also sees the
-// line settings the program gave the port.
-class OwnTerminal
-{
-public:
-    OwnTerminal()
-    {
-        m_master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
-            return;
-        m_path = QString::fromLocal8Bit(ptsname(m_master));
-        m_slave = open(ptsname(m_master), O_RDWR | O_NOCTTY);
-        termios settings{};
-        if (m_slave < 0 || tcgetattr(m_slave, &settings) != 0)
-            return;
-        // Another speed than the one expected, so the program's own setting shows.
-        cfmakeraw(&settings);
-        cfsetspeed(&settings, B9600);
-        m_valid = tcsetattr(m_slave, TCSANOW, &settings) == 0 && SimulatedPorts::announce({portName, m_path});
-    }
-
-    ~OwnTerminal()
-    {
-        SimulatedPorts::withdraw(portName);
-        if (m_slave >= 0)
-            close(m_slave);
-        if (m_master >= 0)
-            close(m_master);
-    }
-
-    bool isValid() const { return m_valid; }
-    QString path() const { return m_path; }
-
-    // Holds back what the program writes until release(), so its port stays
-    // open with its settings while the test looks at them.
-    void holdOutput() { tcflow(m_slave, TCOOFF); }
-    void release() { tcflow(m_slave, TCOON); }
-
-    speed_t speed() const
-    {
-        termios settings{};
-        // On the master end this reads the settings of the port's own end.
-        return tcgetattr(m_master, &settings) == 0 ? cfgetospeed(&settings) : speed_t(0);
-    }
-
-    QByteArray readAtMost(int bytes, std::chrono::milliseconds limit) const
-    {
-        QByteArray received;
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (received.size() < bytes && std::chrono::steady_clock::now() < deadline) {
-            pollfd watched{m_master, POLLIN, 0};
-            if (poll(&watched, 1, 100) <= 0)
-                continue;
-            char buffer[64];
-            const ssize_t count = read(m_master, buffer, sizeof buffer);
-            if (count > 0)
-                received.append(buffer, int(count));
-        }
-        return received;
-    }
-
-private:
-    int m_master = -1;
-    int m_slave = -1;
-    QString m_path;
-    bool m_valid = false;
-};
-
-// What arrived while the program had the port open.
-struct Observed
-{
-    std::atomic<unsigned int> speed{0};
-    QByteArray bytes;
-};
-
-// Watches from another thread while the GUI thread writes the frame: waits
-// until the port is set to 38400 baud (the write is held back till then),
-// notes the speed, lets the frame through and reads it.
-std::thread watchTerminal(OwnTerminal &terminal, Observed &observed)
-{
-    terminal.holdOutput();
-    return std::thread([&terminal, &observed] {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        speed_t speed = terminal.speed();
-        while (speed != B38400 && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            speed = terminal.speed();
-        }
-        observed.speed = speed;
-        terminal.release();
-        observed.bytes = terminal.readAtMost(6, std::chrono::seconds(15));
-    });
-}
 
 } // namespace
 
@@ -136,13 +32,13 @@ private slots:
 void TestResetFrame::frameArrivesAt38400Baud()
 {
     LinkBench bench;
-    OwnTerminal terminal;
+    OwnTerminal terminal(portName);
     QVERIFY(terminal.isValid());
     QCOMPARE(terminal.speed(), speed_t(B9600));
     QSignalSpy read(&bench.link, &UploadDownloadManager::settingsRead);
-    Observed observed;
+    ObservedLine observed;
 
-    std::thread watcher = watchTerminal(terminal, observed);
+    std::thread watcher = watchForFrame(terminal, observed);
     // After a firmware flash on that port: the device path comes back from the firmware tool.
     bench.link.onResetFromFirmware(QStringLiteral("\\\\.\\") + portName);
     watcher.join();
@@ -214,7 +110,7 @@ void TestResetFrame::portThatDoesNotOpenIsReported()
 void TestResetFrame::frameThatCannotLeaveIsReported()
 {
     LinkBench bench;
-    OwnTerminal terminal;
+    OwnTerminal terminal(portName);
     QVERIFY(terminal.isValid());
     // The line never lets the frame out: the wait for it ends unfulfilled.
     terminal.holdOutput();
