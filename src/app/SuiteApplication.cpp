@@ -5,8 +5,9 @@
 #include <QApplication>
 #include <QFont>
 
-namespace SuiteApplication {
+namespace {
 
+// The application-wide line-edit style sheet and the 9-point Arial font.
 void applyAppearance(QApplication &application)
 {
     application.setStyleSheet(QStringLiteral(
@@ -15,12 +16,22 @@ void applyAppearance(QApplication &application)
     QApplication::setFont(QFont(QStringLiteral("Arial"), 9));
 }
 
+} // namespace
+
+namespace SuiteApplication {
+
+std::unique_ptr<MainWindow> showMainWindow(QApplication &application)
+{
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    applyAppearance(application);
+    return window;
+}
+
 int run(int argc, char **argv)
 {
     QApplication application(argc, argv);
-    MainWindow window;
-    window.show();
-    applyAppearance(application);
+    const std::unique_ptr<MainWindow> window = showMainWindow(application);
     return application.exec();
 }
 

@@ -108,7 +108,7 @@ QAction *ChargerSession::toolAction(const QString &text) const
     return nullptr;
 }
 
-void ChargerSession::connectCharger()
+bool ChargerSession::connectCharger()
 {
     const QString port = m_charger.portName();
     m_answerer->answerDialog([port](QDialog &dialog) {
@@ -118,22 +118,25 @@ void ChargerSession::connectCharger()
         return DialogSeam::letItRun;
     });
     QAction *connect = toolAction(QStringLiteral("Connect"));
-    QVERIFY(connect && connect->isEnabled());
+    if (!connect || !connect->isEnabled())
+        return false;
     connect->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(toolAction(QStringLiteral("Connected!")), RUN_LIMIT_MS);
-    QTRY_VERIFY_WITH_TIMEOUT(!shown<UploadDownload::ConnectDialog>(m_window.get()), RUN_LIMIT_MS);
-    QCOMPARE(m_answerer->dialogs.last().className, QStringLiteral("UploadDownload::ConnectDialog"));
+    return QTest::qWaitFor(
+               [this] { return toolAction(QStringLiteral("Connected!")) && !shown<UploadDownload::ConnectDialog>(m_window.get()); },
+               RUN_LIMIT_MS)
+        && m_answerer->dialogs.last().className == QLatin1String("UploadDownload::ConnectDialog");
 }
 
-void ChargerSession::readCharger()
+bool ChargerSession::readCharger()
 {
     const int before = flasherCalls();
     m_answerer->answerDialog([](QDialog &) { return DialogSeam::letItRun; });
     toolAction(QStringLiteral("Read Data"))->trigger();
     // A read closes its dialog itself once the image was imported.
-    QTRY_VERIFY_WITH_TIMEOUT(flasherCalls() == before + 1 && !shown<UploadDownload::CommunicationDialog>(m_window.get()),
-                             RUN_LIMIT_MS);
-    QCOMPARE(m_answerer->dialogs.last().className, QStringLiteral("UploadDownload::CommunicationDialog"));
+    return QTest::qWaitFor(
+               [&] { return flasherCalls() == before + 1 && !shown<UploadDownload::CommunicationDialog>(m_window.get()); },
+               RUN_LIMIT_MS)
+        && m_answerer->dialogs.last().className == QLatin1String("UploadDownload::CommunicationDialog");
 }
 
 bool ChargerSession::saveData()

@@ -42,9 +42,9 @@ public:
     QAction *toolAction(const QString &text) const;
 
     // Connect, then the charger's port and "Connect" in the dialog; waits for the connected look.
-    void connectCharger();
+    bool connectCharger();
     // "Read Data"; waits until the read was imported.
-    void readCharger();
+    bool readCharger();
     // "Save Data", then Ok once the dialog says how it went; true when it succeeded.
     bool saveData();
 

@@ -117,10 +117,12 @@ void tst_ChargerFlows::editScooterAndKeyBeep()
 
 void tst_ChargerFlows::editedProfileReachesTheCharger()
 {
-    session->connectCharger();
-    session->readCharger();
+    QVERIFY(session->connectCharger());
+    QVERIFY(session->readCharger());
     QCOMPARE(session->titles(), demoTitles);
     editScooterAndKeyBeep();
+    if (QTest::currentTestFailed())
+        return;
 
     QVERIFY(session->saveData());
     QCOMPARE(session->titles(), (QStringList{QStringLiteral("E-Bike 36V"), QStringLiteral("Scooter 52V"),
@@ -146,7 +148,7 @@ void tst_ChargerFlows::editedProfileReachesTheCharger()
 
 void tst_ChargerFlows::wizardProfileReachesTheCharger()
 {
-    session->connectCharger();
+    QVERIFY(session->connectCharger());
     session->answerDialog([](QDialog &wizard) {
         for (QPushButton *chemistry : wizard.findChild<QWidget *>(QStringLiteral("setChem"))->findChildren<QPushButton *>()) {
             if (chemistry->text() == QLatin1String("Nickel"))
@@ -186,8 +188,10 @@ void tst_ChargerFlows::failedWriteKeepsTheMarks_data()
 void tst_ChargerFlows::failedWriteKeepsTheMarks()
 {
     QFETCH(QString, failure);
-    session->connectCharger();
+    QVERIFY(session->connectCharger());
     editScooterAndKeyBeep();
+    if (QTest::currentTestFailed())
+        return;
     const QByteArray before = session->profileMemory();
 
     if (failure == QLatin1String("detached")) {
@@ -212,7 +216,7 @@ void tst_ChargerFlows::failedWriteKeepsTheMarks()
 
 void tst_ChargerFlows::disconnectResetsTheCharger()
 {
-    session->connectCharger();
+    QVERIFY(session->connectCharger());
     QVERIFY(session->charger().state().bootloaderMode());
     QCOMPARE(session->charger().state().resetCount(), 0);
 
@@ -230,7 +234,7 @@ void tst_ChargerFlows::disconnectResetsTheCharger()
 // test's own by the time the user disconnects.
 void tst_ChargerFlows::disconnectSendsTheResetFrame()
 {
-    session->connectCharger();
+    QVERIFY(session->connectCharger());
     session->charger().detach();
     OwnTerminal terminal(session->charger().portName());
     QVERIFY(terminal.isValid());
@@ -248,7 +252,7 @@ void tst_ChargerFlows::disconnectSendsTheResetFrame()
 
 void tst_ChargerFlows::flashFromTheMainWindowResetsTheCharger()
 {
-    session->connectCharger();
+    QVERIFY(session->connectCharger());
     const QByteArray profiles = session->profileMemory();
     QSignalSpy reparsed(session->window()->settingsGenerator(), &HParser::Generator::masterVQFileLoaded);
 

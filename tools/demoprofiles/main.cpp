@@ -3,6 +3,7 @@
 // that the flasher stand-in writes into the charger like any other.
 //
 //   demoprofiles <master structure file> <output HEX file>
+#include "DemoProfiles.h"
 #include "Generator.h"
 #include "ProfileSettings.h"
 #include "StructSetting.h"
@@ -16,23 +17,6 @@
 #include <vector>
 
 namespace {
-
-struct DemoProfile
-{
-    const char *chemistry;
-    const char *title;
-    const char *description;
-    double chargeCurrent;
-    double nominalVoltage;
-    bool isDefault;
-};
-
-const DemoProfile demoProfiles[] = {
-    {"Lithium", "E-Bike 36V", "Commuter pack", 4.0, 36.0, true},
-    {"Lithium", "Scooter 48V", "Folding scooter", 3.0, 48.0, false},
-    {"Lead", "Golf Cart", "Flooded 24V bank", 6.0, 24.0, false},
-    {"Nickel", "Drill Pack", "NiMH 14.4V", 1.5, 14.4, false},
-};
 
 void set(HParser::StructSettings *structSettings, const char *name, double value)
 {
@@ -59,7 +43,7 @@ int main(int argc, char **argv)
     std::vector<std::unique_ptr<ProfileSettings>> profiles;
     QList<ProfileSettings *> written;
     int id = 0;
-    for (const DemoProfile &demo : demoProfiles) {
+    for (const DemoProfiles::DemoProfile &demo : DemoProfiles::PROFILES) {
         auto profile = std::make_unique<ProfileSettings>();
         if (!profile->createFromChemistry(QString::fromLatin1(demo.chemistry), &generator)) {
             err << "no chemistry " << demo.chemistry << " in " << arguments.at(1) << "\n";
@@ -68,8 +52,8 @@ int main(int argc, char **argv)
         HParser::StructSettings *settings = profile->structSettings;
         settings->getSetting(QStringLiteral("title"))->setStringValue(QString::fromUtf8(demo.title));
         settings->getSetting(QStringLiteral("description"))->setStringValue(QString::fromUtf8(demo.description));
-        set(settings, "nominal_full_V", demo.nominalVoltage);
-        set(settings, "bulk_I", demo.chargeCurrent);
+        set(settings, DemoProfiles::NOMINAL_VOLTAGE_SETTING, demo.nominalVoltage);
+        set(settings, DemoProfiles::CHARGE_CURRENT_SETTING, demo.chargeCurrent);
         settings->getSetting(QStringLiteral("defaultprofile"))->setBoolValue(demo.isDefault);
         profile->setProfileId(id++);
         written << profile.get();
