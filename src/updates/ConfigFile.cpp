@@ -43,7 +43,7 @@ void ConfigFile::checkFile()
         return;
     }
     onDone(&ConfigFile::writeFile);
-    show();
+    DialogSeam::show(*this);
 }
 
 void ConfigFile::editFile()
@@ -51,7 +51,7 @@ void ConfigFile::editFile()
     onDone(&ConfigFile::rewriteFile);
     if (!m_automatic)
         m_form->manualRadio->setChecked(true);
-    show();
+    DialogSeam::show(*this);
 }
 
 void ConfigFile::writeFile()

@@ -139,6 +139,8 @@ void tst_MainWindowFiles::loadSavedProfiles()
     // An empty list asks nothing: the file's profiles simply fill it.
     QCOMPARE(answerer->boxes.size(), 0);
     QCOMPARE(answerer->fileDialogs.size(), 1);
+    // The first question opens in the folder the suite made for saved profiles.
+    QCOMPARE(answerer->fileDialogs.at(0).directory, QStringLiteral("saved_profiles"));
     answerer->fileDialogs.clear();
 }
 

@@ -120,18 +120,27 @@ void TestConfigFile::firstRunWritesTheChoice()
     QWidget window;
     auto *config = new ConfigFile(&window);
     QSignalSpy parsed(config, &ConfigFile::parsed);
+    // The question comes through the dialog seam, answered as a user would.
+    DialogSeam::ScopedAnswerer answerer;
+    bool preselectedAutomatic = false;
+    int parsedWhileAsked = -1;
+    answerer.answerDialog([&](QDialog &) {
+        preselectedAutomatic = child<QRadioButton>(*config, "autoRadio")->isChecked();
+        parsedWhileAsked = parsed.count();
+        if (chooseManual)
+            child<QRadioButton>(*config, "manualRadio")->click();
+        pressDone(*config);
+        return DialogSeam::letItRun;
+    });
 
     config->checkFile();
-    QVERIFY(config->isVisible());
-    QCOMPARE(config->windowTitle(), QStringLiteral("Setup"));
-    QVERIFY(child<QRadioButton>(*config, "autoRadio")->isChecked());
-    QCOMPARE(parsed.count(), 0);
 
-    if (chooseManual)
-        child<QRadioButton>(*config, "manualRadio")->click();
-    pressDone(*config);
-
-    QCOMPARE(parsed.count(), 1);
+    QTRY_COMPARE(parsed.count(), 1);
+    QCOMPARE(answerer.dialogs.size(), 1);
+    QCOMPARE(answerer.dialogs.first().title, QStringLiteral("Setup"));
+    QVERIFY(!answerer.dialogs.first().modal);
+    QVERIFY(preselectedAutomatic);
+    QCOMPARE(parsedWhileAsked, 0);
     QCOMPARE(config->isAutomatic(), !chooseManual);
     QVERIFY(!config->isVisible());
     QFETCH(QByteArray, keyLine);
