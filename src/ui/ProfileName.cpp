@@ -12,13 +12,27 @@
 
 namespace {
 
-const QString activeIcon = QStringLiteral(":/new/images/greenlight.PNG");
-const QString inactiveIcon = QStringLiteral(":/new/images/nolight.PNG");
 const QString defaultStyle = QStringLiteral("color: black; border:none;");
 const QString notDefaultStyle = QStringLiteral("color: rgb(170,170,170); border:none;");
 const QString deleteStyle = QStringLiteral("color: rgb(180,180,180); border:none;");
 const QString deleteHoverStyle = QStringLiteral("color: rgb(255,0,0); border:none;");
 const QString unsavedMark = QStringLiteral("**");
+
+// Loaded once and shared: every entry shows one of the same two lights, and
+// loading an icon file costs more than the rest of an entry.
+const QIcon &lightIcon(bool active)
+{
+    static const QIcon on(QStringLiteral(":/new/images/greenlight.PNG"));
+    static const QIcon off(QStringLiteral(":/new/images/nolight.PNG"));
+    return active ? on : off;
+}
+
+// Setting a style sheet re-polishes the widget even when the text is the same.
+void setStyleOnce(QWidget *widget, const QString &styleSheet)
+{
+    if (widget->styleSheet() != styleSheet)
+        widget->setStyleSheet(styleSheet);
+}
 
 } // namespace
 
@@ -32,7 +46,7 @@ ProfileName::ProfileName(ProfileNameListWidget *item, QWidget *parent)
     setSubtitle(QStringLiteral("Subtitle"));
 
     ui->activeProfileButton->setStyleSheet(QStringLiteral("border:none;"));
-    ui->activeProfileButton->setIcon(QIcon(inactiveIcon));
+    ui->activeProfileButton->setIcon(lightIcon(false));
     ui->activeProfileButton->setToolTip(tr("Not Active"));
     ui->activeProfileButton->setCursor(Qt::PointingHandCursor);
 
@@ -65,7 +79,7 @@ void ProfileName::setProfileSettings(ProfileSettings *settings)
 
 void ProfileName::setActive(bool active)
 {
-    ui->activeProfileButton->setIcon(QIcon(active ? activeIcon : inactiveIcon));
+    ui->activeProfileButton->setIcon(lightIcon(active));
     ui->activeProfileButton->setToolTip(active ? tr("Active") : tr("Not Active"));
     if (activeSetting)
         activeSetting->setBoolValue(active);
@@ -73,7 +87,7 @@ void ProfileName::setActive(bool active)
 
 void ProfileName::setDefault(bool isDefaultProfile)
 {
-    ui->defaultProfileButton->setStyleSheet(isDefaultProfile ? defaultStyle : notDefaultStyle);
+    setStyleOnce(ui->defaultProfileButton, isDefaultProfile ? defaultStyle : notDefaultStyle);
     ui->defaultProfileButton->setToolTip(isDefaultProfile ? tr("Default") : tr("Not Default"));
     if (defaultSetting)
         defaultSetting->setBoolValue(isDefaultProfile);
@@ -111,13 +125,13 @@ QString ProfileName::getSubtitle() const
 
 void ProfileName::showAsCurrent()
 {
-    setStyleSheet(QStringLiteral("background-color:rgb(200,200,200);"));
+    setStyleOnce(this, QStringLiteral("background-color:rgb(200,200,200);"));
     setLabelsItalic(true);
 }
 
 void ProfileName::showAsNotCurrent()
 {
-    setStyleSheet(QStringLiteral("background-color:rgb(255,255,255);"));
+    setStyleOnce(this, QStringLiteral("background-color:rgb(255,255,255);"));
     setLabelsItalic(false);
 }
 
@@ -200,13 +214,13 @@ void ProfileName::updateDescription()
 
 void ProfileName::enterEvent(QEvent *event)
 {
-    ui->deleteProfileButton->setStyleSheet(deleteHoverStyle);
+    setStyleOnce(ui->deleteProfileButton, deleteHoverStyle);
     QWidget::enterEvent(event);
 }
 
 void ProfileName::leaveEvent(QEvent *event)
 {
-    ui->deleteProfileButton->setStyleSheet(deleteStyle);
+    setStyleOnce(ui->deleteProfileButton, deleteStyle);
     QWidget::leaveEvent(event);
 }
 
