@@ -7,13 +7,12 @@
 
 namespace {
 
-// The application-wide line-edit style sheet and the 9-point Arial font.
-void applyAppearance(QApplication &application)
+// The application-wide line-edit style sheet.
+void applyStyleSheet(QApplication &application)
 {
     application.setStyleSheet(QStringLiteral(
         "QLineEdit{border-color: rgb(176, 174, 171);border-width:  2px;border-style: inset;border-radius: 3px;"
         "padding: 1px;padding-top: 0px;padding-bottom: 0px;}QLineEdit:!enabled{border: none;color: black;}"));
-    QApplication::setFont(QFont(QStringLiteral("Arial"), 9));
 }
 
 } // namespace
@@ -23,8 +22,12 @@ namespace SuiteApplication {
 std::unique_ptr<MainWindow> showMainWindow(QApplication &application)
 {
     auto window = std::make_unique<MainWindow>();
+    // The sheet before the show: the window looks the same either way, but a
+    // sheet set once the widgets are polished makes Qt polish every styled one
+    // again. The font stays after the show, where it resolves as it always has.
+    applyStyleSheet(application);
     window->show();
-    applyAppearance(application);
+    QApplication::setFont(QFont(QStringLiteral("Arial"), 9));
     return window;
 }
 

@@ -1,5 +1,6 @@
 #include "TextFile.h"
 
+#include <QFile>
 #include <QSaveFile>
 
 namespace TextFile {
@@ -35,6 +36,15 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
     if (!written && error)
         *error = file.errorString();
     return written;
+}
+
+bool writeBytesIfChanged(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QFile current(path);
+    // The size first: a file of another size is not read at all.
+    const bool same = current.size() == bytes.size() && current.open(QIODevice::ReadOnly) && current.readAll() == bytes
+                      && current.error() == QFileDevice::NoError;
+    return same || writeBytes(path, bytes, error);
 }
 
 bool writeCrLf(const QString &path, const QString &text, QString *error)

@@ -19,4 +19,8 @@ bool writeCrLf(const QString &path, const QString &text, QString *error = nullpt
 // Writes bytes unchanged, with the same all-or-nothing guarantee.
 bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
+// As writeBytes, but leaves a file that already holds exactly these bytes
+// untouched: no rewrite, no sync to disk, no new modification time.
+bool writeBytesIfChanged(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
 } // namespace TextFile

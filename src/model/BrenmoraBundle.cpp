@@ -30,7 +30,8 @@ void report(const QString &message)
 bool writeTextFile(const QByteArray &text, const QString &fileName)
 {
     QString error;
-    if (TextFile::writeBytes(fileName, text, &error))
+    // Every start unpacks the newest bundle again; most of the time nothing in it changed.
+    if (TextFile::writeBytesIfChanged(fileName, text, &error))
         return true;
     report(QStringLiteral("Could not write bundle section \"%1\": %2").arg(fileName, error));
     return false;
@@ -92,7 +93,8 @@ bool BrenmoraBundle::isSectionStart(const QString &line)
 bool BrenmoraBundle::isEndOfFile(const QString &line)
 {
     static const QRegularExpression endMarker = unicodePattern(QStringLiteral(R"(\\\\\\\s*END FILE\s*\\\\\\)"));
-    return endMarker.match(line).hasMatch();
+    // Nearly every line is content; the plain search spares them the pattern.
+    return line.contains(QLatin1String("END FILE")) && endMarker.match(line).hasMatch();
 }
 
 QString BrenmoraBundle::sectionName(const QString &openingLine)
@@ -149,7 +151,7 @@ bool BrenmoraBundle::installDeviceFile(bool overwrite)
     const QByteArray description = variant.readAll();
     if (variant.error() != QFileDevice::NoError)
         return false;
-    return TextFile::writeBytes(GlobalConstants::DEVICE_FILE_NAME, description);
+    return TextFile::writeBytesIfChanged(GlobalConstants::DEVICE_FILE_NAME, description);
 }
 
 bool BrenmoraBundle::renameHexToVersion()

@@ -1,6 +1,8 @@
 #include "TextFile.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -43,6 +45,47 @@ private slots:
         QVERIFY(!TextFile::writeCrLf(dir.filePath(QStringLiteral("missing/out.txt")),
                                      QStringLiteral("x"), &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // An old time stamp shows whether the file was written again.
+    void writeIfChangedTouchesOnlyChangedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("wanted");
+        QTest::addColumn<bool>("rewritten");
+        QTest::newRow("same bytes") << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n") << false;
+        QTest::newRow("same size, other bytes") << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nc\r\n") << true;
+        QTest::newRow("other size") << QByteArray("a\r\n") << QByteArray("a\r\nb\r\n") << true;
+        QTest::newRow("empty to empty") << QByteArray() << QByteArray() << false;
+    }
+
+    void writeIfChangedTouchesOnlyChangedFiles()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, wanted);
+        QFETCH(bool, rewritten);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("section.txt"));
+        QVERIFY(TextFile::writeBytes(path, before));
+        const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-400);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        QVERIFY(TextFile::writeBytesIfChanged(path, wanted));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), wanted);
+        QCOMPARE(QFileInfo(path).lastModified().toUTC() > old.addSecs(60), rewritten);
+    }
+
+    void writeIfChangedCreatesAMissingFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("new.txt"));
+        QVERIFY(TextFile::writeBytesIfChanged(path, QByteArray()));
+        QVERIFY(QFile::exists(path));
     }
 };
 
