@@ -71,11 +71,18 @@ StructSetting::StructSetting(const FieldDeclaration &field)
     m_orderFormula = newFormula(m_field.orderText);
 }
 
-StructSetting::~StructSetting() = default;
+StructSetting::~StructSetting()
+{
+    for (Formula *formula : {m_minFormula, m_maxFormula, m_multiplierFormula, m_decimalsFormula, m_defaultFormula,
+                             m_orderFormula})
+        delete formula;
+}
 
 Formula *StructSetting::newFormula(const QString &text)
 {
-    return new Formula(text, this);
+    // Owned by this setting but no QObject child: every profile makes dozens of formulas,
+    // and a child costs an event on the way in and on the way out.
+    return new Formula(text);
 }
 
 QList<Formula *> StructSetting::evaluatedFormulas() const
@@ -303,6 +310,8 @@ void StructSetting::setMaxFormula(const QString &text, const QList<StructSetting
         return;
     // Whoever still holds the old formula may use it until control returns to the event loop.
     m_maxFormula->disconnect(this);
+    // As a child it goes with this setting should control never return to the event loop.
+    m_maxFormula->setParent(this);
     m_maxFormula->deleteLater();
     m_maxFormula = newFormula(text);
     m_maxFormula->parse(settings);
