@@ -10,6 +10,7 @@
 
 #include <QTextStream>
 
+#include <charconv>
 #include <cmath>
 
 using HParser::StructSetting;
@@ -22,14 +23,26 @@ namespace {
 // The key under which the struct's stored checksum byte is read.
 const QString checksumExportName = QStringLiteral("checksum");
 
+// Both conversions round correctly, as QString::number and toDouble do, without
+// building a string on a path taken for every number of every profile.
+double roundedToFifteenDigits(double value)
+{
+    char text[32];
+    const std::to_chars_result printed = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14);
+    double rounded = value;
+    std::from_chars(text, printed.ptr, rounded);
+    return rounded;
+}
+
 // A stored integer times its scale factor, as text. The product carries the
 // error of a binary fraction (999999 x 0.1 gives 99999.90000000001); below
 // 1e15 fifteen significant digits hold every value the writer can have stored.
 QString scaledValueText(qint64 raw, const StructSetting *setting)
 {
     double value = HexUtility::applyMultiplier(raw, setting);
-    if (std::fabs(value) < 1e15)
-        value = QString::number(value, 'g', 15).toDouble();
+    // Whole numbers below 1e15 have fifteen digits at most already.
+    if (std::fabs(value) < 1e15 && value != std::trunc(value))
+        value = roundedToFifteenDigits(value);
     return StructSetting::numberText(value);
 }
 

@@ -5,15 +5,16 @@ namespace ImportProfiles {
 QString toXMLTagName(const QString &exportName)
 {
     QString tag = exportName.toLower();
-    for (QChar &character : tag) {
-        switch (character.unicode()) {
+    // Read through the shared text; only a replaced character makes a copy of it.
+    for (int index = 0; index < tag.size(); ++index) {
+        switch (tag.at(index).unicode()) {
         case ' ':
         case '/':
         case '<':
         case '>':
         case '&':
         case '%':
-            character = QLatin1Char('_');
+            tag[index] = QLatin1Char('_');
             break;
         default:
             break;

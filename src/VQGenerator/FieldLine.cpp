@@ -4,10 +4,14 @@
 #include "GrammarPattern.h"
 #include "StructSetting.h"
 
+#include <QHash>
+
 namespace HParser {
 namespace {
 
 const QString source = QStringLiteral("FieldLine.cpp");
+// Several structure files' worth; a file of more distinct lines just starts over.
+const int maxRememberedLines = 4096;
 
 // The text cut at runs of ASCII white space, empty pieces dropped.
 QStringList asciiWords(const QString &text)
@@ -201,7 +205,17 @@ void FieldLineReader::readList()
 
 FieldDeclaration parseFieldLine(const QString &line)
 {
-    return FieldLineReader(line).read();
+    // Every charger read loads the master and the model structure again, whose lines
+    // repeat; a line that breaks the grammar never gets here, it is fatal.
+    static QHash<QString, FieldDeclaration> readBefore;
+    const auto known = readBefore.constFind(line);
+    if (known != readBefore.constEnd())
+        return known.value();
+    const FieldDeclaration field = FieldLineReader(line).read();
+    if (readBefore.size() >= maxRememberedLines)
+        readBefore.clear();
+    readBefore.insert(line, field);
+    return field;
 }
 
 } // namespace HParser

@@ -8,9 +8,8 @@
 
 namespace HParser {
 
-FormulaNodeNum::FormulaNodeNum(double value, QObject *parent)
-    : FormulaNode(parent)
-    , m_value(value)
+FormulaNodeNum::FormulaNodeNum(double value)
+    : m_value(value)
 {
 }
 
@@ -33,10 +32,7 @@ std::unique_ptr<FormulaNode> FormulaNodeNum::copy(const SettingMap &) const
     return std::make_unique<FormulaNodeNum>(m_value);
 }
 
-FormulaNodeMathOp::FormulaNodeMathOp(QObject *parent)
-    : FormulaNode(parent)
-{
-}
+FormulaNodeMathOp::FormulaNodeMathOp() = default;
 
 FormulaNodeMathOp::~FormulaNodeMathOp() = default;
 
@@ -98,9 +94,8 @@ void FormulaNodeMathOp::setRight(std::unique_ptr<FormulaNode> node)
     m_right = std::move(node);
 }
 
-FormulaNodeVar::FormulaNodeVar(StructSetting *setting, QObject *parent)
-    : FormulaNode(parent)
-    , m_setting(setting)
+FormulaNodeVar::FormulaNodeVar(StructSetting *setting)
+    : m_setting(setting)
 {
 }
 

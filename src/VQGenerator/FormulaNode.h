@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QHash>
-#include <QObject>
+#include <QtGlobal>
 #include <QString>
 
 #include <memory>
@@ -12,12 +12,15 @@ class Formula;
 class StructSetting;
 
 // One node of a compiled formula tree. A node and its subtree belong to the
-// formula (or operation node) that holds it.
-class FormulaNode : public QObject
+// formula (or operation node) that holds it. Plain objects: every profile copies
+// its formulas' trees, and nothing watches a node.
+class FormulaNode
 {
-    Q_OBJECT
 public:
-    using QObject::QObject;
+    FormulaNode() = default;
+    virtual ~FormulaNode() = default;
+    Q_DISABLE_COPY(FormulaNode)
+
     // The settings of a struct and of its copy, the one to the other.
     using SettingMap = QHash<const StructSetting *, StructSetting *>;
 
@@ -32,9 +35,8 @@ public:
 
 class FormulaNodeNum : public FormulaNode
 {
-    Q_OBJECT
 public:
-    explicit FormulaNodeNum(double value, QObject *parent = nullptr);
+    explicit FormulaNodeNum(double value);
 
     double evaluate() const override;
     QString typeName() const override;
@@ -49,11 +51,10 @@ private:
 
 class FormulaNodeMathOp : public FormulaNode
 {
-    Q_OBJECT
 public:
     enum Operation { Add = 0, Subtract = 1, Multiply = 2, Divide = 3 };
 
-    explicit FormulaNodeMathOp(QObject *parent = nullptr);
+    FormulaNodeMathOp();
     ~FormulaNodeMathOp() override;
 
     double evaluate() const override;
@@ -79,9 +80,8 @@ private:
 
 class FormulaNodeVar : public FormulaNode
 {
-    Q_OBJECT
 public:
-    explicit FormulaNodeVar(StructSetting *setting = nullptr, QObject *parent = nullptr);
+    explicit FormulaNodeVar(StructSetting *setting = nullptr);
 
     // The setting's text value read as a number (0 if it is no number);
     // not-a-number when the node names no setting.

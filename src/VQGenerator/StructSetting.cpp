@@ -22,6 +22,18 @@ int shortestDigits(double value)
     return qMax(digits, 1);
 }
 
+// Whether the value rounded to that many significant digits reads back as itself. Both
+// conversions round correctly, as QString::number and QString::toDouble do, but build no string.
+bool readsBack(double value, int digits)
+{
+    char text[64];
+    const std::to_chars_result printed =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, digits - 1);
+    double read = 0.0;
+    std::from_chars(text, printed.ptr, read);
+    return read == value;
+}
+
 } // namespace
 
 // The shortest text that reads back to the same double, so values survive every
@@ -34,8 +46,7 @@ QString StructSetting::numberText(double value)
                                   : 1;
     // No fewer digits than the shortest text that reads back can do: start there.
     for (int precision = shortestDigits(value); precision < 17; ++precision) {
-        const QString text = QString::number(value, 'g', precision);
-        if (text.toDouble() == value)
+        if (readsBack(value, precision))
             return QString::number(value, 'g', qBound(precision, integerDigits, 17));
     }
     return QString::number(value, 'g', 17);

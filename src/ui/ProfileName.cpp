@@ -45,6 +45,8 @@ ProfileName::ProfileName(ProfileNameListWidget *item, QWidget *parent)
     setTitle(QStringLiteral("Title"));
     setSubtitle(QStringLiteral("Subtitle"));
 
+    // Polished first, a button computes its style sheet's rules once, not again when shown.
+    ensurePolished();
     ui->activeProfileButton->setStyleSheet(QStringLiteral("border:none;"));
     ui->activeProfileButton->setIcon(lightIcon(false));
     ui->activeProfileButton->setToolTip(tr("Not Active"));
