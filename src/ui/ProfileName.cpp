@@ -42,6 +42,9 @@ ProfileName::ProfileName(ProfileNameListWidget *item, QWidget *parent)
     , ui(new Ui::ProfileName)
 {
     ui->setupUi(this);
+    connect(ui->activeProfileButton, &QPushButton::clicked, this, &ProfileName::on_activeProfileButton_clicked);
+    connect(ui->defaultProfileButton, &QPushButton::clicked, this, &ProfileName::on_defaultProfileButton_clicked);
+    connect(ui->deleteProfileButton, &QPushButton::clicked, this, &ProfileName::on_deleteProfileButton_clicked);
     setTitle(QStringLiteral("Title"));
     setSubtitle(QStringLiteral("Subtitle"));
 
