@@ -161,6 +161,21 @@ void TestBundle::sections_data()
     QTest::newRow("no overwriting device description")
         << validHeader + section("master.vq", "a\n") << FileContents{{"master.vq", "a\r\n"}} << "" << false;
 
+    // The bundle is read in blocks of 64 KiB: lines and CR LF pairs cut by a block's end stay whole.
+    QByteArray manyLines;
+    QByteArray manyLinesWritten;
+    for (int i = 0; manyLines.size() < 200 * 1024; ++i) {
+        const QByteArray line = QByteArray::number(i).repeated(1 + i % 7);
+        manyLines += line + (i % 2 ? "\r\n" : "\n");
+        manyLinesWritten += line + "\r\n";
+    }
+    QTest::newRow("lines across read blocks") << validHeader + section("a.txt", manyLines) + deviceSection
+                                              << FileContents{{"a.txt", manyLinesWritten}} << "" << true;
+    const QByteArray longLine(150 * 1024, 'x');
+    QTest::newRow("line longer than a read block")
+        << validHeader + section("a.txt", longLine + "\r\n" + longLine + "\n") + deviceSection
+        << FileContents{{"a.txt", longLine + "\r\n" + longLine + "\r\n"}} << "" << true;
+
 }
 
 void TestBundle::sections()
