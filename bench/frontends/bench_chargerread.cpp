@@ -42,8 +42,10 @@ void BenchChargerRead::readFromCharger()
 {
     bench->generator.loadMasterVQFile();
     const ImportCode code = bench->manager.importFSElements();
-    // The replaced structure templates go when control is back in the event loop.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Control back in the event loop, as in the window: the replaced structure templates
+    // and list entries go, and the new entries' polish and layout requests are handled.
+    // Left pending, every further read would pay for scanning them again.
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(code, ImportCode::success);
 }
 
