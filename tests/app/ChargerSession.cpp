@@ -52,13 +52,10 @@ ChargerSession::ChargerSession()
         m_problem = QStringLiteral("no simulated charger or data folder");
         return;
     }
-    // Manual update notices: no first-run question, no network.
-    QFile config(m_folder.filePath(QStringLiteral("config.txt")));
-    if (!config.open(QIODevice::WriteOnly) || config.write("automatic_updates false\r\n") < 0) {
+    if (!m_folder.chooseUpdateNotices(false)) {
         m_problem = QStringLiteral("no config.txt");
         return;
     }
-    config.close();
     m_window = std::make_unique<MainWindow>();
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window.get()))

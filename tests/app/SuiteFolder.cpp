@@ -24,6 +24,13 @@ QString SuiteFolder::dataDir() const
     return QDir(m_root.path()).filePath(QStringLiteral("Brenmora Software Suite Files"));
 }
 
+bool SuiteFolder::chooseUpdateNotices(bool automatic)
+{
+    QFile config(filePath(QStringLiteral("config.txt")));
+    return config.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && config.write(automatic ? "automatic_updates true\r\n" : "automatic_updates false\r\n") > 0;
+}
+
 QString SuiteFolder::filePath(const QString &name) const
 {
     return QDir(dataDir()).filePath(name);

@@ -18,6 +18,9 @@ public:
     bool isValid() const { return m_valid; }
     QString dataDir() const;
     QString filePath(const QString &name) const;
+    // Writes "config.txt" with the given choice; manual notices mean no
+    // first-run question and no network at start.
+    bool chooseUpdateNotices(bool automatic);
 
 private:
     QTemporaryDir m_root;

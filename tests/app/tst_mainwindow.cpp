@@ -67,8 +67,7 @@ void tst_MainWindow::init()
 {
     folder = std::make_unique<SuiteFolder>();
     QVERIFY(folder->isValid());
-    // Manual update notices: no first-run question.
-    QVERIFY(BundleFixtures::writeFile(folder->filePath(QStringLiteral("config.txt")), "automatic_updates false\r\n"));
+    QVERIFY(folder->chooseUpdateNotices(false));
     answerer = std::make_unique<DialogSeam::ScopedAnswerer>();
     window = std::make_unique<MainWindow>();
     window->show();

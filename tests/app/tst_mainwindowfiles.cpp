@@ -100,8 +100,7 @@ void tst_MainWindowFiles::init()
 {
     folder = std::make_unique<SuiteFolder>();
     QVERIFY(folder->isValid());
-    // Manual update notices: no first-run question, no network.
-    QVERIFY(BundleFixtures::writeFile(folder->filePath(QStringLiteral("config.txt")), "automatic_updates false\r\n"));
+    QVERIFY(folder->chooseUpdateNotices(false));
     answerer = std::make_unique<DialogSeam::ScopedAnswerer>();
     window = std::make_unique<MainWindow>();
     window->show();

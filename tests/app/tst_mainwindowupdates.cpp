@@ -60,7 +60,8 @@ private slots:
     void checkFromTheMenu();
 
 private:
-    void writeConfig(bool automatic);
+    // The update information for these versions (none: 404) and the newer bundle it links.
+    void serveUpdate(const QByteArray &bundleVersion, const QByteArray &softwareVersion);
 
     LoopbackHttpServer server;
     std::unique_ptr<SuiteFolder> folder;
@@ -85,10 +86,13 @@ void tst_MainWindowUpdates::cleanup()
     server.requests.clear();
 }
 
-void tst_MainWindowUpdates::writeConfig(bool automatic)
+void tst_MainWindowUpdates::serveUpdate(const QByteArray &bundleVersion, const QByteArray &softwareVersion)
 {
-    QVERIFY(BundleFixtures::writeFile(folder->filePath(QStringLiteral("config.txt")),
-                                      automatic ? "automatic_updates true\r\n" : "automatic_updates false\r\n"));
+    if (bundleVersion.isEmpty())
+        server.answer(INFO_PATH, LoopbackHttpServer::Answer{404, QByteArray(), {}, {}, 0});
+    else
+        server.answer(INFO_PATH, updateInfo(server, bundleVersion, softwareVersion));
+    server.answer(BUNDLE_PATH, BundleFixtures::sampleWithHeader("1.300", "1.100"));
 }
 
 void tst_MainWindowUpdates::automaticCheck_data()
@@ -117,12 +121,8 @@ void tst_MainWindowUpdates::automaticCheck()
     QFETCH(QStringList, boxes);
     QFETCH(QString, bundleAfter);
     QFETCH(int, requests);
-    writeConfig(true);
-    if (bundleVersion.isEmpty())
-        server.answer(INFO_PATH, LoopbackHttpServer::Answer{404, QByteArray(), {}, {}, 0});
-    else
-        server.answer(INFO_PATH, updateInfo(server, bundleVersion, softwareVersion));
-    server.answer(BUNDLE_PATH, BundleFixtures::sampleWithHeader("1.300", "1.100"));
+    QVERIFY(folder->chooseUpdateNotices(true));
+    serveUpdate(bundleVersion, softwareVersion);
     DialogSeam::ScopedAnswerer answerer;
     answerer.answerBoxes(answers);
 
@@ -150,7 +150,7 @@ void tst_MainWindowUpdates::automaticCheck()
 
 void tst_MainWindowUpdates::onlyTheNewestCheckAnswers()
 {
-    writeConfig(true);
+    QVERIFY(folder->chooseUpdateNotices(true));
     const QByteArray info = updateInfo(server, "1.010", "9.000");
     // The first check's answer stays held back until the second check has been answered.
     server.answer(INFO_PATH, LoopbackHttpServer::Answer{200, info, {}, LoopbackHttpServer::Delivery::Held, 10});
@@ -178,7 +178,7 @@ void tst_MainWindowUpdates::onlyTheNewestCheckAnswers()
 
 void tst_MainWindowUpdates::manualNoticesCheckNothing()
 {
-    writeConfig(false);
+    QVERIFY(folder->chooseUpdateNotices(false));
     DialogSeam::ScopedAnswerer answerer;
     MainWindow window;
     QSignalSpy parsed(window.findChild<ConfigFile *>(), &ConfigFile::parsed);
@@ -257,12 +257,8 @@ void tst_MainWindowUpdates::checkFromTheMenu()
     QFETCH(QString, status);
     QFETCH(QStringList, boxes);
     QFETCH(QString, bundleAfter);
-    writeConfig(false);
-    if (bundleVersion.isEmpty())
-        server.answer(INFO_PATH, LoopbackHttpServer::Answer{404, QByteArray(), {}, {}, 0});
-    else
-        server.answer(INFO_PATH, updateInfo(server, bundleVersion, softwareVersion));
-    server.answer(BUNDLE_PATH, BundleFixtures::sampleWithHeader("1.300", "1.100"));
+    QVERIFY(folder->chooseUpdateNotices(false));
+    serveUpdate(bundleVersion, softwareVersion);
     DialogSeam::ScopedAnswerer answerer;
     QPointer<QDialog> shown;
     answerer.answerDialog([&shown](QDialog &dialog) {
