@@ -11,6 +11,7 @@
 #include "ProfileNamesListManager.h"
 #include "SettingsPaneManager.h"
 #include "StdoutCapture.h"
+#include "StartedWindow.h"
 #include "SuiteFolder.h"
 #include "UpdateServerSettings.h"
 #include "UploadDownloadManager.h"
@@ -57,28 +58,20 @@ private:
     // What the user saw last: a box, a file dialog, a dialog or another window.
     QString seen() const;
 
-    std::unique_ptr<SuiteFolder> folder;
-    // Closes whatever box a step raises (no charger is attached here).
-    std::unique_ptr<DialogSeam::ScopedAnswerer> answerer;
-    std::unique_ptr<MainWindow> window;
+    StartedWindow started;
+    std::unique_ptr<SuiteFolder> &folder = started.folder;
+    std::unique_ptr<DialogSeam::ScopedAnswerer> &answerer = started.answerer;
+    std::unique_ptr<MainWindow> &window = started.window;
 };
 
 void tst_MainWindow::init()
 {
-    folder = std::make_unique<SuiteFolder>();
-    QVERIFY(folder->isValid());
-    QVERIFY(folder->chooseUpdateNotices(false));
-    answerer = std::make_unique<DialogSeam::ScopedAnswerer>();
-    window = std::make_unique<MainWindow>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(started.start());
 }
 
 void tst_MainWindow::cleanup()
 {
-    window.reset();
-    answerer.reset();
-    folder.reset();
+    started.stop();
     qunsetenv(UpdateServerSettings::HOST_VARIABLE);
 }
 

@@ -12,6 +12,7 @@
 #include "ProfileSettings.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
+#include "StartedWindow.h"
 #include "SuiteFolder.h"
 
 #include <QAction>
@@ -91,28 +92,21 @@ private:
     // Loads the user's saved file into the empty list through the File menu.
     void loadSavedProfiles();
 
-    std::unique_ptr<SuiteFolder> folder;
-    std::unique_ptr<DialogSeam::ScopedAnswerer> answerer;
-    std::unique_ptr<MainWindow> window;
+    StartedWindow started;
+    std::unique_ptr<SuiteFolder> &folder = started.folder;
+    std::unique_ptr<DialogSeam::ScopedAnswerer> &answerer = started.answerer;
+    std::unique_ptr<MainWindow> &window = started.window;
 };
 
 void tst_MainWindowFiles::init()
 {
-    folder = std::make_unique<SuiteFolder>();
-    QVERIFY(folder->isValid());
-    QVERIFY(folder->chooseUpdateNotices(false));
-    answerer = std::make_unique<DialogSeam::ScopedAnswerer>();
-    window = std::make_unique<MainWindow>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(started.start());
     loadSavedProfiles();
 }
 
 void tst_MainWindowFiles::cleanup()
 {
-    window.reset();
-    answerer.reset();
-    folder.reset();
+    started.stop();
 }
 
 QStringList tst_MainWindowFiles::listed() const
