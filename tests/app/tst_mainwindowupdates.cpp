@@ -10,6 +10,7 @@
 #include "LoopbackHttpServer.h"
 #include "MainWindow.h"
 #include "SuiteFolder.h"
+#include "UpdateInformation.h"
 #include "UpdateServerSettings.h"
 
 #include <QAction>
@@ -21,27 +22,8 @@
 #include <QNetworkReply>
 #include <QtTest>
 
-namespace {
-
-const QByteArray INFO_PATH = "/downloads/latest_bundle_info_new.xml";
-const QByteArray BUNDLE_PATH = "/files/bundle.brenmora";
-
-QByteArray updateInfo(const LoopbackHttpServer &server, const QByteArray &bundleVersion, const QByteArray &softwareVersion)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<updates>\n"
-           "    <current_version>" + bundleVersion + "</current_version>\n"
-           "    <download_link>" + server.url(BUNDLE_PATH).toUtf8() + "</download_link>\n"
-           "    <download_size>42</download_size>\n"
-           "    <build_type>release</build_type>\n"
-           "    <hardware_version>3</hardware_version>\n"
-           "    <os name=\"Windows\">\n"
-           "        <sw_version>" + softwareVersion + "</sw_version>\n"
-           "        <sw_link>http://127.0.0.1/software</sw_link>\n"
-           "    </os>\n"
-           "</updates>\n";
-}
-
-} // namespace
+using UpdateInformation::BUNDLE_PATH;
+using UpdateInformation::INFO_PATH;
 
 class tst_MainWindowUpdates : public QObject
 {
@@ -91,7 +73,7 @@ void tst_MainWindowUpdates::serveUpdate(const QByteArray &bundleVersion, const Q
     if (bundleVersion.isEmpty())
         server.answer(INFO_PATH, LoopbackHttpServer::Answer{404, QByteArray(), {}, {}, 0});
     else
-        server.answer(INFO_PATH, updateInfo(server, bundleVersion, softwareVersion));
+        server.answer(INFO_PATH, UpdateInformation::document(server, bundleVersion, softwareVersion));
     server.answer(BUNDLE_PATH, BundleFixtures::sampleWithHeader("1.300", "1.100"));
 }
 
@@ -151,7 +133,7 @@ void tst_MainWindowUpdates::automaticCheck()
 void tst_MainWindowUpdates::onlyTheNewestCheckAnswers()
 {
     QVERIFY(folder->chooseUpdateNotices(true));
-    const QByteArray info = updateInfo(server, "1.010", "9.000");
+    const QByteArray info = UpdateInformation::document(server, "1.010", "9.000");
     // The first check's answer stays held back until the second check has been answered.
     server.answer(INFO_PATH, LoopbackHttpServer::Answer{200, info, {}, LoopbackHttpServer::Delivery::Held, 10});
     QSignalSpy holding(&server, &LoopbackHttpServer::holding);
@@ -197,7 +179,7 @@ void tst_MainWindowUpdates::manualNoticesCheckNothing()
 // Without "config.txt" the user chooses, once the window stands; an automatic choice checks at once.
 void tst_MainWindowUpdates::firstRunAsksOnceTheWindowShows()
 {
-    server.answer(INFO_PATH, updateInfo(server, "1.010", "1.101"));
+    server.answer(INFO_PATH, UpdateInformation::document(server, "1.010", "1.101"));
     DialogSeam::ScopedAnswerer answerer;
     MainWindow window;
     auto *setup = window.findChild<ConfigFile *>();

@@ -3,6 +3,7 @@
 #include "GlobalValues.h"
 #include "LoopbackHttpServer.h"
 #include "ScopedDataFolder.h"
+#include "UpdateInformation.h"
 #include "UpdateServerSettings.h"
 
 #include <QByteArray>
@@ -16,8 +17,8 @@
 class UpdateServerFixture
 {
 public:
-    static inline const QByteArray INFO_PATH = "/downloads/latest_bundle_info_new.xml";
-    static inline const QByteArray BUNDLE_PATH = "/files/bundle.brenmora";
+    static inline const QByteArray INFO_PATH = UpdateInformation::INFO_PATH;
+    static inline const QByteArray BUNDLE_PATH = UpdateInformation::BUNDLE_PATH;
     static inline const QByteArray BUNDLE_BYTES = "...\nVERSION = 1.3\n...\nthe published bundle\n";
 
     static constexpr int SILENT_SERVER_TIMEOUT_MS = 3000;
@@ -39,21 +40,11 @@ public:
     UpdateServerFixture(const UpdateServerFixture &) = delete;
     UpdateServerFixture &operator=(const UpdateServerFixture &) = delete;
 
-    // The published document as the maker writes it, one element a line.
+    // The published document as the maker writes it.
     QByteArray document(const QByteArray &currentVersion = "1.3", const QByteArray &swVersion = "1.102",
                         const QByteArray &platform = "Windows") const
     {
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<updates>\n"
-               "    <current_version>" + currentVersion + "</current_version>\n"
-               "    <download_link>" + server.url(BUNDLE_PATH).toUtf8() + "</download_link>\n"
-               "    <download_size>42</download_size>\n"
-               "    <build_type>release</build_type>\n"
-               "    <hardware_version>3</hardware_version>\n"
-               "    <os name=\"" + platform + "\">\n"
-               "        <sw_version>" + swVersion + "</sw_version>\n"
-               "        <sw_link>http://127.0.0.1/software</sw_link>\n"
-               "    </os>\n"
-               "</updates>\n";
+        return UpdateInformation::document(server, currentVersion, swVersion, platform);
     }
 
     // Publishes `info` and the bundle bytes under the usual paths.

@@ -12,7 +12,6 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <cstring>
 
 PaneHarness::PaneHarness()
     : profiles()
@@ -102,20 +101,3 @@ void PaneHarness::click(int row)
     list->on_listWidgetClicked(entry(row));
 }
 
-QStringList exactValues(const HParser::StructSettings *structSettings)
-{
-    QStringList values;
-    for (const HParser::StructSetting *setting : structSettings->getSettingsList()) {
-        QString text = setting->name() + QLatin1Char('=');
-        if (setting->settingType() == HParser::StructSetting::numType) {
-            const double value = setting->value();
-            quint64 bits = 0;
-            std::memcpy(&bits, &value, sizeof bits);
-            text += QString::number(bits, 16);
-        } else {
-            text += setting->valueString();
-        }
-        values << text;
-    }
-    return values;
-}

@@ -51,6 +51,3 @@ public:
     std::unique_ptr<ProfileNamesListManager> list;
     std::unique_ptr<HardwareDropdown> dropdown;
 };
-
-// Every value of the struct, numbers by their exact bits, in declaration order.
-QStringList exactValues(const HParser::StructSettings *structSettings);

@@ -2,6 +2,7 @@
 #include "Formula.h"
 #include "Generator.h"
 #include "PaneHarness.h"
+#include "WidgetTestData.h"
 #include "ProfileName.h"
 #include "ProfileNameListWidget.h"
 #include "ProfileSettings.h"
@@ -355,7 +356,7 @@ void TestProfileNamesListManager::movingAnEditedProfileThenCancellingRestoresIt(
     harness->import("Two");
     harness->click(1);
     ProfileSettings *profile = harness->entry(1)->profileNameWidget->getProfileSettings();
-    const QStringList before = exactValues(profile->structSettings);
+    const QStringList before = WidgetTestData::exactValues(profile->structSettings);
     harness->ui.editProfileButton->click();
     QVERIFY(harness->ui.editProfileButton->isChecked());
     setting(harness->entry(1), "bulk_I")->setValue(2.5);
@@ -363,7 +364,7 @@ void TestProfileNamesListManager::movingAnEditedProfileThenCancellingRestoresIt(
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(harness->entry(0)->profileNameWidget->isEditing());
     harness->ui.cancelChangesButton->click();
-    QCOMPARE(exactValues(profile->structSettings), before);
+    QCOMPARE(WidgetTestData::exactValues(profile->structSettings), before);
     QCOMPARE(harness->entry(0)->profileNameWidget->getProfileSettings(), profile);
     QVERIFY(!harness->entry(0)->profileNameWidget->isEditing());
     QVERIFY(!harness->ui.editProfileButton->isChecked());
@@ -387,7 +388,7 @@ void TestProfileNamesListManager::newModelRemovesWhatNoLongerFitsAfterAsking()
     ProfileNameListWidget *strong = harness->import("Strong");
     setting(gentle, "bulk_I")->setValue(4);
     setting(strong, "bulk_I")->setValue(8);
-    const QStringList strongBefore = exactValues(strong->profileNameWidget->getProfileSettings()->structSettings);
+    const QStringList strongBefore = WidgetTestData::exactValues(strong->profileNameWidget->getProfileSettings()->structSettings);
     harness->click(0);
     answerer->answerBoxes({answer});
     harness->dropdown->setCurrentIndex(2);
@@ -401,7 +402,7 @@ void TestProfileNamesListManager::newModelRemovesWhatNoLongerFitsAfterAsking()
     const double gentleLimit = setting(gentle, "bulk_I")->maxFormula()->evaluate();
     QCOMPARE(gentleLimit, model == QLatin1String("72V") ? 5.0 : 8.0);
     if (left.contains("Strong"))
-        QCOMPARE(exactValues(strong->profileNameWidget->getProfileSettings()->structSettings), strongBefore);
+        QCOMPARE(WidgetTestData::exactValues(strong->profileNameWidget->getProfileSettings()->structSettings), strongBefore);
 }
 
 void TestProfileNamesListManager::refusingRemovalRevertsTheModelOnce()

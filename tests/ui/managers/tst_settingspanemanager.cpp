@@ -1,6 +1,7 @@
 #include "DialogSeam.h"
 #include "Generator.h"
 #include "PaneHarness.h"
+#include "WidgetTestData.h"
 #include "ProfileName.h"
 #include "ProfileNameListWidget.h"
 #include "ProfileSettings.h"
@@ -117,7 +118,7 @@ void TestSettingsPaneManager::cancelRestoresEverySettingNameAndButtons()
     harness->import("Fast", true, false);
     harness->click(0);
     ProfileSettings *profile = harness->entry(0)->profileNameWidget->getProfileSettings();
-    const QStringList before = exactValues(profile->structSettings);
+    const QStringList before = WidgetTestData::exactValues(profile->structSettings);
     const Ui::MainWindow &ui = harness->ui;
     ui.editProfileButton->click();
     QVERIFY(ui.cancelChangesButton->isEnabled());
@@ -127,7 +128,7 @@ void TestSettingsPaneManager::cancelRestoresEverySettingNameAndButtons()
     typeInto(ui.profileSettingsName, QStringLiteral("Renamed"));
     QCOMPARE(profile->structSettings->getSetting("title")->stringValue(), QStringLiteral("Renamed"));
     ui.cancelChangesButton->click();
-    QCOMPARE(exactValues(profile->structSettings), before);
+    QCOMPARE(WidgetTestData::exactValues(profile->structSettings), before);
     QCOMPARE(ui.profileSettingsName->text(), QStringLiteral("Fast"));
     QCOMPARE(harness->entry(0)->profileNameWidget->getTitle(), QStringLiteral("Fast"));
     QVERIFY(ui.profileActiveButton->isChecked());
