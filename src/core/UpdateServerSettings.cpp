@@ -10,11 +10,25 @@ QString host()
     return configured.isEmpty() ? DEFAULT_HOST : configured;
 }
 
-int requestTimeoutMs()
+namespace {
+
+int millisecondsFrom(const char *variable, int fallback)
 {
     bool isNumber = false;
-    const int configured = qEnvironmentVariableIntValue(TIMEOUT_VARIABLE, &isNumber);
-    return isNumber && configured > 0 ? configured : DEFAULT_TIMEOUT_MS;
+    const int configured = qEnvironmentVariableIntValue(variable, &isNumber);
+    return isNumber && configured > 0 ? configured : fallback;
+}
+
+} // namespace
+
+int requestTimeoutMs()
+{
+    return millisecondsFrom(TIMEOUT_VARIABLE, DEFAULT_TIMEOUT_MS);
+}
+
+int requestDeadlineMs()
+{
+    return millisecondsFrom(DEADLINE_VARIABLE, DEFAULT_DEADLINE_MS);
 }
 
 QString baseUrl()

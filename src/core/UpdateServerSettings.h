@@ -13,9 +13,14 @@ inline const QString DEFAULT_HOST = QStringLiteral("127.0.0.1");
 // BRENMORA_UPDATE_TIMEOUT_MS overrides the default.
 inline const char *const TIMEOUT_VARIABLE = "BRENMORA_UPDATE_TIMEOUT_MS";
 inline const int DEFAULT_TIMEOUT_MS = 30000;
+// Milliseconds a whole request may take, however steadily it receives;
+// BRENMORA_UPDATE_DEADLINE_MS overrides the default.
+inline const char *const DEADLINE_VARIABLE = "BRENMORA_UPDATE_DEADLINE_MS";
+inline const int DEFAULT_DEADLINE_MS = 10 * 60 * 1000;
 
 QString host();
 int requestTimeoutMs();
+int requestDeadlineMs();
 // "http://" + host, without a trailing slash.
 QString baseUrl();
 // The published bundle and software versions.

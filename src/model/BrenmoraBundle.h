@@ -42,6 +42,11 @@ public:
     // Renames the firmware image to "v" + VERSION + ".hex".
     bool renameHexToVersion();
 
+    // Whether the bundle has sections and each is closed by its end marker; a
+    // bundle cut short (a broken download) leaves its last section open, or
+    // ends before its first.
+    static bool hasWholeSections(const QString &filePath);
+
     static bool isSectionStart(const QString &line);
     static bool isEndOfFile(const QString &line);
 

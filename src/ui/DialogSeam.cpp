@@ -148,6 +148,19 @@ void show(QDialog &dialog)
     answerLater(dialog);
 }
 
+void open(QMessageBox &box)
+{
+    box.open();
+    if (!boxAnswerer())
+        return;
+    QPointer<QMessageBox> opened(&box);
+    QTimer::singleShot(0, &box, [opened] {
+        const MessageBoxAnswerer answerer = boxAnswerer();
+        if (answerer && opened && opened->isVisible())
+            answerBox(*opened, answerer);
+    });
+}
+
 int exec(QMessageBox &box)
 {
     if (const MessageBoxAnswerer &answerer = boxAnswerer())

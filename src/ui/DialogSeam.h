@@ -70,6 +70,9 @@ int exec(QDialog &dialog);
 // event loop, so tests wait for finished() as the code does.
 void open(QDialog &dialog);
 void show(QDialog &dialog);
+// Opens the box window-modal and returns at once; an installed answerer
+// answers it on the next turn of the event loop, as a box.
+void open(QMessageBox &box);
 
 QString getOpenFileName(QWidget *parent, const QString &caption, const QString &directory,
                         const QString &filter);

@@ -65,14 +65,15 @@ void ConfigFile::rewriteFile()
                QStringLiteral("Unable to overwrite the config file!"));
 }
 
-// The dialog stays open after a failed write, so Done can try again.
+// The dialog stays open after a failed write, so Done can try again once the
+// warning, which blocks only this dialog, is closed.
 void ConfigFile::saveOrWarn(const QString &title, const QString &failure)
 {
     if (saveSettings())
         return;
-    QMessageBox box(QMessageBox::Warning, title, failure + CANNOT_WRITE_ADVICE, QMessageBox::Ok, this);
-    box.setWindowModality(Qt::WindowModal);
-    DialogSeam::exec(box);
+    auto *box = new QMessageBox(QMessageBox::Warning, title, failure + CANNOT_WRITE_ADVICE, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    DialogSeam::open(*box);
 }
 
 // One handler at a time, so Done writes once however often the dialog was shown.

@@ -2,7 +2,6 @@
 
 #include "GlobalConstants.h"
 #include "GlobalValues.h"
-#include "TextFile.h"
 #include "UpdateServerSettings.h"
 #include "VersionString.h"
 
@@ -17,13 +16,18 @@ namespace {
 
 const QString CURRENT_VERSION = QStringLiteral("current_version");
 const QString DOWNLOAD_LINK = QStringLiteral("download_link");
+const QString DOWNLOAD_SIZE = QStringLiteral("download_size");
 const QString SW_VERSION = QStringLiteral("sw_version");
-const QStringList FIRMWARE_KEYS{CURRENT_VERSION, DOWNLOAD_LINK, QStringLiteral("download_size"),
+const QStringList FIRMWARE_KEYS{CURRENT_VERSION, DOWNLOAD_LINK, DOWNLOAD_SIZE,
                                 QStringLiteral("build_type"), QStringLiteral("hardware_version")};
 const QStringList SOFTWARE_KEYS{SW_VERSION, QStringLiteral("sw_link")};
 const QString PLATFORM_NAME = QStringLiteral("Windows");
 
 } // namespace
+
+const qint64 NewFirmwareChecker::INFO_SIZE_LIMIT = 64 * 1024;
+const qint64 NewFirmwareChecker::BUNDLE_SIZE_LIMIT = 32 * 1024 * 1024;
+const int NewFirmwareChecker::VERSION_LENGTH_LIMIT = 32;
 
 NewFirmwareChecker::NewFirmwareChecker(QObject *parent)
     : QObject(parent)
@@ -38,42 +42,75 @@ void NewFirmwareChecker::start()
     m_downloader.disconnect(this);
     connect(&m_downloader, &FileDownloader::finished, this, &NewFirmwareChecker::on_InfoDownloaded);
     connect(&m_downloader, &FileDownloader::error, this, &NewFirmwareChecker::on_firmwareInfoDownloadedError);
-    m_downloader.download(m_infoURL);
+    m_downloader.download(m_infoURL, INFO_SIZE_LIMIT);
 }
 
 bool NewFirmwareChecker::isNewSoftwareAvailable() const
 {
-    return VersionString(m_softwareInfo.value(SW_VERSION)).greaterThan(VersionString(SOFTWARE_VERSION));
+    return VersionString(latestSoftwareVersion()).greaterThan(VersionString(SOFTWARE_VERSION));
 }
 
 bool NewFirmwareChecker::isNewFirmwareAvailable() const
 {
-    return VersionString(m_firmwareInfo.value(CURRENT_VERSION))
+    return VersionString(latestFirmwareVersion())
         .greaterThan(VersionString(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY)));
 }
 
 bool NewFirmwareChecker::knowsLatestFirmware() const
 {
-    return VersionString(m_firmwareInfo.value(CURRENT_VERSION)).isValid();
+    return VersionString(latestFirmwareVersion()).isValid();
 }
 
 bool NewFirmwareChecker::knowsLatestSoftware() const
 {
-    return VersionString(m_softwareInfo.value(SW_VERSION)).isValid();
+    return VersionString(latestSoftwareVersion()).isValid();
+}
+
+QString NewFirmwareChecker::latestFirmwareVersion() const
+{
+    return m_firmwareInfo.value(CURRENT_VERSION).trimmed();
+}
+
+QString NewFirmwareChecker::latestSoftwareVersion() const
+{
+    return m_softwareInfo.value(SW_VERSION).trimmed();
 }
 
 void NewFirmwareChecker::downloadFirmware()
 {
     m_downloader.disconnect(this);
-    if (bundleFileName(m_firmwareInfo.value(CURRENT_VERSION)).isEmpty()) {
-        // Nothing is fetched that could not be saved under a name of our own making.
-        m_downloader.reset();
-        QMetaObject::invokeMethod(this, &NewFirmwareChecker::error, Qt::QueuedConnection);
+    m_downloader.reset();
+    m_bundle.reset();
+    const QString version = latestFirmwareVersion();
+    const QString fileName = bundleFileName(version);
+    const qint64 size = announcedBundleSize();
+    // Nothing is fetched that could not be saved under a name of our own making, or kept.
+    if (fileName.isEmpty() || size > BUNDLE_SIZE_LIMIT) {
+        failLater();
+        return;
+    }
+    m_bundle = std::make_unique<BundleDownload>(fileName, version, size);
+    if (!m_bundle->open()) {
+        m_bundle.reset();
+        failLater();
         return;
     }
     connect(&m_downloader, &FileDownloader::finished, this, &NewFirmwareChecker::on_firmwareDownloaded);
     connect(&m_downloader, &FileDownloader::error, this, &NewFirmwareChecker::on_firmwareDownloadedError);
-    m_downloader.download(m_firmwareInfo.value(DOWNLOAD_LINK));
+    m_downloader.download(m_firmwareInfo.value(DOWNLOAD_LINK), size >= 0 ? size : BUNDLE_SIZE_LIMIT, m_bundle->file());
+}
+
+// A size the document does not give as a plain byte count is no size.
+qint64 NewFirmwareChecker::announcedBundleSize() const
+{
+    bool isNumber = false;
+    const qint64 size = m_firmwareInfo.value(DOWNLOAD_SIZE).trimmed().toLongLong(&isNumber);
+    return isNumber && size >= 0 ? size : -1;
+}
+
+void NewFirmwareChecker::failLater()
+{
+    QMetaObject::invokeMethod(this, &NewFirmwareChecker::error, Qt::QueuedConnection);
 }
 
 QString NewFirmwareChecker::bundleFileName(const QString &version)
@@ -86,10 +123,13 @@ QString NewFirmwareChecker::bundleFileName(const QString &version)
 
 void NewFirmwareChecker::on_InfoDownloaded(QByteArray data)
 {
-    if (readUpdateInfo(data))
+    if (readUpdateInfo(data) && hasPlausibleVersions()) {
         emit infoDownloaded(m_firmwareInfo, m_softwareInfo);
-    else
-        emit error();
+        return;
+    }
+    m_firmwareInfo.clear();
+    m_softwareInfo.clear();
+    emit error();
 }
 
 void NewFirmwareChecker::on_firmwareInfoDownloadedError()
@@ -97,18 +137,28 @@ void NewFirmwareChecker::on_firmwareInfoDownloadedError()
     emit error();
 }
 
-void NewFirmwareChecker::on_firmwareDownloaded(QByteArray data)
+// Versions are shown to the user; a text longer than any real version is
+// not the maker's document.
+bool NewFirmwareChecker::hasPlausibleVersions() const
 {
-    const QString fileName = bundleFileName(m_firmwareInfo.value(CURRENT_VERSION));
-    if (fileName.isEmpty() || !TextFile::writeBytes(fileName, data)) {
+    return latestFirmwareVersion().size() <= VERSION_LENGTH_LIMIT
+           && latestSoftwareVersion().size() <= VERSION_LENGTH_LIMIT;
+}
+
+// The bytes went to the bundle download as they came.
+void NewFirmwareChecker::on_firmwareDownloaded(QByteArray)
+{
+    const bool saved = m_bundle && m_bundle->commit();
+    m_bundle.reset();
+    if (saved)
+        emit firmwareDownloaded();
+    else
         emit error();
-        return;
-    }
-    emit firmwareDownloaded();
 }
 
 void NewFirmwareChecker::on_firmwareDownloadedError()
 {
+    m_bundle.reset();
     emit error();
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "BundleDownload.h"
 #include "FileDownloader.h"
 
 #include <QMap>
 #include <QObject>
 #include <QString>
+
+#include <memory>
 
 namespace NewFirmwareChecker {
 
@@ -16,6 +19,12 @@ class NewFirmwareChecker : public QObject
     Q_OBJECT
 
 public:
+    // The update information is a few hundred bytes; a bundle is far below its limit.
+    static const qint64 INFO_SIZE_LIMIT;
+    static const qint64 BUNDLE_SIZE_LIMIT;
+    // Longer than any version the maker publishes.
+    static const int VERSION_LENGTH_LIMIT;
+
     explicit NewFirmwareChecker(QObject *parent = nullptr);
     ~NewFirmwareChecker() override;
 
@@ -27,6 +36,9 @@ public:
     // without one the check cannot say that nothing newer exists.
     bool knowsLatestFirmware() const;
     bool knowsLatestSoftware() const;
+    // The published versions without the white space around them.
+    QString latestFirmwareVersion() const;
+    QString latestSoftwareVersion() const;
     // Fetches and saves the latest bundle; firmwareDownloaded() or error() follows.
     void downloadFirmware();
 
@@ -47,7 +59,12 @@ private slots:
 
 private:
     bool readUpdateInfo(const QByteArray &data);
+    bool hasPlausibleVersions() const;
+    qint64 announcedBundleSize() const;
+    void failLater();
 
+    // Declared first, so the downloader goes first and writes to it no more.
+    std::unique_ptr<BundleDownload> m_bundle;
     FileDownloader m_downloader;
     QMap<QString, QString> m_firmwareInfo;
     QMap<QString, QString> m_softwareInfo;

@@ -81,9 +81,9 @@ void UpdateCheckerDialog::startChecker()
             Qt::UniqueConnection);
 }
 
-void UpdateCheckerDialog::onFirmwareInfoDownloaded(QMap<QString, QString> firmwareInfo)
+void UpdateCheckerDialog::onFirmwareInfoDownloaded(QMap<QString, QString>)
 {
-    m_form->latestVersion->setText(QStringLiteral("v") + firmwareInfo.value(QStringLiteral("current_version")));
+    m_form->latestVersion->setText(QStringLiteral("v") + m_checker->latestFirmwareVersion());
     if (!m_checker->knowsLatestFirmware()) {
         onError();
     } else if (m_checker->isNewFirmwareAvailable()) {
@@ -101,9 +101,9 @@ void UpdateCheckerDialog::onFirmwareDownloaded()
     MessageDialogs::showNewFirmware(this);
 }
 
-void UpdateCheckerDialog::onSoftwareInfoDownloaded(QMap<QString, QString>, QMap<QString, QString> softwareInfo)
+void UpdateCheckerDialog::onSoftwareInfoDownloaded(QMap<QString, QString>, QMap<QString, QString>)
 {
-    m_form->latestVersion->setText(QStringLiteral("v") + softwareInfo.value(QStringLiteral("sw_version")));
+    m_form->latestVersion->setText(QStringLiteral("v") + m_checker->latestSoftwareVersion());
     if (!m_checker->knowsLatestSoftware()) {
         onError();
     } else if (m_checker->isNewSoftwareAvailable()) {

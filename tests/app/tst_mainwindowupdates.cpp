@@ -9,11 +9,13 @@
 #include "GlobalValues.h"
 #include "LoopbackHttpServer.h"
 #include "MainWindow.h"
+#include "PeakMemory.h"
 #include "SuiteFolder.h"
 #include "UpdateInformation.h"
 #include "UpdateServerSettings.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QPointer>
@@ -24,6 +26,18 @@
 
 using UpdateInformation::BUNDLE_PATH;
 using UpdateInformation::INFO_PATH;
+using Answer = LoopbackHttpServer::Answer;
+using Delivery = LoopbackHttpServer::Delivery;
+
+namespace {
+
+// The answer as the test gives it, or the published one when it gives none (status 0).
+Answer orPublished(const Answer &given, const QByteArray &published)
+{
+    return given.status == 0 ? Answer{200, published, {}, Delivery::Whole, 0} : given;
+}
+
+} // namespace
 
 class tst_MainWindowUpdates : public QObject
 {
@@ -42,8 +56,11 @@ private slots:
     void checkFromTheMenu();
 
 private:
-    // The update information for these versions (none: 404) and the newer bundle it links.
-    void serveUpdate(const QByteArray &bundleVersion, const QByteArray &softwareVersion);
+    // The update information for these versions (none: 404) and the newer
+    // bundle it links, unless the test gives other answers.
+    void serveUpdate(const QByteArray &bundleVersion, const QByteArray &softwareVersion,
+                     const Answer &infoAnswer = Answer{0, {}, {}, {}, 0},
+                     const Answer &bundleAnswer = Answer{0, {}, {}, {}, 0});
 
     LoopbackHttpServer server;
     std::unique_ptr<SuiteFolder> folder;
@@ -68,13 +85,17 @@ void tst_MainWindowUpdates::cleanup()
     server.requests.clear();
 }
 
-void tst_MainWindowUpdates::serveUpdate(const QByteArray &bundleVersion, const QByteArray &softwareVersion)
+void tst_MainWindowUpdates::serveUpdate(const QByteArray &bundleVersion, const QByteArray &softwareVersion,
+                                        const Answer &infoAnswer, const Answer &bundleAnswer)
 {
+    const QByteArray bundle = BundleFixtures::sampleWithHeader("1.300", "1.100");
     if (bundleVersion.isEmpty())
         server.answer(INFO_PATH, LoopbackHttpServer::Answer{404, QByteArray(), {}, {}, 0});
     else
-        server.answer(INFO_PATH, UpdateInformation::document(server, bundleVersion, softwareVersion));
-    server.answer(BUNDLE_PATH, BundleFixtures::sampleWithHeader("1.300", "1.100"));
+        server.answer(INFO_PATH, orPublished(infoAnswer, UpdateInformation::document(server, bundleVersion, softwareVersion,
+                                                                                     "Windows",
+                                                                                     QByteArray::number(bundle.size()))));
+    server.answer(BUNDLE_PATH, orPublished(bundleAnswer, bundle));
 }
 
 void tst_MainWindowUpdates::automaticCheck_data()
@@ -85,14 +106,45 @@ void tst_MainWindowUpdates::automaticCheck_data()
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<QString>("bundleAfter");
     QTest::addColumn<int>("requests");
+    QTest::addColumn<Answer>("infoAnswer");   // status 0: the published document
+    QTest::addColumn<Answer>("bundleAnswer"); // status 0: the published bundle
+    const Answer published{0, {}, {}, {}, 0};
     // The software notice first, then the firmware question; Yes downloads and loads the bundle.
     QTest::newRow("both newer, downloaded")
         << QByteArray("1.300") << QByteArray("9.000") << QStringList{"OK", "Yes", "OK"}
-        << QStringList{"New Software Available!", "New Firmware!", "New Firmware!"} << "1.300" << 2;
+        << QStringList{"New Software Available!", "New Firmware!", "New Firmware!"} << "1.300" << 2 << published
+        << published;
     QTest::newRow("firmware newer, declined") << QByteArray("1.300") << QByteArray("1.101") << QStringList{"No"}
-                                              << QStringList{"New Firmware!"} << "1.010" << 1;
+                                              << QStringList{"New Firmware!"} << "1.010" << 1 << published
+                                              << published;
     QTest::newRow("no information") << QByteArray() << QByteArray() << QStringList{"OK"} << QStringList{"Error!"}
-                                    << "1.010" << 1;
+                                    << "1.010" << 1 << published << published;
+
+    // A hostile or broken server: one error box, the bundle we run with kept, the window alive.
+    const QByteArray filler(64 * 1024, ' ');
+    const QStringList errorOnly{"Error!"};
+    QTest::newRow("information announced as 4 GiB")
+        << QByteArray("1.300") << QByteArray("1.101") << QStringList{"OK"} << errorOnly << "1.010" << 1
+        << Answer{200, filler, {}, Delivery::Huge, 0} << published;
+    QTest::newRow("endless information")
+        << QByteArray("1.300") << QByteArray("1.101") << QStringList{"OK"} << errorOnly << "1.010" << 1
+        << Answer{200, filler, {}, Delivery::Endless, 0} << published;
+    QTest::newRow("enormous version")
+        << QByteArray("1.300") << QByteArray("1.101") << QStringList{"OK"} << errorOnly << "1.010" << 1
+        << Answer{200, "<updates><current_version>1." + QByteArray(5000000, '3') + "</current_version></updates>", {},
+                  Delivery::Whole, 0}
+        << published;
+    const QStringList downloadFailed{"New Firmware!", "Error!"};
+    QTest::newRow("endless bundle") << QByteArray("1.300") << QByteArray("1.101") << QStringList{"Yes", "OK"}
+                                    << downloadFailed << "1.010" << 2 << published
+                                    << Answer{200, filler, {}, Delivery::Endless, 0};
+    QTest::newRow("bundle announced as 4 GiB") << QByteArray("1.300") << QByteArray("1.101") << QStringList{"Yes", "OK"}
+                                               << downloadFailed << "1.010" << 2 << published
+                                               << Answer{200, filler, {}, Delivery::Huge, 0};
+    const QByteArray sample = BundleFixtures::sampleWithHeader("1.300", "1.100");
+    QTest::newRow("bundle cut short") << QByteArray("1.300") << QByteArray("1.101") << QStringList{"Yes", "OK"}
+                                      << downloadFailed << "1.010" << 2 << published
+                                      << Answer{200, sample, {}, Delivery::Truncated, sample.size() / 2};
 }
 
 void tst_MainWindowUpdates::automaticCheck()
@@ -103,10 +155,14 @@ void tst_MainWindowUpdates::automaticCheck()
     QFETCH(QStringList, boxes);
     QFETCH(QString, bundleAfter);
     QFETCH(int, requests);
+    QFETCH(Answer, infoAnswer);
+    QFETCH(Answer, bundleAnswer);
     QVERIFY(folder->chooseUpdateNotices(true));
-    serveUpdate(bundleVersion, softwareVersion);
+    serveUpdate(bundleVersion, softwareVersion, infoAnswer, bundleAnswer);
     DialogSeam::ScopedAnswerer answerer;
     answerer.answerBoxes(answers);
+    PeakMemory::restart();
+    const qint64 memoryBefore = PeakMemory::bytes();
 
     MainWindow window;
     window.show();
@@ -128,6 +184,12 @@ void tst_MainWindowUpdates::automaticCheck()
     // A downloaded bundle is the one the suite now runs with.
     QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), bundleAfter);
     QCOMPARE(server.requests.size(), requests + 1);
+    // Nothing of a failed download stays in the data folder.
+    const QStringList bundles = QDir(folder->dataDir()).entryList({QStringLiteral("*.brenmora*")}, QDir::Files);
+    QCOMPARE(bundles.join(QLatin1Char(',')), bundleAfter == QLatin1String("1.010")
+                                                 ? QStringLiteral("v1.010.brenmora")
+                                                 : QStringLiteral("v1.010.brenmora,v1.300.brenmora"));
+    QVERIFY(PeakMemory::bytes() - memoryBefore < 128 * 1024 * 1024);
 }
 
 void tst_MainWindowUpdates::onlyTheNewestCheckAnswers()

@@ -1,8 +1,16 @@
 #include "LoopbackHttpServer.h"
 
+#include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
+
+const qint64 HUGE_LENGTH = Q_INT64_C(4) * 1024 * 1024 * 1024;
+// What a hostile answer keeps queued for its client, so the server itself stays small.
+const qint64 QUEUED_BYTES = 256 * 1024;
 
 QByteArray reasonOf(int status)
 {
@@ -10,6 +18,7 @@ QByteArray reasonOf(int status)
     case 200: return "OK";
     case 301: return "Moved Permanently";
     case 302: return "Found";
+    case 304: return "Not Modified";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
     default: return "Status";
@@ -119,26 +128,89 @@ void LoopbackHttpServer::onReadyRead(QTcpSocket *socket)
 void LoopbackHttpServer::respond(QTcpSocket *socket, const Request &request)
 {
     const Answer answer = m_answers.value(request.path, Answer{404, "no such file", {}, Delivery::Whole, 0});
-    if (answer.delivery == Delivery::Silent)
+    switch (answer.delivery) {
+    case Delivery::Silent:
         return;
-
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonOf(answer.status) + "\r\n";
-    head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
-    head += "Connection: close\r\n";
-    for (const auto &header : answer.headers)
-        head += header.first + ": " + header.second + "\r\n";
-    head += "\r\n";
-
-    if (answer.delivery == Delivery::Whole) {
-        socket->write(head + answer.body);
+    case Delivery::Whole:
+    case Delivery::Overlong:
+        socket->write(headOf(answer));
+        sendBody(socket, answer.body);
         socket->disconnectFromHost();
-    } else if (answer.delivery == Delivery::Truncated) {
-        socket->write(head + answer.body.left(answer.sentBytes));
+        return;
+    case Delivery::Truncated:
+    case Delivery::CloseDelimited:
+        socket->write(headOf(answer));
+        sendBody(socket, answer.body.left(answer.sentBytes));
         socket->disconnectFromHost();
-    } else {
-        socket->write(head + answer.body.left(answer.sentBytes));
+        return;
+    case Delivery::Held:
+        socket->write(headOf(answer));
+        sendBody(socket, answer.body.left(answer.sentBytes));
         m_held = socket;
         m_heldRest = answer.body.mid(answer.sentBytes);
         emit holding();
+        return;
+    case Delivery::Huge:
+    case Delivery::Endless:
+    case Delivery::Dripping:
+        socket->write(headOf(answer));
+        keepSending(socket, answer);
+        return;
     }
+}
+
+QByteArray LoopbackHttpServer::headOf(const Answer &answer) const
+{
+    const bool http10 = answer.delivery == Delivery::CloseDelimited;
+    QByteArray head = (http10 ? "HTTP/1.0 " : "HTTP/1.1 ") + QByteArray::number(answer.status) + ' '
+                      + reasonOf(answer.status) + "\r\n";
+    switch (answer.delivery) {
+    case Delivery::CloseDelimited:
+        break;
+    case Delivery::Endless:
+        head += "Transfer-Encoding: chunked\r\n";
+        break;
+    case Delivery::Huge:
+        head += "Content-Length: " + QByteArray::number(HUGE_LENGTH) + "\r\n";
+        break;
+    case Delivery::Overlong:
+        head += "Content-Length: " + QByteArray::number(answer.sentBytes) + "\r\n";
+        break;
+    default:
+        head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    }
+    head += "Connection: close\r\n";
+    for (const auto &header : answer.headers)
+        head += header.first + ": " + header.second + "\r\n";
+    return head + "\r\n";
+}
+
+void LoopbackHttpServer::sendBody(QTcpSocket *socket, const QByteArray &bytes)
+{
+    socket->write(bytes);
+    sentBodyBytes += bytes.size();
+}
+
+void LoopbackHttpServer::keepSending(QTcpSocket *socket, const Answer &answer)
+{
+    const QPointer<QTcpSocket> client(socket);
+    if (answer.delivery == Delivery::Dripping) {
+        auto *drip = new QTimer(socket);
+        auto position = std::make_shared<int>(0);
+        connect(drip, &QTimer::timeout, socket, [this, client, answer, position] {
+            if (client && client->state() == QAbstractSocket::ConnectedState && *position < answer.body.size())
+                sendBody(client, answer.body.mid((*position)++, 1));
+        });
+        drip->start(DRIP_INTERVAL_MS);
+        return;
+    }
+    const QByteArray piece = answer.delivery == Delivery::Endless
+                                 ? QByteArray::number(answer.body.size(), 16) + "\r\n" + answer.body + "\r\n"
+                                 : answer.body;
+    const auto topUp = [this, client, piece] {
+        while (!piece.isEmpty() && client && client->state() == QAbstractSocket::ConnectedState && client->bytesToWrite() < QUEUED_BYTES)
+            sendBody(client, piece);
+    };
+    connect(socket, &QTcpSocket::bytesWritten, this, topUp);
+    topUp();
 }

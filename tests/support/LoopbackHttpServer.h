@@ -14,7 +14,8 @@ class QTcpSocket;
 // A small HTTP server on 127.0.0.1 for tests that fetch from "the web". Each
 // path answers as the test set it up; any other path answers 404. Every
 // request is recorded. A held answer sends its head and the first bytes of its
-// body, then waits for the test to release the rest piece by piece.
+// body, then waits for the test to release the rest piece by piece. The
+// hostile answers never end by themselves: they send until the client hangs up.
 class LoopbackHttpServer : public QObject
 {
     Q_OBJECT
@@ -25,7 +26,15 @@ public:
         Truncated, // the head promises the whole body; the connection closes after `sentBytes`
         Held,      // `sentBytes` of the body, the rest when the test releases it
         Silent,    // reads the request and never answers
+        CloseDelimited, // an HTTP/1.0 head without a length; the connection closes after `sentBytes`
+        Overlong,  // the head promises `sentBytes`; the whole body follows
+        // Hostile:
+        Huge,      // the head promises 4 GiB; the body is repeated without end
+        Endless,   // a chunked body, the body repeated as chunks without end
+        Dripping,  // the whole body promised, then one byte every DRIP_INTERVAL_MS
     };
+
+    static constexpr int DRIP_INTERVAL_MS = 200;
 
     struct Answer
     {
@@ -62,6 +71,8 @@ public:
     bool isHolding() const { return m_held != nullptr; }
 
     QList<Request> requests;
+    // Body bytes written to all clients, hostile answers included.
+    qint64 sentBodyBytes = 0;
 
     // A port on 127.0.0.1 where nothing listens (connections are refused).
     static quint16 closedPort();
@@ -75,6 +86,10 @@ private:
     void onNewConnection();
     void onReadyRead(QTcpSocket *socket);
     void respond(QTcpSocket *socket, const Request &request);
+    QByteArray headOf(const Answer &answer) const;
+    void sendBody(QTcpSocket *socket, const QByteArray &bytes);
+    // Keeps a hostile answer going while its client listens.
+    void keepSending(QTcpSocket *socket, const Answer &answer);
 
     QTcpServer m_server;
     QMap<QByteArray, Answer> m_answers;

@@ -3,6 +3,7 @@
 #include "GlobalValues.h"
 #include "LoopbackHttpServer.h"
 #include "ScopedDataFolder.h"
+#include "TestSupport.h"
 #include "UpdateInformation.h"
 #include "UpdateServerSettings.h"
 
@@ -19,32 +20,57 @@ class UpdateServerFixture
 public:
     static inline const QByteArray INFO_PATH = UpdateInformation::INFO_PATH;
     static inline const QByteArray BUNDLE_PATH = UpdateInformation::BUNDLE_PATH;
-    static inline const QByteArray BUNDLE_BYTES = "...\nVERSION = 1.3\n...\nthe published bundle\n";
+    // A small whole bundle of that version.
+    static QByteArray bundle(const QByteArray &version)
+    {
+        return "...\r\nVERSION = " + version + "\r\nMIN_SOFTWARE_VERSION_REQUIRED = 1.101\r\n...\r\n"
+               "////// notes.txt //////\r\nthe published bundle\r\n\\\\\\ END FILE \\\\\\\r\n";
+    }
+    static inline const QByteArray BUNDLE_BYTES = bundle("1.3");
+
+    // The sample bundle the build assembles, under another version, cut at a
+    // line end halfway through its firmware image (its last section).
+    static QByteArray sampleCutInFirmware(const QByteArray &version)
+    {
+        QByteArray sample = readFile(TestSupport::buildDataDir() + QStringLiteral("/v1.010.brenmora"));
+        sample.replace("VERSION = 1.010", "VERSION = " + version);
+        const int firmwareStart = sample.indexOf(".hex //////");
+        const int cut = sample.indexOf('\n', firmwareStart + (sample.size() - firmwareStart) / 2) + 1;
+        return firmwareStart < 0 || cut <= 0 ? QByteArray() : sample.left(cut);
+    }
 
     static constexpr int SILENT_SERVER_TIMEOUT_MS = 3000;
+    // Longer than the dripping server's pause, far shorter than its answer.
+    static constexpr int DRIPPING_SERVER_DEADLINE_MS = 2000;
 
-    explicit UpdateServerFixture(int timeoutMs = 0)
+    explicit UpdateServerFixture(int timeoutMs = 0, int deadlineMs = 0)
     {
         QVERIFY(server.listen());
         qputenv(UpdateServerSettings::HOST_VARIABLE, server.host().toUtf8());
         if (timeoutMs > 0)
             qputenv(UpdateServerSettings::TIMEOUT_VARIABLE, QByteArray::number(timeoutMs));
+        if (deadlineMs > 0)
+            qputenv(UpdateServerSettings::DEADLINE_VARIABLE, QByteArray::number(deadlineMs));
         GlobalValues::setValue(GlobalValues::BUNDLE_VERSION_KEY, QStringLiteral("1.2"));
     }
     ~UpdateServerFixture()
     {
         qunsetenv(UpdateServerSettings::HOST_VARIABLE);
         qunsetenv(UpdateServerSettings::TIMEOUT_VARIABLE);
+        qunsetenv(UpdateServerSettings::DEADLINE_VARIABLE);
         GlobalValues::setValue(GlobalValues::BUNDLE_VERSION_KEY, QString());
     }
     UpdateServerFixture(const UpdateServerFixture &) = delete;
     UpdateServerFixture &operator=(const UpdateServerFixture &) = delete;
 
-    // The published document as the maker writes it.
+    // The published document as the maker writes it; its size is that of
+    // bundle(currentVersion) unless `downloadSize` is given (empty: no size).
     QByteArray document(const QByteArray &currentVersion = "1.3", const QByteArray &swVersion = "1.102",
-                        const QByteArray &platform = "Windows") const
+                        const QByteArray &platform = "Windows", const QByteArray &downloadSize = QByteArray()) const
     {
-        return UpdateInformation::document(server, currentVersion, swVersion, platform);
+        const QByteArray size =
+            downloadSize.isNull() ? QByteArray::number(bundle(currentVersion.trimmed()).size()) : downloadSize;
+        return UpdateInformation::document(server, currentVersion, swVersion, platform, size);
     }
 
     // Publishes `info` and the bundle bytes under the usual paths.

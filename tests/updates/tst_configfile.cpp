@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -198,7 +199,14 @@ void TestConfigFile::failedWriteKeepsTheDialogOpen()
 
     pressDone(config);
 
-    QCOMPARE(answerer.boxes.size(), 1);
+    // Done returned with the warning open over the dialog alone; it is answered a turn later.
+    QVERIFY(answerer.boxes.isEmpty());
+    auto *warning = config.findChild<QMessageBox *>();
+    QVERIFY(warning);
+    QVERIFY(warning->isVisible());
+    QCOMPARE(warning->windowModality(), Qt::WindowModal);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.boxes.size(), 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!config.findChild<QMessageBox *>(), 30000);
     QTEST(answerer.boxes.first().title, "title");
     QTEST(answerer.boxes.first().text, "text");
     QCOMPARE(answerer.boxes.first().icon, QMessageBox::Warning);

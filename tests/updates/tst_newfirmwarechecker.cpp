@@ -1,5 +1,6 @@
 #include "FileDownloader.h"
 #include "NewFirmwareChecker.h"
+#include "PeakMemory.h"
 #include "UpdateServerFixture.h"
 
 #include <QDir>
@@ -15,6 +16,15 @@ using Info = QMap<QString, QString>;
 namespace {
 
 const int WAIT_MS = 30000;
+// What the kernel and the sockets may still take in after the client stopped reading.
+const qint64 SENT_SLACK = 8 * 1024 * 1024;
+const qint64 MEMORY_SLACK = 64 * 1024 * 1024;
+
+// Waits until the server has seen every client go, so that what it sent is all counted.
+void waitForHangUps()
+{
+    QTest::qWait(50);
+}
 
 // Waits for the check to end and tells how: "info", "saved" or "error".
 QString outcomeOf(Checker &checker)
@@ -67,6 +77,8 @@ private slots:
     void failedInfoRequestIsAnError();
     void downloadsTheBundle_data();
     void downloadsTheBundle();
+    void hostileInformationIsAnError_data();
+    void hostileInformationIsAnError();
     void refusesUnsafeBundleNames_data();
     void refusesUnsafeBundleNames();
     void abandonedDownloadSavesNothing();
@@ -236,38 +248,85 @@ void TestNewFirmwareChecker::failedInfoRequestIsAnError()
 void TestNewFirmwareChecker::downloadsTheBundle_data()
 {
     QTest::addColumn<Answer>("bundleAnswer");
-    QTest::addColumn<QString>("link"); // empty: the server's bundle path
+    QTest::addColumn<QString>("link");         // empty: the server's bundle path
+    QTest::addColumn<QByteArray>("downloadSize"); // null: the published bundle's; empty: none
     QTest::addColumn<bool>("saved");
     QTest::addColumn<int>("requests");
 
     const QByteArray bundle = UpdateServerFixture::BUNDLE_BYTES;
-    QTest::newRow("complete") << answerWith(200, bundle) << QString() << true << 2;
-    QTest::newRow("404") << answerWith(404, "<html>gone</html>") << QString() << false << 2;
-    QTest::newRow("500") << answerWith(500, "<html>broken</html>") << QString() << false << 2;
-    QTest::newRow("truncated body") << answerWith(200, bundle, Delivery::Truncated, 10) << QString() << false << 2;
-    QTest::newRow("silent server") << answerWith(200, bundle, Delivery::Silent) << QString() << false << 2;
+    const QByteArray noSize = "";
+    QTest::newRow("complete") << answerWith(200, bundle) << QString() << QByteArray() << true << 2;
+    QTest::newRow("complete, no size given") << answerWith(200, bundle) << QString() << noSize << true << 2;
+    QTest::newRow("complete, close-delimited")
+        << answerWith(200, bundle, Delivery::CloseDelimited, bundle.size()) << QString() << noSize << true << 2;
+    QTest::newRow("404") << answerWith(404, "<html>gone</html>") << QString() << QByteArray() << false << 2;
+    QTest::newRow("500") << answerWith(500, "<html>broken</html>") << QString() << QByteArray() << false << 2;
+    QTest::newRow("truncated body") << answerWith(200, bundle, Delivery::Truncated, 10) << QString() << noSize
+                                    << false << 2;
+    QTest::newRow("silent server") << answerWith(200, bundle, Delivery::Silent) << QString() << QByteArray() << false
+                                   << 2;
     QTest::newRow("redirect on the same server")
-        << answerWith(302, "", Delivery::Whole, 0, {{"Location", "/files/moved.brenmora"}}) << QString() << true << 3;
+        << answerWith(302, "", Delivery::Whole, 0, {{"Location", "/files/moved.brenmora"}}) << QString()
+        << QByteArray() << true << 3;
     QTest::newRow("redirect to another server")
         << answerWith(302, "", Delivery::Whole, 0, {{"Location", "http://OTHER/v1.3.brenmora"}}) << QString()
-        << false << 2;
+        << QByteArray() << false << 2;
+    // A redirect that is not followed is no answer, whatever its body holds.
+    QTest::newRow("302 without a target, carrying the bundle")
+        << answerWith(302, bundle) << QString() << QByteArray() << false << 2;
+    QTest::newRow("300 carrying the bundle") << answerWith(300, bundle) << QString() << QByteArray() << false << 2;
     QTest::newRow("refused connection")
         << Answer{} << QStringLiteral("http://127.0.0.1:%1/b.brenmora").arg(LoopbackHttpServer::closedPort())
-        << false << 1;
-    QTest::newRow("local file") << Answer{} << QStringLiteral("file:///etc/hostname") << false << 1;
-    QTest::newRow("no link") << Answer{} << QStringLiteral(" ") << false << 1;
+        << QByteArray() << false << 1;
+    QTest::newRow("local file") << Answer{} << QStringLiteral("file:///etc/hostname") << QByteArray() << false << 1;
+    QTest::newRow("no link") << Answer{} << QStringLiteral(" ") << QByteArray() << false << 1;
+
+    // What is received must be the announced bundle, whole.
+    QTest::newRow("captive portal page")
+        << answerWith(200, "<html><body>Please sign in to use this network.</body></html>") << QString() << noSize
+        << false << 2;
+    QTest::newRow("close-delimited body cut short")
+        << answerWith(200, bundle, Delivery::CloseDelimited, bundle.size() - 10) << QString() << noSize << false << 2;
+    QTest::newRow("bundle cut in its firmware section")
+        << answerWith(200, UpdateServerFixture::sampleCutInFirmware("1.3")) << QString() << noSize << false << 2;
+    QTest::newRow("bundle of another version")
+        << answerWith(200, UpdateServerFixture::bundle("1.4")) << QString() << noSize << false << 2;
+    QTest::newRow("bundle without a version") << answerWith(200, bundle.mid(bundle.indexOf("//////"))) << QString()
+                                              << noSize << false << 2;
+    QTest::newRow("shorter than its size") << answerWith(200, bundle) << QString()
+                                           << QByteArray::number(bundle.size() + 1) << false << 2;
+    QTest::newRow("longer than its size") << answerWith(200, bundle) << QString()
+                                          << QByteArray::number(bundle.size() - 1) << false << 2;
+    QTest::newRow("size past the limit")
+        << answerWith(200, bundle) << QString() << QByteArray::number(Checker::BUNDLE_SIZE_LIMIT + 1) << false << 1;
+    QTest::newRow("body past its Content-Length")
+        << answerWith(200, bundle, Delivery::Overlong, bundle.size() / 2) << QString() << noSize << false << 2;
+
+    // Hostile servers: each is left within the limits.
+    const QByteArray filler = QByteArray(64 * 1024, 'x');
+    QTest::newRow("4 GiB announced") << answerWith(200, filler, Delivery::Huge) << QString() << noSize << false << 2;
+    QTest::newRow("endless chunked body") << answerWith(200, filler, Delivery::Endless) << QString() << noSize
+                                          << false << 2;
+    QTest::newRow("endless chunked body past its size")
+        << answerWith(200, filler, Delivery::Endless) << QString() << QByteArray() << false << 2;
+    QTest::newRow("slow drip") << answerWith(200, bundle, Delivery::Dripping) << QString() << QByteArray() << false
+                               << 2;
 }
 
 // A bundle is saved whole or not at all: a failed download leaves an older
-// file of the same name as it was.
+// file of the same name as it was, and nothing of its own behind.
 void TestNewFirmwareChecker::downloadsTheBundle()
 {
     QFETCH(Answer, bundleAnswer);
     QFETCH(QString, link);
+    QFETCH(QByteArray, downloadSize);
     QFETCH(bool, saved);
     UpdateServerFixture fixture(bundleAnswer.delivery == Delivery::Silent ? UpdateServerFixture::SILENT_SERVER_TIMEOUT_MS
-                                                                          : 0);
-    QByteArray document = fixture.document("1.3");
+                                                                          : 0,
+                                bundleAnswer.delivery == Delivery::Dripping
+                                    ? UpdateServerFixture::DRIPPING_SERVER_DEADLINE_MS
+                                    : 0);
+    QByteArray document = fixture.document("1.3", "1.102", "Windows", downloadSize);
     if (!link.isEmpty())
         document.replace(fixture.server.url(UpdateServerFixture::BUNDLE_PATH).toUtf8(), link.toUtf8());
     fixture.server.answer(UpdateServerFixture::INFO_PATH, document);
@@ -281,6 +340,8 @@ void TestNewFirmwareChecker::downloadsTheBundle()
     checker.start();
     QCOMPARE(outcomeOf(checker), QStringLiteral("info"));
     QVERIFY(checker.isNewFirmwareAvailable());
+    PeakMemory::restart();
+    const qint64 memoryBefore = PeakMemory::bytes();
 
     checker.downloadFirmware();
 
@@ -291,6 +352,55 @@ void TestNewFirmwareChecker::downloadsTheBundle()
     QTEST(int(fixture.server.requests.size()), "requests");
     fixture.verifyRequests(fixture.server.requests.size());
     QVERIFY(other.requests.isEmpty());
+    waitForHangUps();
+    QVERIFY2(fixture.server.sentBodyBytes <= Checker::BUNDLE_SIZE_LIMIT + SENT_SLACK,
+             qPrintable(QString::number(fixture.server.sentBodyBytes)));
+    QVERIFY(PeakMemory::bytes() - memoryBefore < MEMORY_SLACK);
+}
+
+void TestNewFirmwareChecker::hostileInformationIsAnError_data()
+{
+    QTest::addColumn<Answer>("answer");
+
+    const QByteArray filler = QByteArray(64 * 1024, ' ');
+    QTest::newRow("4 GiB announced") << answerWith(200, filler, Delivery::Huge);
+    QTest::newRow("endless chunked body") << answerWith(200, filler, Delivery::Endless);
+    QTest::newRow("slow drip") << answerWith(200, "<updates>" + filler + "</updates>", Delivery::Dripping);
+    QTest::newRow("body past its Content-Length")
+        << answerWith(200, "<updates><current_version>1.3</current_version></updates>", Delivery::Overlong, 30);
+    QTest::newRow("enormous version")
+        << answerWith(200, "<updates><current_version>1." + QByteArray(5000000, '3') + "</current_version></updates>");
+    QTest::newRow("version longer than any real one")
+        << answerWith(200, "<updates><current_version>1." + QByteArray(100, '3') + "</current_version></updates>");
+    QTest::newRow("software version longer than any real one")
+        << answerWith(200, "<updates><current_version>1.3</current_version><os name=\"Windows\">\n<sw_version>1."
+                               + QByteArray(100, '3') + "</sw_version>\n</os></updates>");
+}
+
+// The update information is small: anything past its limits, in size or in
+// time, ends the check with nothing learnt.
+void TestNewFirmwareChecker::hostileInformationIsAnError()
+{
+    QFETCH(Answer, answer);
+    UpdateServerFixture fixture(0, answer.delivery == Delivery::Dripping ? UpdateServerFixture::DRIPPING_SERVER_DEADLINE_MS
+                                                                         : 0);
+    fixture.server.answer(UpdateServerFixture::INFO_PATH, answer);
+    Checker checker;
+    QSignalSpy info(&checker, &Checker::infoDownloaded);
+    PeakMemory::restart();
+    const qint64 memoryBefore = PeakMemory::bytes();
+
+    checker.start();
+
+    QCOMPARE(outcomeOf(checker), QStringLiteral("error"));
+    QVERIFY(!checker.isNewFirmwareAvailable());
+    QVERIFY(!checker.knowsLatestFirmware());
+    QVERIFY(checker.latestFirmwareVersion().isEmpty());
+    waitForHangUps();
+    QVERIFY2(fixture.server.sentBodyBytes <= Checker::INFO_SIZE_LIMIT + SENT_SLACK,
+             qPrintable(QString::number(fixture.server.sentBodyBytes)));
+    QVERIFY(PeakMemory::bytes() - memoryBefore < MEMORY_SLACK);
+    fixture.verifyRequests(1);
 }
 
 void TestNewFirmwareChecker::refusesUnsafeBundleNames_data()
@@ -306,7 +416,7 @@ void TestNewFirmwareChecker::refusesUnsafeBundleNames_data()
     QTest::newRow("dots only") << QByteArray("..") << "";
     QTest::newRow("double dot") << QByteArray("9..9") << "";
     QTest::newRow("blank inside") << QByteArray("9 .9") << "";
-    QTest::newRow("blank around") << QByteArray(" 9.9\n") << "";
+    QTest::newRow("blank around") << QByteArray(" 9.9\n") << "v9.9.brenmora";
     QTest::newRow("control character") << QByteArray("9.9&#x7f;") << "";
     QTest::newRow("other digits") << QByteArray("\xd9\xa9.\xd9\xa9") << "";
     QTest::newRow("drive") << QByteArray("C:9.9") << "";
@@ -319,7 +429,7 @@ void TestNewFirmwareChecker::refusesUnsafeBundleNames()
     QFETCH(QByteArray, currentVersion);
     QFETCH(QString, fileName);
     UpdateServerFixture fixture;
-    fixture.publish(fixture.document(currentVersion));
+    fixture.publish(fixture.document(currentVersion), UpdateServerFixture::bundle(currentVersion.trimmed()));
     GlobalValues::setValue(GlobalValues::BUNDLE_VERSION_KEY, QString());
     Checker checker;
     checker.start();
@@ -369,7 +479,7 @@ void TestNewFirmwareChecker::slowBodyArrivesWhole()
     QSignalSpy failed(&downloader, &FileDownloader::error);
 
     QSignalSpy holding(&fixture.server, &LoopbackHttpServer::holding);
-    downloader.download(fixture.server.url("/slow"));
+    downloader.download(fixture.server.url("/slow"), Checker::INFO_SIZE_LIMIT);
     QVERIFY(holding.wait(WAIT_MS));
     const auto received = [&] { return progress.isEmpty() ? 0 : progress.last().at(0).toLongLong(); };
     qint64 sent = 7;
@@ -398,10 +508,10 @@ void TestNewFirmwareChecker::newDownloadAbandonsTheLast()
     QSignalSpy finished(&downloader, &FileDownloader::finished);
     QSignalSpy failed(&downloader, &FileDownloader::error);
     QSignalSpy holding(&fixture.server, &LoopbackHttpServer::holding);
-    downloader.download(fixture.server.url("/held"));
+    downloader.download(fixture.server.url("/held"), Checker::INFO_SIZE_LIMIT);
     QVERIFY(holding.wait(WAIT_MS));
 
-    downloader.download(fixture.server.url("/quick"));
+    downloader.download(fixture.server.url("/quick"), Checker::INFO_SIZE_LIMIT);
 
     QVERIFY(finished.wait(WAIT_MS));
     QCOMPARE(finished.first().at(0).toByteArray(), QByteArray("quick answer"));

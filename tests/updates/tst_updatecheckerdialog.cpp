@@ -147,6 +147,15 @@ void TestUpdateCheckerDialog::firmwareCheck_data()
                                    << errorBox << false;
     QTest::newRow("unsafe version") << QByteArray("1.3/../../2.0") << published << bundle << "v1.3/../../2.0"
                                     << "Error!" << "0/100/0" << errorBox << false;
+    QTest::newRow("version with white space around") << QByteArray(" 1.3\n") << published << bundle << "v1.3"
+                                                     << downloaded << "0/100/100" << QStringList{"New Firmware!"}
+                                                     << true;
+    // Not even shown: no real version is this long.
+    QTest::newRow("version longer than any real one") << "1." + QByteArray(100, '3') << published << bundle << "-"
+                                                      << "Error!" << "0/100/0" << errorBox << false;
+    QTest::newRow("captive portal page for the bundle")
+        << QByteArray("1.3") << published << Answer{200, "<html><body>Sign in</body></html>", {}, Delivery::Whole, 0}
+        << "v1.3" << "Error!" << "0/100/0" << errorBox << false;
 }
 
 void TestUpdateCheckerDialog::firmwareCheck()
@@ -356,7 +365,8 @@ void TestUpdateCheckerDialog::bundleLoaderDownloadsThroughTheDialog()
     UpdateServerFixture fixture;
     QFile sample(TestSupport::buildDataDir() + QStringLiteral("/v1.010.brenmora"));
     QVERIFY(sample.open(QIODevice::ReadOnly));
-    fixture.publish(fixture.document("1.010"), sample.readAll());
+    const QByteArray bundle = sample.readAll();
+    fixture.publish(fixture.document("1.010", "1.102", "Windows", QByteArray::number(bundle.size())), bundle);
     GlobalValues::setValue(GlobalValues::BUNDLE_VERSION_KEY, QString());
     QWidget window;
     BundleLoader loader;
