@@ -365,7 +365,8 @@ void TestNewFirmwareChecker::hostileInformationIsAnError_data()
     const QByteArray filler = QByteArray(64 * 1024, ' ');
     QTest::newRow("4 GiB announced") << answerWith(200, filler, Delivery::Huge);
     QTest::newRow("endless chunked body") << answerWith(200, filler, Delivery::Endless);
-    QTest::newRow("slow drip") << answerWith(200, "<updates>" + filler + "</updates>", Delivery::Dripping);
+    QTest::newRow("slow drip") << answerWith(200, "<updates>" + QByteArray(1000, ' ') + "</updates>",
+                                             Delivery::Dripping);
     QTest::newRow("body past its Content-Length")
         << answerWith(200, "<updates><current_version>1.3</current_version></updates>", Delivery::Overlong, 30);
     QTest::newRow("enormous version")
