@@ -121,17 +121,24 @@ int exec(QDialog &dialog)
 namespace {
 
 // Answered a turn later, by whichever answerer is installed then, so a test
-// that already ended leaves the dialog alone.
-void answerLater(QDialog &dialog)
+// that already ended leaves the window alone.
+template<typename Window, typename Answerer, typename Answer>
+void answerLater(Window &window, Answerer &(*installed)(), Answer answer)
 {
-    if (!dialogAnswerer())
+    if (!installed())
         return;
-    QPointer<QDialog> shown(&dialog);
-    QTimer::singleShot(0, &dialog, [shown] {
-        const DialogAnswerer answerer = dialogAnswerer();
+    QPointer<Window> shown(&window);
+    QTimer::singleShot(0, &window, [shown, installed, answer] {
+        const Answerer answerer = installed();
         if (answerer && shown && shown->isVisible())
-            answerDialog(*shown, false, answerer);
+            answer(*shown, answerer);
     });
+}
+
+void answerDialogLater(QDialog &dialog)
+{
+    answerLater(dialog, dialogAnswerer,
+                [](QDialog &shown, const DialogAnswerer &answerer) { answerDialog(shown, false, answerer); });
 }
 
 } // namespace
@@ -139,26 +146,19 @@ void answerLater(QDialog &dialog)
 void open(QDialog &dialog)
 {
     dialog.open();
-    answerLater(dialog);
+    answerDialogLater(dialog);
 }
 
 void show(QDialog &dialog)
 {
     dialog.show();
-    answerLater(dialog);
+    answerDialogLater(dialog);
 }
 
 void open(QMessageBox &box)
 {
     box.open();
-    if (!boxAnswerer())
-        return;
-    QPointer<QMessageBox> opened(&box);
-    QTimer::singleShot(0, &box, [opened] {
-        const MessageBoxAnswerer answerer = boxAnswerer();
-        if (answerer && opened && opened->isVisible())
-            answerBox(*opened, answerer);
-    });
+    answerLater(box, boxAnswerer, answerBox);
 }
 
 int exec(QMessageBox &box)

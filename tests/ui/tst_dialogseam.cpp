@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -208,6 +209,31 @@ private slots:
         QCOMPARE(DialogSeam::exec(static_cast<QDialog &>(box)), int(QMessageBox::Yes));
         QCOMPARE(answerer.boxes.size(), 1);
         QVERIFY(answerer.dialogs.isEmpty());
+    }
+
+    void openedBoxAnsweredAsBoxOnTheNextTurn()
+    {
+        ScopedAnswerer answerer;
+        answerer.answerBoxes({QStringLiteral("OK")});
+        QWidget window;
+        window.show();
+        auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("T"), QStringLiteral("X"), QMessageBox::Ok,
+                                    &window);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<QMessageBox> opened(box);
+        QSignalSpy finished(box, &QDialog::finished);
+
+        DialogSeam::open(*box);
+
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->windowModality(), Qt::WindowModal);
+        QVERIFY(answerer.boxes.isEmpty());
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().first().toInt(), int(QMessageBox::Ok));
+        QCOMPARE(answerer.boxes.size(), 1);
+        QCOMPARE(answerer.boxes.first().icon, QMessageBox::Warning);
+        QVERIFY(answerer.dialogs.isEmpty());
+        QTRY_VERIFY(opened.isNull());
     }
 };
 
