@@ -102,7 +102,7 @@ void checkSavedBundle(qint64 announcedSize)
     bundle.readHeader();
     if (bundle.value(GlobalConstants::VERSION_KEY) != ANNOUNCED_VERSION)
         FuzzSupport::finding("a bundle of another version was saved");
-    if (!BrenmoraBundle::hasWholeSections(path))
+    if (!BrenmoraBundle::allSectionsWhole(path))
         FuzzSupport::finding("a cut bundle was saved");
     if (announcedSize >= 0 && QFileInfo(path).size() != announcedSize)
         FuzzSupport::finding("a bundle of another size than announced was saved");

@@ -84,21 +84,17 @@ QString BrenmoraBundle::bundleVersion(const QString &filePath)
     return QStringLiteral("0");
 }
 
-bool BrenmoraBundle::hasWholeSections(const QString &filePath)
+bool BrenmoraBundle::allSectionsWhole(const QString &filePath)
 {
     BundleLines lines(filePath);
     if (!lines.open())
         return false;
-    bool hasSections = false;
     bool inSection = false;
     while (!lines.atEnd()) {
         const QString line = BundleLines::text(lines.next());
-        if (inSection)
-            inSection = !isEndOfFile(line);
-        else if (isSectionStart(line))
-            hasSections = inSection = true;
+        inSection = inSection ? !isEndOfFile(line) : isSectionStart(line);
     }
-    return hasSections && !inSection;
+    return !inSection;
 }
 
 bool BrenmoraBundle::isSectionStart(const QString &line)

@@ -42,10 +42,10 @@ public:
     // Renames the firmware image to "v" + VERSION + ".hex".
     bool renameHexToVersion();
 
-    // Whether the bundle has sections and each is closed by its end marker; a
-    // bundle cut short (a broken download) leaves its last section open, or
-    // ends before its first.
-    static bool hasWholeSections(const QString &filePath);
+    // Every section the file opens is closed by its end marker before the file
+    // ends; false for a file that cannot be read. A bundle cut short (a broken
+    // download) fails this and is not to be used.
+    static bool allSectionsWhole(const QString &filePath);
 
     static bool isSectionStart(const QString &line);
     static bool isEndOfFile(const QString &line);

@@ -291,6 +291,8 @@ void TestNewFirmwareChecker::downloadsTheBundle_data()
         << answerWith(200, UpdateServerFixture::sampleCutInFirmware("1.3")) << QString() << noSize << false << 2;
     QTest::newRow("bundle of another version")
         << answerWith(200, UpdateServerFixture::bundle("1.4")) << QString() << noSize << false << 2;
+    QTest::newRow("bundle cut before its first section")
+        << answerWith(200, bundle.left(bundle.indexOf("//////"))) << QString() << noSize << false << 2;
     QTest::newRow("bundle without a version") << answerWith(200, bundle.mid(bundle.indexOf("//////"))) << QString()
                                               << noSize << false << 2;
     QTest::newRow("shorter than its size") << answerWith(200, bundle) << QString()
