@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QUrl>
 
 namespace NewFirmwareChecker {
@@ -139,9 +140,12 @@ void FileDownloader::onDoneReading()
 {
     if (!m_reply)
         return;
+    // The last piece may break a limit; its error() is answered at once, and
+    // whoever hears it may end this downloader before control comes back.
+    const QPointer<FileDownloader> alive(this);
     onReadyRead();
-    if (!m_reply)
-        return; // the last piece broke a limit and was answered already
+    if (!alive || !m_reply)
+        return;
     qint64 length = 0;
     if (!answeredWithSuccess() || (announcedLength(&length) && length != m_received))
         m_failed = true;
