@@ -4,6 +4,8 @@
 #include "StructSetting.h"
 
 #include <QDoubleValidator>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <cfloat>
 
@@ -57,13 +59,24 @@ void SettingsLineEdit::showNumber()
     const QString text = NumberText::fitted(setting->value(), setting->valueString(),
                                             NumberText::decimalsOf(setting), fieldCharacters);
     if (fieldCharacters > 0) {
-        // Room for the whole number: a cut one would read as another.
-        const bool longer = text.size() > fieldCharacters;
-        setMaxLength(longer ? text.size() : fieldCharacters);
-        const int needed = fontMetrics().horizontalAdvance(text + QLatin1Char('0'));
-        setFixedWidth(longer ? qMax(fieldWidth, needed) : fieldWidth);
+        // Room for the whole number: a cut or scrolled one would read as another.
+        setMaxLength(qMax(fieldCharacters, text.size()));
+        setFixedWidth(qMax(fieldWidth, widthShowing(text)));
     }
     setText(text);
+    setCursorPosition(0);
+}
+
+int SettingsLineEdit::widthShowing(const QString &text) const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    option.rect = QRect(0, 0, fieldWidth, height());
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const QMargins margins = textMargins();
+    // QLineEdit keeps two pixels on either side of its text, and one for the cursor.
+    const int chrome = fieldWidth - contents.width() + margins.left() + margins.right() + 2 * 2 + 1;
+    return fontMetrics().horizontalAdvance(text) + chrome;
 }
 
 // Text settings follow their setting too: a field left showing an old text would

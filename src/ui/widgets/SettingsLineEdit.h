@@ -27,7 +27,8 @@ public:
 
     // The grid's field: `characters` long and `width` pixels wide. A number is
     // fitted into it, with fewer decimals first; one whose whole part alone is
-    // longer is shown whole and the field grows for it. Text is cut to the field.
+    // longer is shown whole, and the field grows for a number its font does
+    // not show whole in that width. Text is cut to the field.
     // Set the font first: the width a longer number needs is measured in it.
     void setField(int characters, int width);
 
@@ -41,6 +42,8 @@ protected:
 
 private:
     void showNumber();
+    // The field width in which the text shows whole, without scrolling.
+    int widthShowing(const QString &text) const;
     // The list option the text names, in its declared case; empty when none does.
     QString listOption(const QString &text) const;
 

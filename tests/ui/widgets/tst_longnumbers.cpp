@@ -135,7 +135,7 @@ void TestLongNumbers::shownNumberReadsBackAsTheStoredOne()
     const Field field = fieldOf(grid);
     QCOMPARE(one.edit->maxLength(), qMax(field.characters, shown.size()));
     QVERIFY(one.edit->width() >= field.width);
-    QVERIFY(one.edit->maximumWidth() >= QFontMetrics(one.edit->font()).horizontalAdvance(shown));
+    QVERIFY(one.edit->width() > QFontMetrics(one.edit->font()).horizontalAdvance(shown));
     // Only the display is fitted.
     QCOMPARE(WidgetTestData::exactValues(one.structSettings.get()), stored);
 }
@@ -146,8 +146,8 @@ void TestLongNumbers::fieldShrinksBackForAShorterNumber()
     one.setting->setValue(12345678.9);
     QCOMPARE(one.edit->text(), QStringLiteral("12345679"));
     QVERIFY(one.edit->maximumWidth() > 40);
-    one.setting->setValue(2.5);
-    QCOMPARE(one.edit->text(), QStringLiteral("2.5"));
+    one.setting->setValue(0.5);
+    QCOMPARE(one.edit->text(), QStringLiteral("0.5"));
     QCOMPARE(one.edit->maxLength(), 5);
     QCOMPARE(one.edit->maximumWidth(), 40);
 }

@@ -223,7 +223,7 @@ void TestSettingSlider::typedBeyondTheRangeIsClamped()
     row.spinBox->setFocus();
     row.spinBox->selectAll();
     QTest::keyClicks(row.spinBox, typed);
-    QCOMPARE(row.spinBox->lineEdit()->text(), typed);
+    QCOMPARE(row.spinBox->text(), typed);
     QTest::keyClick(row.spinBox, Qt::Key_Return);
     QCOMPARE(brightness->value(), stored);
     QCOMPARE(row.spinBox->value(), stored);
