@@ -9,10 +9,10 @@ class StructSetting;
 // Editor of one number, text or list setting in the settings grids. It shows what
 // the setting holds and follows it whenever it changes; what the user typed goes
 // to the setting's own setter (which limits and rounds it) when Return is pressed
-// or the field is left, and the field then shows what was stored. A list
-// setting takes only its declared options. A field the
-// user did not edit never writes anything back, so passing through it keeps the
-// value exactly, also when the field shows fewer digits or a cut text.
+// or the field is left, and the field then shows what was stored; a list
+// setting takes only its declared options. A field the user did not edit never
+// writes anything back, so passing through it keeps the value exactly, also
+// when the field shows fewer digits or a cut text.
 // Numbers are read and shown with "." as the decimal point in every locale.
 // The setting is not owned.
 class SettingsLineEdit : public QLineEdit
