@@ -1,9 +1,9 @@
 #include "SuiteApplication.h"
 
+#include "LabelFont.h"
 #include "MainWindow.h"
 
 #include <QApplication>
-#include <QFont>
 
 namespace {
 
@@ -27,7 +27,7 @@ std::unique_ptr<MainWindow> showMainWindow(QApplication &application)
     // again. The font stays after the show, where it resolves as it always has.
     applyStyleSheet(application);
     window->show();
-    QApplication::setFont(QFont(QStringLiteral("Arial"), 9));
+    QApplication::setFont(LabelFont::applicationFont());
     return window;
 }
 

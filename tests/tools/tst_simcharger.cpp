@@ -57,6 +57,7 @@ private slots:
     void chargerOutsideBootloaderModeTimesOut_data();
     void chargerOutsideBootloaderModeTimesOut();
     void resetFrameLeavesBootloaderMode();
+    void heldButtonsBringBootloaderModeBack();
     void firmwareRunPrintsEveryStageInOrder();
     void firmwareRunErasesTheDeviceRecordsArea();
     void missingImageFailsWhileLoading();
@@ -247,6 +248,32 @@ void TestSimCharger::resetFrameLeavesBootloaderMode()
     QVERIFY(port.waitForBytesWritten(5000));
     QVERIFY(waitFor([&] { return m_charger->state().resetCount() == 1; }));
     QVERIFY(!m_charger->state().bootloaderMode());
+}
+
+// After a reset the flasher finds no bootloader until the user holds the buttons.
+void TestSimCharger::heldButtonsBringBootloaderModeBack()
+{
+    QVERIFY(writeImage(sampleImage()));
+    QCOMPARE(call(writeArguments(m_charger->devicePath())).exitCode, 0);
+    QSerialPort port(m_charger->portPath());
+    QVERIFY(port.open(QIODevice::ReadWrite));
+    port.write(QByteArray::fromHex("555500000004"));
+    QVERIFY(port.waitForBytesWritten(5000));
+    QVERIFY(waitFor([&] { return m_charger->state().resetCount() == 1; }));
+    port.close();
+    QCOMPARE(call(readArguments(m_charger->devicePath())).exitCode, 1);
+
+    const FlasherCall held = call({QStringLiteral("--hold-buttons")});
+    QCOMPARE(held.exitCode, 0);
+    QCOMPARE(held.output, QByteArray("The simulated charger is in bootloader mode: connect to it again.\n"));
+    QVERIFY(m_charger->state().bootloaderMode());
+    QCOMPARE(call(readArguments(m_charger->devicePath())).exitCode, 0);
+    QCOMPARE(readHexFile(dataFile(QStringLiteral("fs_to_read.hex"))).mid(2 * PROFILE_START, PROFILE_BYTES),
+             sampleImage());
+
+    qunsetenv("BRENMORA_SIM_STATE");
+    const FlasherCall without = call({QStringLiteral("--hold-buttons")});
+    QCOMPARE(without.exitCode, 2);
 }
 
 void TestSimCharger::firmwareRunPrintsEveryStageInOrder()

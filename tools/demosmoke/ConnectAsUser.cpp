@@ -3,12 +3,12 @@
 #include "ConnectDialog.h"
 #include "DialogSeam.h"
 #include "MainWindow.h"
+#include "ToolBarActions.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
-#include <QToolBar>
 
 ConnectAsUser::ConnectAsUser(MainWindow *window, DialogSeam::ScopedAnswerer *answerer, const QString &portName)
     : QObject(window)
@@ -20,7 +20,7 @@ ConnectAsUser::ConnectAsUser(MainWindow *window, DialogSeam::ScopedAnswerer *ans
 
 void ConnectAsUser::start()
 {
-    QAction *connectButton = toolBarAction(QStringLiteral("Connect"));
+    QAction *connectButton = ToolBarActions::find(window, QStringLiteral("Connect"));
     if (!connectButton || !connectButton->isEnabled()) {
         emit finished(QStringLiteral("The tool bar has no enabled Connect button."));
         return;
@@ -64,21 +64,9 @@ void ConnectAsUser::dialogClosed()
 {
     // The import ran inside the dialog's last signal; let the queued updates settle first.
     QTimer::singleShot(0, this, [this] {
-        if (toolBarAction(QStringLiteral("Connected!")))
+        if (ToolBarActions::find(window, QStringLiteral("Connected!")))
             emit finished(QString());
         else
             emit finished(QStringLiteral("The connect dialog closed, but the window does not show \"Connected!\"."));
     });
-}
-
-QAction *ConnectAsUser::toolBarAction(const QString &text) const
-{
-    auto *bar = window->findChild<QToolBar *>(QStringLiteral("mainToolBar"));
-    if (!bar)
-        return nullptr;
-    for (QAction *action : bar->actions()) {
-        if (action->text() == text)
-            return action;
-    }
-    return nullptr;
 }

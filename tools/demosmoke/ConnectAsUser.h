@@ -4,7 +4,6 @@
 #include <QString>
 
 class MainWindow;
-class QAction;
 class QDialog;
 
 namespace DialogSeam {
@@ -30,7 +29,6 @@ signals:
 private:
     int answerConnectDialog(QDialog &dialog);
     void dialogClosed();
-    QAction *toolBarAction(const QString &text) const;
 
     MainWindow *window;
     DialogSeam::ScopedAnswerer *answerer;

@@ -3,8 +3,10 @@
 #include "ConnectAsUser.h"
 #include "DemoProfiles.h"
 #include "DialogSeam.h"
+#include "DisconnectAndHoldButtons.h"
 #include "MainWindow.h"
 #include "ShownProfilesCheck.h"
+#include "UpdateCheckAsUser.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -13,29 +15,40 @@
 namespace {
 
 const QString DEMO_PORT = QStringLiteral("COM3");
-// Far beyond a read of the simulated charger on a busy machine, and still short
-// enough that a hang is reported well within a minute.
-constexpr int RUN_LIMIT_MS = 45000;
-constexpr QSize SCREENSHOT_SIZE(940, 760);
+// Far beyond two reads of the simulated charger and a download on a busy
+// machine, and still short enough that a hang is reported within a minute.
+constexpr int RUN_LIMIT_MS = 50000;
 
 } // namespace
 
-SmokeRun::SmokeRun(MainWindow *window, DialogSeam::ScopedAnswerer *answerer, const QString &screenshotFile)
+SmokeRun::SmokeRun(MainWindow *window, DialogSeam::ScopedAnswerer *answerer, const QString &demoScript,
+                   const QString &screenshotFile)
     : window(window)
     , answerer(answerer)
     , screenshotFile(screenshotFile)
     , connection(new ConnectAsUser(window, answerer, DEMO_PORT))
+    , reconnection(new DisconnectAndHoldButtons(window, demoScript))
+    , updateCheck(new UpdateCheckAsUser(window, answerer))
 {
     watchdog.setSingleShot(true);
     watchdog.setInterval(RUN_LIMIT_MS);
     connect(&watchdog, &QTimer::timeout, this, &SmokeRun::timedOut);
     connect(connection, &ConnectAsUser::finished, this, &SmokeRun::connected);
+    connect(reconnection, &DisconnectAndHoldButtons::finished, this, &SmokeRun::buttonsHeld);
+    connect(updateCheck, &UpdateCheckAsUser::finished, this, &SmokeRun::updateChecked);
 }
 
 void SmokeRun::start()
 {
     watchdog.start();
-    stage = QStringLiteral("connecting to %1 and reading the charger").arg(DEMO_PORT);
+    connectToCharger();
+}
+
+void SmokeRun::connectToCharger()
+{
+    ++connections;
+    stage = QStringLiteral("connecting to %1 and reading the charger (connection %2)").arg(DEMO_PORT).arg(connections);
+    expectedDialogs << QStringLiteral("UploadDownload::ConnectDialog");
     connection->start();
 }
 
@@ -45,40 +58,73 @@ void SmokeRun::connected(const QString &problem)
         finish({problem});
         return;
     }
-    checkShownProfiles();
+    if (!checkShownProfiles())
+        return;
+    if (!screenshotFile.isEmpty()) {
+        takeScreenshot();
+    } else if (connections == 1) {
+        stage = QStringLiteral("disconnecting and holding the charger's buttons");
+        reconnection->start();
+    } else {
+        stage = QStringLiteral("checking for new firmware");
+        expectedDialogs << QStringLiteral("NewFirmwareChecker::UpdateCheckerDialog");
+        updateCheck->start();
+    }
 }
 
-void SmokeRun::checkShownProfiles()
+void SmokeRun::buttonsHeld(const QString &problem)
+{
+    if (!problem.isEmpty()) {
+        finish({problem});
+        return;
+    }
+    QTextStream(stdout) << "Disconnected; the charger's buttons held: it is in bootloader mode again.\n";
+    connectToCharger();
+}
+
+void SmokeRun::updateChecked(const QString &outcome, const QString &problem)
+{
+    if (!problem.isEmpty()) {
+        finish({problem});
+        return;
+    }
+    if (updateCheck->downloaded())
+        expectedBoxes << QStringLiteral("New Firmware!");
+    QTextStream(stdout) << "Checked for new firmware on the demo's update server: \"" << outcome << "\"\n";
+    finish({});
+}
+
+bool SmokeRun::checkShownProfiles()
 {
     stage = QStringLiteral("checking the profile list");
     ShownProfilesCheck check(window);
-    QStringList problems = check.problems();
-    if (problems.isEmpty()) {
-        QTextStream out(stdout);
-        out << "Connected to " << DEMO_PORT << "; the list shows the demo charger's profiles:\n";
-        for (const QString &line : check.shown())
-            out << "    " << line << "\n";
+    const QStringList problems = check.problems();
+    if (!problems.isEmpty()) {
+        finish(problems);
+        return false;
     }
-    if (problems.isEmpty() && !screenshotFile.isEmpty()) {
-        // The default profile in the pane, as after a user's click.
-        for (const DemoProfiles::DemoProfile &profile : DemoProfiles::PROFILES) {
-            if (profile.isDefault)
-                check.select(QString::fromUtf8(profile.title));
-        }
-        if (!grabWindow())
-            problems << QStringLiteral("Could not write the screenshot %1.").arg(screenshotFile);
+    QTextStream out(stdout);
+    out << "Connected to " << DEMO_PORT << "; the list shows the demo charger's profiles:\n";
+    for (const QString &line : check.shown())
+        out << "    " << line << "\n";
+    // The default profile in the pane, as after a user's click.
+    for (const DemoProfiles::DemoProfile &profile : DemoProfiles::PROFILES) {
+        if (profile.isDefault)
+            check.select(QString::fromUtf8(profile.title));
     }
-    finish(problems);
+    return true;
 }
 
-bool SmokeRun::grabWindow()
+// The window at the size it opens with, as a user first sees it.
+void SmokeRun::takeScreenshot()
 {
     stage = QStringLiteral("grabbing the window");
-    // Wide enough for the whole tool bar, as a user would size it.
-    window->resize(SCREENSHOT_SIZE);
-    // Whatever the click and the resize queued is painted first.
+    // Whatever the click queued is painted first.
     QApplication::processEvents();
-    return window->grab().save(screenshotFile);
+    if (window->grab().save(screenshotFile))
+        finish({});
+    else
+        finish({QStringLiteral("Could not write the screenshot %1.").arg(screenshotFile)});
 }
 
 void SmokeRun::timedOut()
@@ -104,17 +150,16 @@ void SmokeRun::finish(const QStringList &problems)
 QStringList SmokeRun::boxesAndDialogs() const
 {
     QStringList unexpected;
-    for (const DialogSeam::MessageBoxRecord &box : answerer->boxes)
-        unexpected << QStringLiteral("A box came up (answered with Escape): \"%1\": %2").arg(box.title, box.text);
+    QStringList boxesAskedFor = expectedBoxes;
+    for (const DialogSeam::MessageBoxRecord &box : answerer->boxes) {
+        if (!boxesAskedFor.removeOne(box.title))
+            unexpected << QStringLiteral("A box came up (answered with Escape): \"%1\": %2").arg(box.title, box.text);
+    }
     for (const DialogSeam::FileDialogRecord &dialog : answerer->fileDialogs)
         unexpected << QStringLiteral("A file dialog came up (cancelled): \"%1\"").arg(dialog.caption);
-    // One connect dialog is expected.
-    bool connectDialogSeen = false;
+    QStringList dialogsAskedFor = expectedDialogs;
     for (const DialogSeam::DialogRecord &dialog : answerer->dialogs) {
-        const bool isConnectDialog = dialog.className == QLatin1String("UploadDownload::ConnectDialog");
-        if (isConnectDialog && !connectDialogSeen)
-            connectDialogSeen = true;
-        else
+        if (!dialogsAskedFor.removeOne(dialog.className))
             unexpected << QStringLiteral("A dialog came up: \"%1\" (%2)").arg(dialog.title, dialog.className);
     }
     return unexpected;

@@ -46,7 +46,10 @@ void NewProfileWizard::buildChemistryPage()
 {
     auto *page = new QVBoxLayout;
     page->addItem(new QSpacerItem(0, 5));
-    page->addWidget(new QLabel(QStringLiteral("Please choose which type of battery chemistry this profile will be charging:")));
+    auto *prompt = new QLabel(QStringLiteral("Please choose which type of battery chemistry this profile will be charging:"));
+    // A font wider than the one the page was drawn for must not cut the question off.
+    prompt->setWordWrap(true);
+    page->addWidget(prompt);
     page->addItem(new QSpacerItem(0, 5));
 
     auto *row = new QWidget;

@@ -51,8 +51,7 @@ void AdvancedSettingsGrid::addRow(int row, StructSetting *setting)
     } else {
         auto *edit = new SettingsLineEdit(true);
         edit->setSetting(setting);
-        edit->setFixedWidth(70);
-        edit->setMaxLength(7);
+        edit->setField(7, 70);
         addWidget(edit, row, 3);
         editors << edit;
 

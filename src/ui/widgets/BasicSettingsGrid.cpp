@@ -48,10 +48,9 @@ void BasicSettingsGrid::addRow(int row, StructSetting *setting)
     } else {
         auto *edit = new SettingsLineEdit(true);
         edit->setSetting(setting);
-        edit->setFixedWidth(85);
         edit->setFixedHeight(26);
-        edit->setMaxLength(6);
         edit->setFont(LabelFont::atPointSize(18));
+        edit->setField(6, 85);
         edit->setAlignment(Qt::AlignRight);
         addWidget(edit, row, 1);
         editors << edit;

@@ -4,6 +4,11 @@
 
 namespace LabelFont {
 
+QFont applicationFont()
+{
+    return QFont(QStringLiteral("Arial"), 9);
+}
+
 QFont atPointSize(int points)
 {
     QFont font = QApplication::font("QLabel");

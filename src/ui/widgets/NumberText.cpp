@@ -49,6 +49,14 @@ QString withDecimals(const QString &valueText, int decimals)
     return text;
 }
 
+QString fitted(double value, const QString &valueText, int decimals, int characters)
+{
+    QString text = withDecimals(valueText, decimals);
+    for (int shown = decimals - 1; characters > 0 && text.size() > characters && shown >= 0; --shown)
+        text = numberLocale().toString(value, 'f', shown);
+    return text;
+}
+
 int decimalsOf(const HParser::StructSetting *setting)
 {
     const double evaluated = setting->decimalsFormula()->evaluate();

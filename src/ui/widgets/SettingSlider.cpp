@@ -1,5 +1,6 @@
 #include "SettingSlider.h"
 
+#include "ClampingSpinBox.h"
 #include "Formula.h"
 #include "LabelFont.h"
 #include "NumberText.h"
@@ -36,7 +37,7 @@ SettingSlider::SettingSlider(StructSetting *bound, const QString &toolTip, QWidg
     , grid(new QGridLayout)
     , setting(bound)
     , title(new QLabel)
-    , spinBox(new QDoubleSpinBox)
+    , spinBox(new ClampingSpinBox)
     , slider(new QSlider(Qt::Horizontal))
 {
     decimals = NumberText::decimalsOf(setting);
@@ -140,8 +141,10 @@ void SettingSlider::followLimits()
 
 void SettingSlider::brightnessChanged(double level)
 {
-    // Levels run from 0 to 10; a higher one shows as fully opaque.
-    const int alpha = qBound(0, int(level) * 8 + 175, 255);
+    // From faint at the lowest level the setting allows to fully opaque at its highest.
+    const double range = spinBox->maximum() - spinBox->minimum();
+    const double share = range > 0.0 ? (level - spinBox->minimum()) / range : 1.0;
+    const int alpha = qBound(175, 175 + int(share * 80.0), 255);
     title->setStyleSheet(QStringLiteral("QLabel {color: rgba(255, 240, 0, %1);background-color:rgb(0, 0, 0);"
                                         "border-radius: 10px;padding: 5px;}")
                              .arg(alpha));

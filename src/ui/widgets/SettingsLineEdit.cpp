@@ -4,6 +4,8 @@
 #include "StructSetting.h"
 
 #include <QDoubleValidator>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <cfloat>
 
@@ -43,17 +45,38 @@ void SettingsLineEdit::setSetting(StructSetting *bound)
     connect(setting, &StructSetting::enableView, this, &SettingsLineEdit::on_enableView);
 }
 
-void SettingsLineEdit::setShownDecimals(int decimals)
+void SettingsLineEdit::setField(int characters, int width)
 {
-    shownDecimals = decimals;
+    fieldCharacters = characters;
+    fieldWidth = width;
+    setMaxLength(characters);
+    setFixedWidth(width);
     updateView();
 }
 
-int SettingsLineEdit::decimals() const
+void SettingsLineEdit::showNumber()
 {
-    if (shownDecimals >= 0)
-        return shownDecimals;
-    return NumberText::decimalsOf(setting);
+    const QString text = NumberText::fitted(setting->value(), setting->valueString(),
+                                            NumberText::decimalsOf(setting), fieldCharacters);
+    if (fieldCharacters > 0) {
+        // Room for the whole number: a cut or scrolled one would read as another.
+        setMaxLength(qMax(fieldCharacters, text.size()));
+        setFixedWidth(qMax(fieldWidth, widthShowing(text)));
+    }
+    setText(text);
+    setCursorPosition(0);
+}
+
+int SettingsLineEdit::widthShowing(const QString &text) const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    option.rect = QRect(0, 0, fieldWidth, height());
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const QMargins margins = textMargins();
+    // QLineEdit keeps two pixels on either side of its text, and one for the cursor.
+    const int chrome = fieldWidth - contents.width() + margins.left() + margins.right() + 2 * 2 + 1;
+    return fontMetrics().horizontalAdvance(text) + chrome;
 }
 
 // Text settings follow their setting too: a field left showing an old text would
@@ -64,7 +87,7 @@ void SettingsLineEdit::updateView()
         return;
     switch (setting->settingType()) {
     case StructSetting::numType:
-        setText(NumberText::withDecimals(setting->valueString(), decimals()));
+        showNumber();
         break;
     case StructSetting::stringType:
     case StructSetting::listType:
@@ -84,14 +107,30 @@ void SettingsLineEdit::on_editingFinished()
         setting->setValue(NumberText::numberLocale().toDouble(text()));
         break;
     case StructSetting::stringType:
-    case StructSetting::listType:
         setting->setStringValue(text());
         break;
+    case StructSetting::listType: {
+        // Other text is refused: no image or charger holds it.
+        const QString option = listOption(text());
+        if (!option.isEmpty())
+            setting->setStringValue(option);
+        break;
+    }
     case StructSetting::boolType:
         return;
     }
     // Also when the setting kept its value and did not signal: show what it holds.
     updateView();
+}
+
+QString SettingsLineEdit::listOption(const QString &typed) const
+{
+    const QStringList options = setting->listOptions();
+    for (const QString &option : options) {
+        if (option.compare(typed.trimmed(), Qt::CaseInsensitive) == 0)
+            return option;
+    }
+    return QString();
 }
 
 void SettingsLineEdit::on_enableView(bool enable)

@@ -9,9 +9,10 @@ class StructSetting;
 // Editor of one number, text or list setting in the settings grids. It shows what
 // the setting holds and follows it whenever it changes; what the user typed goes
 // to the setting's own setter (which limits and rounds it) when Return is pressed
-// or the field is left, and the field then shows what was stored. A field the
-// user did not edit never writes anything back, so passing through it keeps the
-// value exactly, also when the field shows fewer digits or a cut text.
+// or the field is left, and the field then shows what was stored; a list
+// setting takes only its declared options. A field the user did not edit never
+// writes anything back, so passing through it keeps the value exactly, also
+// when the field shows fewer digits or a cut text.
 // Numbers are read and shown with "." as the decimal point in every locale.
 // The setting is not owned.
 class SettingsLineEdit : public QLineEdit
@@ -24,9 +25,12 @@ public:
     void setSetting(HParser::StructSetting *setting);
     HParser::StructSetting *getSetting() const { return setting; }
 
-    // Shows numbers with this many decimals instead of those of the setting's
-    // decimals formula (-1: the formula again); the setting is left as it is.
-    void setShownDecimals(int decimals);
+    // The grid's field: `characters` long and `width` pixels wide. A number is
+    // fitted into it, with fewer decimals first; one whose whole part alone is
+    // longer is shown whole, and the field grows for a number its font does
+    // not show whole in that width. Text is cut to the field.
+    // Set the font first: the width a longer number needs is measured in it.
+    void setField(int characters, int width);
 
 public slots:
     void on_editingFinished();
@@ -37,8 +41,13 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    int decimals() const;
+    void showNumber();
+    // The field width in which the text shows whole, without scrolling.
+    int widthShowing(const QString &text) const;
+    // The list option the text names, in its declared case; empty when none does.
+    QString listOption(const QString &text) const;
 
     HParser::StructSetting *setting = nullptr;
-    int shownDecimals = -1;
+    int fieldCharacters = 0;
+    int fieldWidth = 0;
 };

@@ -7,8 +7,6 @@
 #include <QLabel>
 #include <QSpacerItem>
 
-#include <cmath>
-
 using HParser::StructSetting;
 
 StatsSettingsGrid::StatsSettingsGrid(const QList<StructSetting *> &settings, QWidget *parent)
@@ -18,21 +16,6 @@ StatsSettingsGrid::StatsSettingsGrid(const QList<StructSetting *> &settings, QWi
         addNoStatsRow();
     else
         addStatsRows(settings);
-}
-
-int StatsSettingsGrid::hoursDecimals(const StructSetting *setting)
-{
-    if (setting->units() != QLatin1String("h") || setting->value() == 0.0)
-        return -1;
-    const double integerPart = std::floor(std::fabs(setting->value()));
-    const int digits = integerPart < 1.0 ? 1 : int(std::floor(std::log10(integerPart))) + 1;
-    if (digits >= 5)
-        return 0;
-    if (digits == 4)
-        return 1;
-    if (digits == 3)
-        return 2;
-    return -1;
 }
 
 void StatsSettingsGrid::addNoStatsRow()
@@ -73,14 +56,9 @@ void StatsSettingsGrid::addStatsRows(const QList<StructSetting *> &settings)
         auto *edit = new SettingsLineEdit(true);
         edit->setSetting(setting);
         edit->setFont(font);
-        edit->setFixedWidth(40);
-        edit->setMaxLength(5);
+        // Long hours, like every long total, drop decimals to fit the field.
+        edit->setField(5, 40);
         edit->setEnabled(false);
-        if (setting->units() == QLatin1String("h")) {
-            const auto followHours = [edit, setting] { edit->setShownDecimals(hoursDecimals(setting)); };
-            followHours();
-            connect(setting, &StructSetting::valueChanged, edit, followHours);
-        }
         addWidget(edit, row, valueColumn, Qt::AlignCenter);
 
         auto *units = new QLabel(QStringLiteral("<FONT>") + setting->units() + QStringLiteral("</FONT>"));

@@ -49,6 +49,7 @@ private:
 
 void TestNewProfileEdit::initTestCase()
 {
+    ViewTestData::useProgramFont();
     generator = ViewTestData::loadedGenerator();
     QVERIFY(generator);
 }

@@ -94,6 +94,7 @@ private:
 
 void TestNewProfileWizard::initTestCase()
 {
+    ViewTestData::useProgramFont();
     generator = ViewTestData::loadedGenerator();
     QVERIFY(generator);
 }
@@ -212,8 +213,12 @@ void TestNewProfileWizard::opensOnTheChemistryPage()
     QCOMPARE(chemistryButtons(), (QStringList{"Lead", "Nickel", "Lithium"}));
     for (QPushButton *chemistry : page("setChem")->findChildren<QPushButton *>())
         QCOMPARE(chemistry->focusPolicy(), Qt::NoFocus);
-    QVERIFY(page("setChem")->findChild<QLabel *>()->text().startsWith(
-        QStringLiteral("Please choose which type of battery chemistry")));
+    auto *prompt = page("setChem")->findChild<QLabel *>();
+    QVERIFY(prompt->text().startsWith(QStringLiteral("Please choose which type of battery chemistry")));
+    // The whole question shows inside the page, wrapped when the font is wider.
+    QVERIFY(prompt->wordWrap());
+    QVERIFY(prompt->geometry().right() < page("setChem")->width());
+    QVERIFY(prompt->heightForWidth(prompt->width()) <= prompt->height());
     QVERIFY(page("setChem")->isVisible());
     QVERIFY(!page("editSettings")->isVisible());
     QVERIFY(!button("backButton")->isEnabled());

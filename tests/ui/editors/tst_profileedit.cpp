@@ -66,6 +66,7 @@ private:
 
 void TestProfileEdit::initTestCase()
 {
+    ViewTestData::useProgramFont();
     generator = ViewTestData::loadedGenerator();
     QVERIFY(generator);
 }

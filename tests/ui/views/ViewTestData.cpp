@@ -1,8 +1,10 @@
 #include "ViewTestData.h"
 
 #include "Generator.h"
+#include "LabelFont.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QWidget>
@@ -17,6 +19,11 @@ std::unique_ptr<HParser::Generator> loadedGenerator()
     if (!generator->parseVQFileAndTooltips())
         return nullptr;
     return generator;
+}
+
+void useProgramFont()
+{
+    QApplication::setFont(LabelFont::applicationFont());
 }
 
 bool saveScreenshot(QWidget *widget, const QString &name)

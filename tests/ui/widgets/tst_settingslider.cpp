@@ -57,10 +57,13 @@ private slots:
     void rangeAndTicks();
     void controlsCommitAndAgree_data();
     void controlsCommitAndAgree();
+    void typedBeyondTheRangeIsClamped_data();
+    void typedBeyondTheRangeIsClamped();
     void settingChangedElsewhereMovesBothControls();
     void rangeFollowsTheLimitFormulas();
     void brightnessPreview_data();
     void brightnessPreview();
+    void brightnessPreviewFollowsTheSlider();
     void editableLeavesTheLabelsAlone();
     void spinBoxShowsPointsInACommaLocale();
     void destroyingTheRowLeavesTheSettingIntact();
@@ -197,6 +200,38 @@ void TestSettingSlider::controlsCommitAndAgree()
     QCOMPARE(changed.count(), 1);
 }
 
+// Typing past an end of the range is not refused key by key: the setting takes
+// the end of its range and both controls show it.
+void TestSettingSlider::typedBeyondTheRangeIsClamped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("above the maximum") << "150" << 100.0;
+    QTest::newRow("far above") << "100000" << 100.0;
+    QTest::newRow("below the minimum") << "5" << 10.0;
+    QTest::newRow("within") << "55" << 55.0;
+}
+
+void TestSettingSlider::typedBeyondTheRangeIsClamped()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    const auto device = WidgetTestData::copyOf("Device Settings");
+    StructSetting *brightness = device->getSetting("brightness");
+    Row row(brightness);
+    QSignalSpy changed(brightness, &StructSetting::valueChanged);
+    row.spinBox->setFocus();
+    row.spinBox->selectAll();
+    QTest::keyClicks(row.spinBox, typed);
+    QCOMPARE(row.spinBox->text(), typed);
+    QTest::keyClick(row.spinBox, Qt::Key_Return);
+    QCOMPARE(brightness->value(), stored);
+    QCOMPARE(row.spinBox->value(), stored);
+    QCOMPARE(row.spinBox->text(), QString::number(stored));
+    QCOMPARE(row.slider->value(), int(stored));
+    QCOMPARE(changed.count(), 1);
+}
+
 void TestSettingSlider::settingChangedElsewhereMovesBothControls()
 {
     const auto device = WidgetTestData::copyOf("Device Settings");
@@ -246,23 +281,32 @@ void TestSettingSlider::rangeFollowsTheLimitFormulas()
     QCOMPARE(brightness->value(), 30.0);
 }
 
+// The title's text runs from faint at the lowest level the setting allows to
+// fully opaque at its highest, whatever the range.
 void TestSettingSlider::brightnessPreview_data()
 {
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
     QTest::addColumn<double>("level");
     QTest::addColumn<int>("alpha");
-    QTest::newRow("0") << 0.0 << 175;
-    QTest::newRow("5") << 5.0 << 215;
-    QTest::newRow("5.9 truncated") << 5.9 << 215;
-    QTest::newRow("10") << 10.0 << 255;
-    QTest::newRow("above 10 stays opaque") << 80.0 << 255;
+    QTest::newRow("0 to 10: 0") << 0.0 << 10.0 << 0.0 << 175;
+    QTest::newRow("0 to 10: 5") << 0.0 << 10.0 << 5.0 << 215;
+    QTest::newRow("0 to 10: 10") << 0.0 << 10.0 << 10.0 << 255;
+    QTest::newRow("10 to 100: 10") << 10.0 << 100.0 << 10.0 << 175;
+    QTest::newRow("10 to 100: 55") << 10.0 << 100.0 << 55.0 << 215;
+    QTest::newRow("10 to 100: 82") << 10.0 << 100.0 << 82.0 << 239;
+    QTest::newRow("10 to 100: 100") << 10.0 << 100.0 << 100.0 << 255;
+    QTest::newRow("one level only") << 5.0 << 5.0 << 5.0 << 255;
 }
 
 void TestSettingSlider::brightnessPreview()
 {
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
     QFETCH(double, level);
     QFETCH(int, alpha);
-    const auto device = WidgetTestData::copyOf("Device Settings");
-    StructSetting *brightness = device->getSetting("brightness");
+    const auto structSettings = WidgetTestData::numberStruct(minimum, maximum, 0, maximum);
+    StructSetting *brightness = structSettings->getSettingsList().first();
     Row row(brightness);
     QVERIFY(row.title->styleSheet().isEmpty());
     row.widget.enableBrightnessPreview();
@@ -270,14 +314,25 @@ void TestSettingSlider::brightnessPreview()
     const QString look = QStringLiteral("QLabel {color: rgba(255, 240, 0, %1);background-color:rgb(0, 0, 0);"
                                         "border-radius: 10px;padding: 5px;}");
     QCOMPARE(row.title->styleSheet(), look.arg(255));
-    row.widget.brightnessChanged(level);
+    // The spin box drives it, as the user moves either control.
+    row.spinBox->setValue(level);
+    QCOMPARE(brightness->value(), level);
     QCOMPARE(row.title->styleSheet(), look.arg(alpha));
-    // The spin box drives it.
-    brightness->setValue(50);
-    row.widget.brightnessChanged(level);
-    row.spinBox->setValue(60);
-    QCOMPARE(brightness->value(), 60.0);
-    QCOMPARE(row.title->styleSheet(), look.arg(255));
+}
+
+// The sample charger's brightness runs from 10 to 100 %: the preview changes along it.
+void TestSettingSlider::brightnessPreviewFollowsTheSlider()
+{
+    const auto device = WidgetTestData::copyOf("Device Settings");
+    Row row(device->getSetting("brightness"));
+    row.widget.enableBrightnessPreview();
+    QStringList looks;
+    for (int level : {10, 40, 70, 100}) {
+        row.slider->setValue(level);
+        looks << row.title->styleSheet();
+    }
+    looks.removeDuplicates();
+    QCOMPARE(looks.size(), 4);
 }
 
 void TestSettingSlider::editableLeavesTheLabelsAlone()

@@ -59,6 +59,8 @@ private slots:
     void committingShowsWhatTheSettingStored();
     void textCommitIsCutToTheDeclaredLength_data();
     void textCommitIsCutToTheDeclaredLength();
+    void listTakesOnlyItsOptions_data();
+    void listTakesOnlyItsOptions();
     void followsChangesFromElsewhere_data();
     void followsChangesFromElsewhere();
     void validatorIgnoresTheSystemLocale_data();
@@ -210,6 +212,41 @@ void TestSettingsLineEdit::textCommitIsCutToTheDeclaredLength()
     QCOMPARE(fixture.edit->text(), stored);
 }
 
+void TestSettingsLineEdit::listTakesOnlyItsOptions_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("changes");
+    QTest::newRow("an option") << "Timer" << "Timer" << 1;
+    QTest::newRow("an option in other case") << "tIMER" << "Timer" << 1;
+    QTest::newRow("the stored option") << "Current" << "Current" << 0;
+    QTest::newRow("no option") << "Bogus" << "Current" << 0;
+    QTest::newRow("part of an option") << "Time" << "Current" << 0;
+    QTest::newRow("empty") << "" << "Current" << 0;
+}
+
+// Only the declared options are taken, as declared; other text is refused and
+// the stored option shown again.
+void TestSettingsLineEdit::listTakesOnlyItsOptions()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(int, changes);
+    const auto lithium = WidgetTestData::copyOf("Lithium");
+    StructSetting *setting = lithium->getSetting("termination");
+    QCOMPARE(setting->listOptions(), QStringList({"Current", "Timer"}));
+    EditFixture fixture(setting);
+    QSignalSpy changed(setting, &StructSetting::valueChanged);
+    fixture.edit->setFocus();
+    fixture.edit->selectAll();
+    QTest::keyClick(fixture.edit, Qt::Key_Delete);
+    QTest::keyClicks(fixture.edit, typed);
+    QTest::keyClick(fixture.edit, Qt::Key_Return);
+    QCOMPARE(setting->valueString(), stored);
+    QCOMPARE(fixture.edit->text(), stored);
+    QCOMPARE(changed.count(), changes);
+}
+
 void TestSettingsLineEdit::followsChangesFromElsewhere_data()
 {
     QTest::addColumn<QString>("settingName");
@@ -288,7 +325,7 @@ void TestSettingsLineEdit::passingThroughKeepsTheValue_data()
     QTest::addColumn<int>("maxLength");
     QTest::addColumn<QString>("shown");
     QTest::newRow("finer number") << "bulk_I" << -1 << "3.1";
-    QTest::newRow("finer number, short field") << "nominal_full_V" << 3 << "12.";
+    QTest::newRow("finer number, short field") << "nominal_full_V" << 3 << "12";
     QTest::newRow("text cut by the field") << "description" << 6 << "Li-ion";
 }
 
@@ -303,7 +340,7 @@ void TestSettingsLineEdit::passingThroughKeepsTheValue()
     StructSetting *setting = lithium->getSetting(settingName);
     EditFixture fixture(setting);
     if (maxLength >= 0)
-        fixture.edit->setMaxLength(maxLength);
+        fixture.edit->setField(maxLength, 60);
     QCOMPARE(fixture.edit->text(), shown);
     const QStringList before = WidgetTestData::exactValues(lithium.get());
     QSignalSpy changed(setting, &StructSetting::valueChanged);

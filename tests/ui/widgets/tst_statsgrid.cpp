@@ -126,13 +126,13 @@ void TestStatsGrid::hoursShownToFitTheField_data()
     QTest::addColumn<QString>("decimals");
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("12345.6 h") << "h" << "1" << 12345.6 << "12345";
-    QTest::newRow("2345.6 h") << "h" << "1" << 2345.6 << "2345.";
+    QTest::newRow("12345.6 h") << "h" << "1" << 12345.6 << "12346";
+    QTest::newRow("2345.6 h") << "h" << "1" << 2345.6 << "2346";
     QTest::newRow("345.6 h") << "h" << "1" << 345.6 << "345.6";
     QTest::newRow("45.6 h keeps its formula") << "h" << "2" << 45.6 << "45.60";
     QTest::newRow("0.5 h keeps its formula") << "h" << "2" << 0.5 << "0.50";
     QTest::newRow("0 h keeps its formula") << "h" << "2" << 0.0 << "0.00";
-    QTest::newRow("not hours") << "Ah" << "1" << 12345.6 << "12345";
+    QTest::newRow("not hours") << "Ah" << "1" << 12345.6 << "12346";
     QTest::newRow("hours in other case") << "H" << "2" << 345.6 << "345.6";
 }
 
@@ -169,7 +169,7 @@ void TestStatsGrid::hoursFollowTheValue()
     QCOMPARE(edit->getSetting(), hours);
     QCOMPARE(edit->text(), QStringLiteral("45.6"));
     hours->setValue(12345.6);
-    QCOMPARE(edit->text(), QStringLiteral("12345"));
+    QCOMPARE(edit->text(), QStringLiteral("12346"));
     hours->setValue(3.5);
     QCOMPARE(edit->text(), QStringLiteral("3.5"));
     QCOMPARE(hours->decimalsFormula()->getText(), QStringLiteral("1"));

@@ -43,5 +43,6 @@ QByteArray FlasherCommand::usage()
            "       vrel.exe -s <device> -h -V -E <start> <end>\n"
            "       vrel.exe -s <device> -h -V -w <file>\n"
            "       vrel.exe -s <device> -h -V -e -w <image> -v <image>\n"
-           "       vrel.exe --attach <port name>\n";
+           "       vrel.exe --attach <port name>\n"
+           "       vrel.exe --hold-buttons\n";
 }

@@ -1,3 +1,4 @@
+#include "ButtonsHeld.h"
 #include "FlasherCommand.h"
 #include "FlasherSession.h"
 #include "PortAnnouncer.h"
@@ -18,5 +19,7 @@ int main(int argc, char *argv[])
         }
         return runPortAnnouncer(arguments.at(1));
     }
+    if (arguments == QStringList{QStringLiteral("--hold-buttons")})
+        return holdButtons();
     return FlasherSession(arguments).run();
 }
