@@ -37,13 +37,25 @@ bool writeTextFile(const QByteArray &text, const QString &fileName)
     return false;
 }
 
+// Nearly every line is content: a test of its bytes spares it the conversion and the pattern.
+bool opensSection(const QByteArray &line)
+{
+    return line.startsWith("//////") && line.endsWith("//////")
+           && BrenmoraBundle::isSectionStart(BundleLines::text(line));
+}
+
+bool endsSection(const QByteArray &line)
+{
+    return line.contains("END FILE") && BrenmoraBundle::isEndOfFile(BundleLines::text(line));
+}
+
 // Reads a section's lines after its opening line up to its end marker, each
 // line with CR LF into `text` unless that is null; false when the file ends first.
 bool readSectionText(BundleLines &lines, QByteArray *text)
 {
     while (!lines.atEnd()) {
         const QByteArray line = lines.next();
-        if (BrenmoraBundle::isEndOfFile(BundleLines::text(line)))
+        if (endsSection(line))
             return true;
         if (text)
             *text += line + "\r\n";
@@ -111,8 +123,7 @@ bool BrenmoraBundle::isSectionStart(const QString &line)
 bool BrenmoraBundle::isEndOfFile(const QString &line)
 {
     static const QRegularExpression endMarker = unicodePattern(QStringLiteral(R"(\\\\\\\s*END FILE\s*\\\\\\)"));
-    // Nearly every line is content; the plain search spares them the pattern.
-    return line.contains(QLatin1String("END FILE")) && endMarker.match(line).hasMatch();
+    return endMarker.match(line).hasMatch();
 }
 
 QString BrenmoraBundle::sectionName(const QString &openingLine)
@@ -130,7 +141,7 @@ bool BrenmoraBundle::allSectionsWhole(const QString &filePath)
     if (!lines.open())
         return false;
     while (!lines.atEnd()) {
-        if (isSectionStart(BundleLines::text(lines.next())) && !readSectionText(lines, nullptr))
+        if (opensSection(lines.next()) && !readSectionText(lines, nullptr))
             return false;
     }
     return true;
@@ -152,10 +163,10 @@ bool BrenmoraBundle::unpack()
     bool allWritten = true;
     bool carriesDeviceDescription = false;
     while (!lines.atEnd()) {
-        const QString opening = BundleLines::text(lines.next());
-        if (!isSectionStart(opening))
+        const QByteArray opening = lines.next();
+        if (!opensSection(opening))
             continue;
-        const QString name = sectionName(opening);
+        const QString name = sectionName(BundleLines::text(opening));
         QByteArray text;
         // Cut since it was checked: what is left is not written.
         if (!readSectionText(lines, &text))
