@@ -144,7 +144,7 @@ bool BrenmoraBundle::allSectionsWhole(const QString &filePath)
         if (opensSection(lines.next()) && !readSectionText(lines, nullptr))
             return false;
     }
-    return true;
+    return !lines.gaveUp();
 }
 
 bool BrenmoraBundle::unpack()

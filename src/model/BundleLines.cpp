@@ -1,8 +1,12 @@
 #include "BundleLines.h"
 
+#include <limits>
+
 namespace {
 
 const int blockSize = 64 * 1024;
+// What one byte array can hold, less room for the next block.
+const qint64 longestPossibleLine = std::numeric_limits<int>::max() - 2 * qint64(blockSize);
 
 } // namespace
 
@@ -16,7 +20,7 @@ QByteArray BundleLines::next()
     while (end < 0) {
         scanned = m_buffer.size() - m_pos;
         // A CR before the LF is not part of the line, so one byte more may come.
-        if (qint64(scanned) > qint64(m_longestLine) + 1) {
+        if (qint64(scanned) > qMin(qint64(m_longestLine) + 1, longestPossibleLine)) {
             m_gaveUp = true;
             return QByteArray();
         }

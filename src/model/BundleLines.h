@@ -10,7 +10,8 @@
 // at LF or CR LF, and the line end is not part of it. The file is read in
 // blocks and cut up here, so a line costs time in proportion to its length,
 // however long it is. Given a longest line, the reader gives up at the first
-// line past it without reading the rest of that line.
+// line past it without reading the rest of that line; it always gives up at
+// a line too long for one byte array (2 GiB).
 class BundleLines
 {
 public:
