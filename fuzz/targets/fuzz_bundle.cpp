@@ -1,8 +1,9 @@
 // A bundle file in a data folder one level below a temporary root: its
 // header read, chosen (or not) by the bundle loader beside an older bundle,
 // and unpacked into the data folder, the firmware image renamed to its
-// version. Nothing may appear outside the data folder, and the flasher
-// "vrel.exe", "config.txt" and the bundles there stay as they were.
+// version. Nothing may appear outside the data folder, the flasher
+// "vrel.exe", "config.txt" and the bundles there stay as they were, and a
+// bundle that is not whole changes nothing at all.
 #include "BrenmoraBundle.h"
 #include "BundleLoader.h"
 #include "FuzzSupport.h"
@@ -54,6 +55,18 @@ void resetDataFolder()
     }
 }
 
+// Every file of the data folder but the fuzzed bundle, with its bytes.
+QMap<QString, QByteArray> dataFolderFiles()
+{
+    QMap<QString, QByteArray> files;
+    QDir data(dataFolder());
+    for (const QString &name : data.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (name != fuzzedBundle)
+            files.insert(name, contentsOf(data.filePath(name)));
+    }
+    return files;
+}
+
 void checkNothingEscaped()
 {
     const QStringList outside = QDir(FuzzSupport::folder())
@@ -89,7 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     BrenmoraBundle::bundleVersion(fuzzedBundle);
     BundleLoader().loadBundle();
     BrenmoraBundle bundle(fuzzedBundle);
-    bundle.unpack();
+    const QMap<QString, QByteArray> before = dataFolderFiles();
+    const bool unpacked = bundle.unpack();
+    if (!BrenmoraBundle::allSectionsWhole(fuzzedBundle) && (unpacked || dataFolderFiles() != before))
+        FuzzSupport::finding("a bundle that is not whole was unpacked");
     bundle.renameHexToVersion();
 
     if (contentsOf(fuzzedBundle) != bundleBytes)

@@ -37,6 +37,32 @@ bool writeTextFile(const QByteArray &text, const QString &fileName)
     return false;
 }
 
+// Nearly every line is content: a test of its bytes spares it the conversion and the pattern.
+bool opensSection(const QByteArray &line)
+{
+    return line.startsWith("//////") && line.endsWith("//////")
+           && BrenmoraBundle::isSectionStart(BundleLines::text(line));
+}
+
+bool endsSection(const QByteArray &line)
+{
+    return line.contains("END FILE") && BrenmoraBundle::isEndOfFile(BundleLines::text(line));
+}
+
+// Reads a section's lines after its opening line up to its end marker, each
+// line with CR LF into `text` unless that is null; false when the file ends first.
+bool readSectionText(BundleLines &lines, QByteArray *text)
+{
+    while (!lines.atEnd()) {
+        const QByteArray line = lines.next();
+        if (endsSection(line))
+            return true;
+        if (text)
+            *text += line + "\r\n";
+    }
+    return false;
+}
+
 } // namespace
 
 BrenmoraBundle::BrenmoraBundle(const QString &filePath)
@@ -46,15 +72,19 @@ BrenmoraBundle::BrenmoraBundle(const QString &filePath)
 
 void BrenmoraBundle::readHeader()
 {
-    BundleLines lines(m_filePath);
+    BundleLines lines(m_filePath, LONGEST_HEADER_LINE);
     if (!lines.open() || lines.atEnd() || BundleLines::text(lines.next()) != headerDelimiter)
         return;
+    const QMap<QString, QString> before = m_header;
     while (!lines.atEnd()) {
         const QString line = BundleLines::text(lines.next());
         if (line == headerDelimiter)
             return;
         parseKeyValue(line);
     }
+    // No real header has such a line: read the bundle as one without a header.
+    if (lines.gaveUp())
+        m_header = before;
 }
 
 void BrenmoraBundle::parseKeyValue(const QString &line)
@@ -106,8 +136,7 @@ bool BrenmoraBundle::isSectionStart(const QString &line)
 bool BrenmoraBundle::isEndOfFile(const QString &line)
 {
     static const QRegularExpression endMarker = unicodePattern(QStringLiteral(R"(\\\\\\\s*END FILE\s*\\\\\\)"));
-    // Nearly every line is content; the plain search spares them the pattern.
-    return line.contains(QLatin1String("END FILE")) && endMarker.match(line).hasMatch();
+    return endMarker.match(line).hasMatch();
 }
 
 QString BrenmoraBundle::sectionName(const QString &openingLine)
@@ -119,9 +148,27 @@ QString BrenmoraBundle::sectionName(const QString &openingLine)
     return name;
 }
 
+bool BrenmoraBundle::allSectionsWhole(const QString &filePath)
+{
+    BundleLines lines(filePath);
+    if (!lines.open())
+        return false;
+    while (!lines.atEnd()) {
+        if (opensSection(lines.next()) && !readSectionText(lines, nullptr))
+            return false;
+    }
+    return !lines.gaveUp();
+}
+
 bool BrenmoraBundle::unpack()
 {
+    m_missingSections.clear();
     readHeader();
+    // A cut bundle (a broken download) would leave half a firmware image or structure file behind.
+    if (!allSectionsWhole(m_filePath)) {
+        report(QStringLiteral("Refused bundle \"%1\": it cannot be read, or its last section is cut").arg(m_filePath));
+        return false;
+    }
     BundleLines lines(m_filePath);
     if (!lines.open())
         return false;
@@ -129,18 +176,14 @@ bool BrenmoraBundle::unpack()
     bool allWritten = true;
     bool carriesDeviceDescription = false;
     while (!lines.atEnd()) {
-        const QString opening = BundleLines::text(lines.next());
-        if (!isSectionStart(opening))
+        const QByteArray opening = lines.next();
+        if (!opensSection(opening))
             continue;
-        const QString name = sectionName(opening);
-        // A section without an end marker runs to the end of the file and keeps its last line.
+        const QString name = sectionName(BundleLines::text(opening));
         QByteArray text;
-        while (!lines.atEnd()) {
-            const QByteArray line = lines.next();
-            if (isEndOfFile(BundleLines::text(line)))
-                break;
-            text += line + "\r\n";
-        }
+        // Cut since it was checked: what is left is not written.
+        if (!readSectionText(lines, &text))
+            return false;
         const QString refusal = SectionNamePolicy::refusalReason(name);
         if (!refusal.isEmpty()) {
             report(QStringLiteral("Skipped bundle section \"%1\": %2").arg(name, refusal));
@@ -149,7 +192,6 @@ bool BrenmoraBundle::unpack()
         allWritten = writeTextFile(text, name) && allWritten;
         carriesDeviceDescription = carriesDeviceDescription || name == GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME;
     }
-    m_missingSections.clear();
     if (!carriesDeviceDescription)
         m_missingSections << GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME;
     return installDeviceFile(true) && allWritten;

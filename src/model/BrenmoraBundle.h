@@ -23,9 +23,18 @@ public:
     // The header's VERSION, else a dotted number in the file name, else "0".
     static QString bundleVersion(const QString &filePath);
 
+    // Longer than any real header line; a bundle with a longer one has no usable header.
+    static constexpr int LONGEST_HEADER_LINE = 4096;
+
+    // Every section the file opens is closed by its end marker before the file
+    // ends; false for a file that cannot be read. A bundle cut short (a broken
+    // download) fails this and is not to be used.
+    static bool allSectionsWhole(const QString &filePath);
+
     // Writes every acceptable section to its file and installs the overwriting
-    // device description. False when the bundle cannot be read, a section file
-    // cannot be written, or the device description cannot be installed.
+    // device description. False, with nothing written, when the bundle cannot be
+    // read or is not whole; false too when a section file cannot be written or
+    // the device description cannot be installed.
     bool unpack();
 
     QString hexFileName() const { return m_hexFile; }

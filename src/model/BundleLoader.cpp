@@ -33,9 +33,10 @@ std::unique_ptr<BrenmoraBundle> BundleLoader::selectBundle()
         const VersionString found(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY));
         const QString requiredSoftware = bundle->value(MIN_SOFTWARE_VERSION_KEY);
 
-        const bool outdated = found.lessThan(VersionString(GlobalConstants::MIN_BUNDLE_VERSION))
-                              || requiredSoftware.isEmpty();
-        if (outdated) {
+        // A cut bundle is as unusable as an outdated one, and a download mends both.
+        const bool unusable = found.lessThan(VersionString(GlobalConstants::MIN_BUNDLE_VERSION))
+                              || requiredSoftware.isEmpty() || !BrenmoraBundle::allSectionsWhole(name);
+        if (unusable) {
             // Once a newer bundle was refused in this run, an older one is not worth a question.
             if (limit != FIRST_LIMIT || !ask(m_hooks.askDownloadWhenOutdated))
                 return nullptr;

@@ -16,6 +16,10 @@ namespace {
 const QString DATA_FOLDER = QStringLiteral("Brenmora Software Suite Files");
 const QString INSTALLATION_ERROR = QStringLiteral("^Installation Error$");
 const QString MAIN_WINDOW = QStringLiteral("^Brenmora Software Suite For Firmware v1\\.0\\+$");
+// A broken download's bundle: one line with no end, far longer than any header.
+const qint64 ENDLESS_LINE_LENGTH = 50 * 1024 * 1024;
+// What a start may read before its first window: headers, not whole bundles.
+const qint64 START_READ_LIMIT = 8 * 1024 * 1024;
 
 // What the person sees and does: a window's title, a piece of its text (empty:
 // not read), and the keys pressed; or a click on the File menu before the keys.
@@ -55,7 +59,8 @@ void tst_Startup::initTestCase()
 }
 
 // Contents: "folder", "bundle", "old bundle", "new bundle" (needs a newer
-// program), "master.vq", "vrel.exe", "device.txt".
+// program), "cut bundle" (the newest, cut inside its firmware image), "endless
+// bundle" (the newest, one endless line), "master.vq", "vrel.exe", "device.txt".
 void tst_Startup::layOut(const QString &root, const QStringList &contents)
 {
     if (!contents.contains(QStringLiteral("folder")))
@@ -70,6 +75,13 @@ void tst_Startup::layOut(const QString &root, const QStringList &contents)
     if (contents.contains(QStringLiteral("new bundle")))
         QVERIFY(BundleFixtures::writeFile(data + QStringLiteral("v1.200.brenmora"),
                                           BundleFixtures::sampleWithHeader("1.200", "2.000")));
+    if (contents.contains(QStringLiteral("cut bundle"))) {
+        const QByteArray whole = BundleFixtures::sampleWithHeader("1.300", "1.000");
+        QVERIFY(BundleFixtures::writeFile(data + QStringLiteral("v1.300.brenmora"),
+                                          whole.left(whole.indexOf("////// brenmora_fw") + 400)));
+    }
+    if (contents.contains(QStringLiteral("endless bundle")))
+        QVERIFY(BundleFixtures::writeFile(data + QStringLiteral("v1.300.brenmora"), QByteArray(ENDLESS_LINE_LENGTH, 'x')));
     if (contents.contains(QStringLiteral("master.vq")))
         QVERIFY(QFile::copy(TestSupport::sourceDataDir() + QStringLiteral("/vq/master.vq"), data + QStringLiteral("master.vq")));
     if (contents.contains(QStringLiteral("vrel.exe")))
@@ -91,6 +103,7 @@ void tst_Startup::startUp_data()
 
     const Step okMasterMissing{INSTALLATION_ERROR, QStringLiteral("The file \"master.vq\" could not be found."), {QStringLiteral("Return")}};
     const Step declineDownload{QStringLiteral("^No Bundles$"), QStringLiteral("No valid bundles were found!"), {QStringLiteral("Escape")}};
+    const Step declineOutdated{QStringLiteral("^Outdated Bundle$"), QStringLiteral("Your bundle is out-of-date"), {QStringLiteral("Escape")}};
     const QStringList installed{QStringLiteral("folder"), QStringLiteral("bundle"), QStringLiteral("vrel.exe"), QStringLiteral("device.txt")};
     const Step exitByMenu{MAIN_WINDOW, QString(), {QStringLiteral("Up"), QStringLiteral("Return")}, true};
 
@@ -118,8 +131,17 @@ void tst_Startup::startUp_data()
     QTest::newRow("no compatible bundle")
         << QStringList{QStringLiteral("folder"), QStringLiteral("old bundle"), QStringLiteral("vrel.exe"), QStringLiteral("device.txt")}
         << QStringList{}
-        << QList<Step>{{QStringLiteral("^Outdated Bundle$"), QStringLiteral("Your bundle is out-of-date"), {QStringLiteral("Escape")}}, okMasterMissing}
+        << QList<Step>{declineOutdated, okMasterMissing}
         << 1 << false;
+    // Refused as an outdated bundle is, whatever lies beside it, and nothing of it unpacked.
+    QTest::newRow("newest bundle cut short")
+        << QStringList{QStringLiteral("folder"), QStringLiteral("bundle"), QStringLiteral("cut bundle"), QStringLiteral("vrel.exe"),
+                       QStringLiteral("device.txt")}
+        << QStringList{} << QList<Step>{declineOutdated, okMasterMissing} << 1 << false;
+    QTest::newRow("newest bundle one endless line")
+        << QStringList{QStringLiteral("folder"), QStringLiteral("bundle"), QStringLiteral("endless bundle"), QStringLiteral("vrel.exe"),
+                       QStringLiteral("device.txt")}
+        << QStringList{} << QList<Step>{declineOutdated, okMasterMissing} << 1 << false;
     QTest::newRow("software too old for every bundle")
         << QStringList{QStringLiteral("folder"), QStringLiteral("new bundle"), QStringLiteral("vrel.exe"), QStringLiteral("device.txt")}
         << QStringList{}
@@ -154,10 +176,16 @@ void tst_Startup::startUp()
     suite.start(QStringLiteral(BRENMORA_SUITE_BINARY), arguments);
     QVERIFY(suite.waitForStarted());
 
+    bool firstWindow = true;
     for (const Step &step : steps) {
         const QString window = display->waitForWindow(suite.processId(), step.title);
         QVERIFY2(!window.isEmpty(), qPrintable(QStringLiteral("no window titled %1; output: %2")
                                                    .arg(step.title, QString::fromLocal8Bit(suite.readAll()))));
+        if (firstWindow) {
+            const qint64 read = TestSupport::bytesReadBy(suite.processId());
+            QVERIFY2(read >= 0 && read < START_READ_LIMIT, qPrintable(QString::number(read)));
+            firstWindow = false;
+        }
         if (!step.text.isEmpty()) {
             const QString text = display->selectBoxText(window);
             QVERIFY2(text.contains(step.text), qPrintable(text));

@@ -43,6 +43,8 @@ private slots:
     void hostileSectionNames_data();
     void hostileSectionNames();
     void unreadableBundleWritesNothing();
+    void allSectionsWhole_data();
+    void allSectionsWhole();
     void unwritableSectionFailsTheUnpack();
     void installDeviceFile_data();
     void installDeviceFile();
@@ -87,6 +89,21 @@ void TestBundle::header_data()
     QTest::newRow("name without number") << "notes.brenmora" << QByteArray("") << "" << "" << "0";
     QTest::newRow("extension in upper case") << "V2.BRENMORA" << QByteArray("") << "" << "" << "0";
     QTest::newRow("unreadable file") << "v1.4.brenmora" << QByteArray() << "" << "" << "1.4";
+    // A header line longer than any real one makes the header unusable: the name tells the version.
+    const QByteArray longestLine(BrenmoraBundle::LONGEST_HEADER_LINE, 'x');
+    QTest::newRow("first line past the longest") << "v1.4.brenmora" << "." + longestLine + "\nVERSION = 1.006\n...\n"
+                                                 << "" << "" << "1.4";
+    QTest::newRow("header line past the longest")
+        << "v1.4.brenmora" << "...\nVERSION = 1.006\n" + longestLine + "x\r\nMIN_SOFTWARE_VERSION_REQUIRED = 1.1\n...\n"
+        << "" << "" << "1.4";
+    QTest::newRow("header line past the longest at the end of the file")
+        << "v1.4.brenmora" << "...\nVERSION = 1.006\n" + longestLine + "x" << "" << "" << "1.4";
+    QTest::newRow("header line as long as the longest")
+        << "v1.4.brenmora" << "...\n" + longestLine + "\r\nVERSION = 1.006\n" + longestLine + "\n...\n" << "1.006" << ""
+        << "1.006";
+    QTest::newRow("long lines after the header") << "v1.4.brenmora"
+                                                 << validHeader + longestLine + longestLine + "\n" << "1.006"
+                                                 << "1.101" << "1.006";
     // Letters, digits and blanks as Unicode defines them, the bytes read as Latin-1.
     QTest::newRow("any letter is a word character")
         << "x.brenmora" << QByteArray("...\nVERSION = 1.0\xE9\n...\n") << QStringLiteral("1.0\u00e9") << ""
@@ -142,12 +159,14 @@ void TestBundle::sections_data()
     QTest::newRow("lines between sections ignored")
         << validHeader + section("a.txt", "1\n") + "stray\n" + section("b.txt", "2\n") + deviceSection
         << FileContents{{"a.txt", "1\r\n"}, {"b.txt", "2\r\n"}} << "" << true;
-    QTest::newRow("section without marker keeps its last line")
-        << validHeader + deviceSection + "////// a.txt //////\nfirst\nlast\n"
-        << FileContents{{"a.txt", "first\r\nlast\r\n"}} << "" << true;
-    QTest::newRow("section without marker or final line end")
-        << validHeader + deviceSection + "////// a.txt //////\nfirst\nlast"
-        << FileContents{{"a.txt", "first\r\nlast\r\n"}} << "" << true;
+    // A cut bundle writes nothing, not even its whole sections.
+    QTest::newRow("last section without marker")
+        << validHeader + deviceSection + "////// a.txt //////\nfirst\nlast\n" << FileContents{} << "" << false;
+    QTest::newRow("last section without marker or final line end")
+        << validHeader + deviceSection + "////// a.txt //////\nfirst\nlast" << FileContents{} << "" << false;
+    QTest::newRow("cut firmware image")
+        << validHeader + deviceSection + "////// fw.hex //////\n:020000040000FA\n:1000" << FileContents{} << ""
+        << false;
     QTest::newRow("empty section") << validHeader + section("a.txt", "") + deviceSection
                                    << FileContents{{"a.txt", ""}} << "" << true;
     QTest::newRow("CR LF and 8-bit bytes pass unchanged")
@@ -278,6 +297,39 @@ void TestBundle::unreadableBundleWritesNothing()
     BrenmoraBundle missing(QStringLiteral("missing.brenmora"));
     QVERIFY(!missing.unpack());
     QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"v1.5.brenmora"});
+}
+
+void TestBundle::allSectionsWhole_data()
+{
+    QTest::addColumn<QByteArray>("bundle"); // null: no such file
+    QTest::addColumn<bool>("whole");
+
+    const QByteArray sample = sampleBundle();
+    const int firmwareStart = sample.indexOf("////// brenmora_fw_1.010.hex //////");
+    const int firmwareEnd = sample.indexOf("END FILE", firmwareStart);
+    QTest::newRow("the sample bundle") << sample << true;
+    QTest::newRow("no sections") << validHeader << true;
+    QTest::newRow("empty file") << QByteArray("") << true;
+    QTest::newRow("cut between two sections") << sample.left(sample.indexOf("//////", firmwareStart - 10)) << true;
+    QTest::newRow("opening line inside a whole section")
+        << validHeader + section("a.txt", "////// b.txt //////\n") << true;
+    QTest::newRow("cut inside the firmware image")
+        << sample.left(firmwareStart + (firmwareEnd - firmwareStart) / 2) << false;
+    QTest::newRow("cut inside the end marker") << sample.left(sample.lastIndexOf("END FILE") + 5) << false;
+    QTest::newRow("cut after an opening line") << sample.left(firmwareStart + 36) << false;
+    QTest::newRow("marker only before the opening line")
+        << validHeader + "\\\\\\ END FILE \\\\\\\n////// a.txt //////\nx\n" << false;
+    QTest::newRow("no such file") << QByteArray() << false;
+}
+
+void TestBundle::allSectionsWhole()
+{
+    QFETCH(QByteArray, bundle);
+    QFETCH(bool, whole);
+    ScopedDataFolder folder;
+    if (!bundle.isNull())
+        QVERIFY(writeFile(QStringLiteral("b.brenmora"), bundle));
+    QCOMPARE(BrenmoraBundle::allSectionsWhole(QStringLiteral("b.brenmora")), whole);
 }
 
 void TestBundle::unwritableSectionFailsTheUnpack()

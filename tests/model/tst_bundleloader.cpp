@@ -76,6 +76,9 @@ private slots:
     void searchWithoutCandidateKeepsBundleVersion();
     void failedUnpackIsReported();
     void missingDeviceDescriptionIsToldAndTheOldOneKept();
+    void unusableBundleIsRefusedAndNothingUnpacked_data();
+    void unusableBundleIsRefusedAndNothingUnpacked();
+    void endlessFirstLineIsRefusedFromItsStart();
 };
 
 void TestBundleLoader::init()
@@ -270,6 +273,65 @@ void TestBundleLoader::missingDeviceDescriptionIsToldAndTheOldOneKept()
     QVERIFY(writeFile(QStringLiteral("v1.200.brenmora"), sampleWithHeader("1.200", "1.0")));
     QVERIFY(loader.loadBundle());
     QVERIFY(missing.isEmpty());
+}
+
+void TestBundleLoader::unusableBundleIsRefusedAndNothingUnpacked_data()
+{
+    QTest::addColumn<QByteArray>("bundle");
+
+    const QByteArray whole = sampleWithHeader("1.100", "1.0");
+    const int firmwareStart = whole.indexOf("////// brenmora_fw_1.010.hex //////");
+    const int firmwareEnd = whole.indexOf("END FILE", firmwareStart);
+    QTest::newRow("cut inside the firmware image") << whole.left(firmwareStart + (firmwareEnd - firmwareStart) / 2);
+    QTest::newRow("last section without end marker") << whole + "////// extra.txt //////\nline\n";
+    QTest::newRow("cut inside the last end marker") << whole.left(whole.lastIndexOf("END FILE") + 3);
+    QTest::newRow("header line longer than any real one")
+        << "...\nVERSION = 1.100\n" + QByteArray(BrenmoraBundle::LONGEST_HEADER_LINE + 1, ' ')
+               + "\nMIN_SOFTWARE_VERSION_REQUIRED = 1.0\n...\n" + whole;
+}
+
+// Refused with the question that offers a download, as an outdated bundle is.
+void TestBundleLoader::unusableBundleIsRefusedAndNothingUnpacked()
+{
+    QFETCH(QByteArray, bundle);
+    ScopedDataFolder folder;
+    QVERIFY(writeFile(QStringLiteral("v1.100.brenmora"), bundle));
+    RecordingPrompts prompts;
+    BundleLoader loader;
+    loader.setHooks(prompts.hooks());
+    StdoutCapture capture;
+
+    QVERIFY(!loader.loadBundle());
+    QCOMPARE(prompts.asked, QStringList{"Outdated Bundle"});
+    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"v1.100.brenmora"});
+    QCOMPARE(capture.text(), QByteArray());
+}
+
+void TestBundleLoader::endlessFirstLineIsRefusedFromItsStart()
+{
+    ScopedDataFolder folder;
+    // What a broken download may leave: one line of 50 MB, no line end.
+    const qint64 lineLength = 50 * 1024 * 1024;
+    {
+        QFile bundle(QStringLiteral("v1.300.brenmora"));
+        QVERIFY(bundle.open(QIODevice::WriteOnly));
+        const QByteArray block(1024 * 1024, 'x');
+        for (qint64 written = 0; written < lineLength; written += block.size())
+            QCOMPARE(bundle.write(block), qint64(block.size()));
+    }
+    RecordingPrompts prompts;
+    BundleLoader loader;
+    loader.setHooks(prompts.hooks());
+
+    const qint64 readBefore = TestSupport::bytesReadBy();
+    QVERIFY(readBefore >= 0);
+    QVERIFY(!loader.loadBundle());
+    const qint64 read = TestSupport::bytesReadBy() - readBefore;
+    QCOMPARE(prompts.asked, QStringList{"Outdated Bundle"});
+    QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.300"));
+    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"v1.300.brenmora"});
+    // Its header is given up after the first blocks, however long the line.
+    QVERIFY2(read < 1024 * 1024, qPrintable(QString::number(read)));
 }
 
 QTEST_GUILESS_MAIN(TestBundleLoader)

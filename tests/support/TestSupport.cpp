@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <QFile>
+
 namespace TestSupport {
 
 QString sourceDataDir() { return QStringLiteral(BRENMORA_SOURCE_DATA_DIR); }
@@ -15,6 +17,18 @@ QString fatalConditionOf(const std::function<void()> &action)
         return error.condition();
     }
     return QString();
+}
+
+qint64 bytesReadBy(qint64 pid)
+{
+    QFile io(QStringLiteral("/proc/%1/io").arg(pid == 0 ? QStringLiteral("self") : QString::number(pid)));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
 }
 
 } // namespace TestSupport

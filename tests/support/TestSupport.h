@@ -20,6 +20,10 @@ QString toolsDir();
 // failed with, or a null string when it did not fail.
 QString fatalConditionOf(const std::function<void()> &action);
 
+// The bytes a process has read from files and pipes so far (Linux counts
+// them), this process when `pid` is 0; -1 when the system does not tell.
+qint64 bytesReadBy(qint64 pid = 0);
+
 } // namespace TestSupport
 
 // Fails the test unless `action` ends in the fatal error with this condition text.
