@@ -114,19 +114,6 @@ QString BrenmoraBundle::bundleVersion(const QString &filePath)
     return QStringLiteral("0");
 }
 
-bool BrenmoraBundle::allSectionsWhole(const QString &filePath)
-{
-    BundleLines lines(filePath);
-    if (!lines.open())
-        return false;
-    bool inSection = false;
-    while (!lines.atEnd()) {
-        const QString line = BundleLines::text(lines.next());
-        inSection = inSection ? !isEndOfFile(line) : isSectionStart(line);
-    }
-    return !inSection;
-}
-
 bool BrenmoraBundle::isSectionStart(const QString &line)
 {
     static const QRegularExpression opening(QStringLiteral("^//////.*//////$"));

@@ -51,11 +51,6 @@ public:
     // Renames the firmware image to "v" + VERSION + ".hex".
     bool renameHexToVersion();
 
-    // Every section the file opens is closed by its end marker before the file
-    // ends; false for a file that cannot be read. A bundle cut short (a broken
-    // download) fails this and is not to be used.
-    static bool allSectionsWhole(const QString &filePath);
-
     static bool isSectionStart(const QString &line);
     static bool isEndOfFile(const QString &line);
 
