@@ -12,12 +12,24 @@ constexpr int SILENCE_MS = 20;
 constexpr int SYNC_READ = 4;
 const unsigned char SYNC_BYTES[] = {0x55, 0x55, 0x55};
 
-// Animates in place: one of five texts by the quarter second, then four backspaces.
-void spin(long long elapsedMs)
+// Animates in place: one of five texts by the quarter second, then four
+// backspaces. Drawn at most once a quarter second, however fast a peer sends.
+class Spinner
 {
-    static const char *const steps[] = {"    ", ".   ", "..  ", "... ", "...."};
-    bootSay("%s\b\b\b\b", steps[(elapsedMs / 250) % 10 / 2]);
-}
+public:
+    void spin(long long elapsedMs)
+    {
+        static const char *const steps[] = {"    ", ".   ", "..  ", "... ", "...."};
+        const long long quarter = elapsedMs / 250;
+        if (quarter == m_shownQuarter)
+            return;
+        m_shownQuarter = quarter;
+        bootSay("%s\b\b\b\b", steps[quarter % 10 / 2]);
+    }
+
+private:
+    long long m_shownQuarter = -1;
+};
 
 } // namespace
 
@@ -30,6 +42,7 @@ int bootSync(int port, unsigned char answer[2])
     const Clock::time_point start = Clock::now();
     Clock::time_point lastHeard = start;
     int matched = 0; // 'C', then 'A', then the two bytes for the caller
+    Spinner spinner;
     while (millisecondsSince(start) < SYNC_BUDGET_MS) {
         // What has arrived is read before anything is sent again.
         const long long quiet = millisecondsSince(lastHeard);
@@ -42,7 +55,7 @@ int bootSync(int port, unsigned char answer[2])
                 bootSay("unable to send sync character\n");
                 return BOOT_SYNC_SEND_FAILED;
             }
-            spin(millisecondsSince(start));
+            spinner.spin(millisecondsSince(start));
             lastHeard = Clock::now();
             continue;
         }
@@ -59,7 +72,7 @@ int bootSync(int port, unsigned char answer[2])
                     return 0;
             }
         }
-        spin(millisecondsSince(start));
+        spinner.spin(millisecondsSince(start));
     }
     return BOOT_SYNC_TIMEOUT;
 }

@@ -40,9 +40,6 @@ QString quoted(const QString &text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-const QString TRY_AGAIN = QStringLiteral(
-    " Please make sure you chose the correct COM port and the Brenmora is in bootloader mode, then try again.");
-
 } // namespace
 
 FirmwareFlasher::FirmwareFlasher(QWidget *parentWindow, Ui_BrenmoraFirmwareToolWindow *form)
@@ -85,6 +82,7 @@ void FirmwareFlasher::flash()
     if (isRunning())
         return;
     m_lastFlashSucceeded = false;
+    m_outputBytes = 0;
     emit flashStarted();
     if (!unpackBundle()) {
         m_display.enableButtons();
@@ -135,8 +133,22 @@ void FirmwareFlasher::readStream()
 {
     if (!isRunning())
         return;
-    const QByteArray chunk = m_process->readAllStandardOutput();
+    QByteArray chunk = m_process->readAllStandardOutput();
+    const bool overflowing = chunk.size() > MOST_OUTPUT_BYTES - m_outputBytes;
+    if (overflowing)
+        chunk.truncate(int(MOST_OUTPUT_BYTES - m_outputBytes));
+    m_outputBytes += chunk.size();
     m_log.append(chunk);
+    followOutput(chunk);
+    if (overflowing && isRunning())
+        failWithReason(quoted(Platform::flasherFileName()) + QStringLiteral(" printed more than ")
+                       + QString::number(MOST_OUTPUT_BYTES >> 20)
+                       + QStringLiteral(" MB, far more than any firmware run, and was stopped before the firmware was "
+                                        "verified."));
+}
+
+void FirmwareFlasher::followOutput(const QByteArray &chunk)
+{
     FlasherStage stage = m_follower.stage();
     const QList<FlasherEvent> events = m_follower.follow(chunk);
     for (const FlasherEvent &event : events) {
@@ -165,14 +177,15 @@ void FirmwareFlasher::onFlasherFinished(int exitCode, QProcess::ExitStatus exitS
     readStream();
     if (!isRunning())
         return;
-    const QString flasher = quoted(Platform::flasherFileName());
-    if (exitStatus == QProcess::CrashExit)
-        failWithReason(flasher + QStringLiteral(" crashed before the firmware was verified.") + TRY_AGAIN);
-    else if (exitCode != 0)
-        failWithReason(flasher + QStringLiteral(" gave up with exit code ") + QString::number(exitCode)
-                       + QStringLiteral(" before the firmware was verified.") + TRY_AGAIN);
-    else
-        failWithReason(flasher + QStringLiteral(" ended before the firmware was verified.") + TRY_AGAIN);
+    QString reason = quoted(Platform::flasherFileName())
+        + (exitStatus == QProcess::CrashExit
+               ? QStringLiteral(" crashed")
+               : QStringLiteral(" ended with exit code ") + QString::number(exitCode))
+        + QStringLiteral(" before the firmware was verified.");
+    // Only the flasher knows why; no cause is guessed for it.
+    if (const std::optional<FlasherFault> named = m_follower.namedFault())
+        reason += QStringLiteral(" It said: ") + FirmwareMessageDialogs::faultText(*named);
+    failWithReason(reason);
 }
 
 void FirmwareFlasher::onFlasherError(QProcess::ProcessError error)

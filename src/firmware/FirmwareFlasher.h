@@ -30,6 +30,9 @@ class FirmwareFlasher : public QObject
 public:
     static constexpr int WATCHDOG_TICK_MS = 5000;
     static constexpr int STALL_LIMIT_MS = 3000;
+    // Far more than a whole run prints (some tens of KB); a flasher that goes
+    // on past it is stopped, and its log ends there.
+    static constexpr qint64 MOST_OUTPUT_BYTES = 2 << 20;
 
     FirmwareFlasher(QWidget *parentWindow, Ui_BrenmoraFirmwareToolWindow *form);
     ~FirmwareFlasher() override;
@@ -71,6 +74,7 @@ private:
     // Unpacks and installs the device description; false (after saying why) when that failed.
     bool unpackBundle();
     void startFlasherProcess();
+    void followOutput(const QByteArray &chunk);
     void onFlasherFinished(int exitCode, QProcess::ExitStatus exitStatus);
     void onFlasherError(QProcess::ProcessError error);
     void succeed();
@@ -94,6 +98,7 @@ private:
     int m_stallLimitMs = STALL_LIMIT_MS;
     QElapsedTimer m_sinceActivity;
     bool m_lastFlashSucceeded = false;
+    qint64 m_outputBytes = 0;
 };
 
 } // namespace FirmwareTool

@@ -83,43 +83,58 @@ QString basicUsageText()
 
 } // namespace
 
+QString faultText(FlasherFault fault)
+{
+    switch (fault) {
+    case FlasherFault::NotInBootloader:
+        return QStringLiteral("Incorrect COM port or Brenmora is not in Bootloader");
+    case FlasherFault::FirmwareFileMissing:
+        return QStringLiteral("Firmware file not found!");
+    case FlasherFault::DeviceFileMissing:
+        return QStringLiteral("\"device.txt\" not found! Please reinstall the program.");
+    case FlasherFault::ComPortUnavailable:
+        return QStringLiteral("Cannot open COM port. Please try selecting a different one.");
+    case FlasherFault::VerifyFailed:
+        return QStringLiteral("Verification Failed. The firmware file could be corrupted.");
+    case FlasherFault::NoStxChar:
+        return QStringLiteral("\"no stx char!\" - Known bug. Please try again.");
+    }
+    return QString();
+}
+
 void Error1(Ui_BrenmoraFirmwareToolWindow *form, QWidget *parent)
 {
-    showEraseFault("Error1", form, parent, QStringLiteral("Incorrect COM port or Brenmora is not in Bootloader"));
+    showEraseFault("Error1", form, parent, faultText(FlasherFault::NotInBootloader));
 }
 
 void Error2(Ui_BrenmoraFirmwareToolWindow *form, QWidget *parent)
 {
     writeTag("Error2");
+    FlashProgressDisplay display(form);
     form->eraseFlashPB->setValue(FULL);
     form->eraseFlashPB->setMaximum(FULL);
-    form->eraseFlashCM->show();
+    display.markOf(Erasing)->show();
     emptyIdleBar(form->loadFilePB);
-    form->loadFileCM->setText(FlashProgressDisplay::FAILED_MARK);
-    form->loadFileCM->show();
+    display.markStageFailed(Loading);
     showPhraseFault(form, parent, QMessageBox::Critical, QStringLiteral("Flashing Error"),
-                    QStringLiteral("Firmware file not found!"));
+                    faultText(FlasherFault::FirmwareFileMissing));
 }
 
 void Error3(Ui_BrenmoraFirmwareToolWindow *form, QWidget *parent)
 {
-    showEraseFault("Error3", form, parent,
-                   QStringLiteral("\"device.txt\" not found! Please reinstall the program."));
+    showEraseFault("Error3", form, parent, faultText(FlasherFault::DeviceFileMissing));
 }
 
 void Error4(Ui_BrenmoraFirmwareToolWindow *form, QWidget *parent)
 {
-    showEraseFault("Error4", form, parent,
-                   QStringLiteral("Cannot open COM port. Please try selecting a different one."));
+    showEraseFault("Error4", form, parent, faultText(FlasherFault::ComPortUnavailable));
 }
 
 void Error5(Ui_BrenmoraFirmwareToolWindow *form, QWidget *parent)
 {
     writeTag("Error5");
-    form->verifyCM->setText(FlashProgressDisplay::FAILED_MARK);
-    form->verifyCM->show();
-    showPhraseFault(form, parent, QMessageBox::NoIcon, FLASHING_ERROR,
-                    QStringLiteral("Verification Failed. The firmware file could be corrupted."));
+    FlashProgressDisplay(form).markStageFailed(Verifying);
+    showPhraseFault(form, parent, QMessageBox::NoIcon, FLASHING_ERROR, faultText(FlasherFault::VerifyFailed));
 }
 
 void Error9(const QString &logPath, QWidget *parent)
@@ -134,7 +149,7 @@ void Error9(const QString &logPath, QWidget *parent)
 
 void Error13(Ui_BrenmoraFirmwareToolWindow *form, QWidget *parent)
 {
-    showEraseFault("Error13", form, parent, QStringLiteral("\"no stx char!\" - Known bug. Please try again."));
+    showEraseFault("Error13", form, parent, faultText(FlasherFault::NoStxChar));
 }
 
 void showFault(FlasherFault fault, Ui_BrenmoraFirmwareToolWindow *form, QWidget *parent)

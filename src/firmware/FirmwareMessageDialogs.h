@@ -12,6 +12,9 @@ class Ui_BrenmoraFirmwareToolWindow;
 // where the run failed and enable "Update Firmware" again once closed.
 namespace FirmwareTool::FirmwareMessageDialogs {
 
+// What the flasher's output says when it names this fault.
+QString faultText(FlasherFault fault);
+
 void Error1(Ui_BrenmoraFirmwareToolWindow *form, QWidget *parent);
 void Error2(Ui_BrenmoraFirmwareToolWindow *form, QWidget *parent);
 void Error3(Ui_BrenmoraFirmwareToolWindow *form, QWidget *parent);
@@ -26,7 +29,8 @@ void showFault(FlasherFault fault, Ui_BrenmoraFirmwareToolWindow *form, QWidget 
 
 // The bundle could not be unpacked, so nothing was flashed.
 void showUnpackFailed(const QString &reason, QWidget *parent);
-// The flasher could not start, crashed or gave up; `reason` says which.
+// The flasher could not start, crashed, gave up or printed without end;
+// `reason` says which.
 void showFlasherFailed(const QString &reason, const QString &logPath, QWidget *parent);
 
 // The window's checks before a run.

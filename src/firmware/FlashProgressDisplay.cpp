@@ -6,6 +6,8 @@ namespace FirmwareTool {
 namespace {
 
 constexpr int FULL = 100;
+// The column of the form's grid that holds each stage's mark.
+constexpr int MARK_COLUMN = 4;
 
 void mark(QLabel *label, const QString &text)
 {
@@ -30,40 +32,63 @@ FlashProgressDisplay::FlashProgressDisplay(Ui_BrenmoraFirmwareToolWindow *form)
 {
 }
 
+QProgressBar *FlashProgressDisplay::barOf(FlasherStage stage) const
+{
+    switch (stage) {
+    case Erasing:
+        return m_form->eraseFlashPB;
+    case Loading:
+        return m_form->loadFilePB;
+    case Uploading:
+        return m_form->uploadPB;
+    default:
+        return m_form->verifyPB;
+    }
+}
+
+QLabel *FlashProgressDisplay::markOf(FlasherStage stage) const
+{
+    // The marks' names do not match their rows: the label beside the bar is the one the user reads.
+    int row = 0;
+    int column = 0;
+    int rowSpan = 0;
+    int columnSpan = 0;
+    m_form->gridLayout->getItemPosition(m_form->gridLayout->indexOf(barOf(stage)), &row, &column, &rowSpan,
+                                        &columnSpan);
+    return qobject_cast<QLabel *>(m_form->gridLayout->itemAtPosition(row, MARK_COLUMN)->widget());
+}
+
 void FlashProgressDisplay::resetProgress()
 {
-    for (QProgressBar *bar : {m_form->eraseFlashPB, m_form->loadFilePB, m_form->uploadPB, m_form->verifyPB}) {
-        bar->setMaximum(FULL);
-        bar->setValue(0);
+    for (FlasherStage stage : {Erasing, Loading, Uploading, Verifying}) {
+        barOf(stage)->setMaximum(FULL);
+        barOf(stage)->setValue(0);
+        // No stage of the new run is done yet.
+        markOf(stage)->clear();
     }
-    m_form->loadFileCM->setText(CHECK_MARK);
 }
 
 void FlashProgressDisplay::advanceStage(FlasherStage entered)
 {
-    switch (entered) {
-    case Erasing:
+    if (entered == Erasing) {
         showBusy(m_form->eraseFlashPB);
-        break;
+        return;
+    }
+    if (entered > Done)
+        return;
+    const FlasherStage finished = FlasherStage(entered - 1);
+    mark(markOf(finished), CHECK_MARK);
+    switch (entered) {
     case Loading:
-        mark(m_form->eraseFlashCM, CHECK_MARK);
         // The stored value shows as a full bar once the range is back.
         m_form->eraseFlashPB->setMaximum(FULL);
         showBusy(m_form->loadFilePB);
         break;
     case Uploading:
-        mark(m_form->loadFileCM, CHECK_MARK);
         m_form->loadFilePB->setMaximum(FULL);
         break;
-    case Verifying:
-        mark(m_form->uploadCM, CHECK_MARK);
-        m_form->uploadPB->setValue(FULL);
-        break;
-    case Done:
-        mark(m_form->verifyCM, CHECK_MARK);
-        m_form->verifyPB->setValue(FULL);
-        break;
-    case Stopped:
+    default:
+        barOf(finished)->setValue(FULL);
         break;
     }
 }
@@ -71,27 +96,17 @@ void FlashProgressDisplay::advanceStage(FlasherStage entered)
 void FlashProgressDisplay::showProgress(FlasherStage stage, int percent)
 {
     // A bar refuses a value outside its range.
-    if (stage == Uploading)
-        m_form->uploadPB->setValue(percent);
-    else if (stage == Verifying)
-        m_form->verifyPB->setValue(percent);
+    if (stage == Uploading || stage == Verifying)
+        barOf(stage)->setValue(percent);
 }
 
 void FlashProgressDisplay::markStageFailed(FlasherStage stage)
 {
-    struct StageWidgets
-    {
-        QLabel *mark;
-        QProgressBar *bar;
-    };
-    const StageWidgets widgets = stage == Erasing ? StageWidgets{m_form->eraseFlashCM, m_form->eraseFlashPB}
-        : stage == Loading                        ? StageWidgets{m_form->loadFileCM, m_form->loadFilePB}
-        : stage == Uploading                      ? StageWidgets{m_form->uploadCM, m_form->uploadPB}
-                                                  : StageWidgets{m_form->verifyCM, m_form->verifyPB};
-    mark(widgets.mark, FAILED_MARK);
-    if (widgets.bar->maximum() == 0) {
-        widgets.bar->setRange(0, FULL);
-        widgets.bar->setValue(0);
+    mark(markOf(stage), FAILED_MARK);
+    QProgressBar *bar = barOf(stage);
+    if (bar->maximum() == 0) {
+        bar->setRange(0, FULL);
+        bar->setValue(0);
     }
 }
 

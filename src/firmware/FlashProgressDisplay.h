@@ -2,6 +2,8 @@
 
 #include "FlasherOutputFollower.h"
 
+class QLabel;
+class QProgressBar;
 class Ui_BrenmoraFirmwareToolWindow;
 
 namespace FirmwareTool {
@@ -16,15 +18,18 @@ public:
 
     explicit FlashProgressDisplay(Ui_BrenmoraFirmwareToolWindow *form);
 
-    // Empty bars before a run.
+    // The stage's bar, and the mark that stands in its row.
+    QProgressBar *barOf(FlasherStage stage) const;
+    QLabel *markOf(FlasherStage stage) const;
+
+    // Empty bars and no marks before a run.
     void resetProgress();
     // Shows the stage just entered: the previous stage checked, and a busy bar
     // while erasing or loading, which print no percentages.
     void advanceStage(FlasherStage entered);
     // A percentage of the upload or of the verify.
     void showProgress(FlasherStage stage, int percent);
-    // The run ended in `stage` for a reason no phrase named: its mark shows
-    // "!" and its bar stops being busy.
+    // The run ended in `stage`: its mark shows "!" and its bar stops being busy.
     void markStageFailed(FlasherStage stage);
     void enableButtons();
 

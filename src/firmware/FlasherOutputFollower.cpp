@@ -1,10 +1,14 @@
 #include "FlasherOutputFollower.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace FirmwareTool {
 namespace {
 
 // One phrase that ends a stage. A second phrase must follow the first later
-// in the stage's output ("Bootloader Version is" ... "Timeout").
+// in the stage's output ("Bootloader Version is" ... "Timeout"); no stage has
+// more than one such rule.
 struct StageRule
 {
     FlasherStage stage;
@@ -29,38 +33,42 @@ const StageRule RULES[] = {
     {Verifying, "verify fail", nullptr, FlasherEvent::fault(FlasherFault::VerifyFailed)},
 };
 
-// Where the rule's phrases end in the text, or -1.
-int matchEnd(const StageRule &rule, const QByteArray &text)
+// The phrases that name a fault whatever the stage. "Timeout" alone is left
+// out: after the version line it says only that a reply was late.
+struct NamedFault
 {
-    const QByteArray phrase(rule.phrase);
-    int at = text.indexOf(phrase);
-    if (at < 0)
-        return -1;
-    int end = at + phrase.size();
-    if (rule.laterPhrase) {
-        const QByteArray later(rule.laterPhrase);
-        at = text.indexOf(later, end);
-        if (at < 0)
-            return -1;
-        end = at + later.size();
-    }
-    return end;
-}
+    const char *phrase;
+    FlasherFault fault;
+};
+
+const NamedFault NAMED_FAULTS[] = {
+    {"failed to find input file", FlasherFault::FirmwareFileMissing},
+    {"Can not open comport", FlasherFault::ComPortUnavailable},
+    {"Could not find device.txt file", FlasherFault::DeviceFileMissing},
+    {"no stx char", FlasherFault::NoStxChar},
+    {"verify fail", FlasherFault::VerifyFailed},
+};
+
+// What of the output is kept between reads: one byte less than the longest
+// phrase, so a phrase that ends in the next read is still whole, and at least
+// the two characters a percentage is read from.
+const int KEPT_TAIL = [] {
+    std::size_t longest = 3;
+    for (const StageRule &rule : RULES)
+        longest = std::max({longest, std::strlen(rule.phrase), rule.laterPhrase ? std::strlen(rule.laterPhrase) : 0});
+    for (const NamedFault &named : NAMED_FAULTS)
+        longest = std::max(longest, std::strlen(named.phrase));
+    return int(longest) - 1;
+}();
 
 bool showsProgress(FlasherStage stage)
 {
     return stage == Uploading || stage == Verifying;
 }
 
-} // namespace
-
-int parseProgressPercent(const QByteArray &text)
+// The percentage two characters before a "%" give.
+int percentOf(char tens, char ones)
 {
-    const int sign = text.lastIndexOf('%');
-    if (sign < 2)
-        return -1;
-    const char tens = text.at(sign - 2);
-    const char ones = text.at(sign - 1);
     if (tens == ' ')
         return ones - '0';
     // Only two places fit: 100 leaves "00".
@@ -68,11 +76,17 @@ int parseProgressPercent(const QByteArray &text)
     return value == 0 ? 100 : value;
 }
 
+} // namespace
+
+int parseProgressPercent(const QByteArray &text)
+{
+    const int sign = text.lastIndexOf('%');
+    return sign < 2 ? -1 : percentOf(text.at(sign - 2), text.at(sign - 1));
+}
+
 void FlasherOutputFollower::restart()
 {
-    m_stage = Erasing;
-    m_stageText.clear();
-    m_progressRead = 0;
+    *this = FlasherOutputFollower();
 }
 
 QList<FlasherEvent> FlasherOutputFollower::follow(const QByteArray &chunk)
@@ -80,49 +94,105 @@ QList<FlasherEvent> FlasherOutputFollower::follow(const QByteArray &chunk)
     QList<FlasherEvent> events;
     if (m_stage == Done || m_stage == Stopped)
         return events;
-    m_stageText += chunk;
+    m_window += chunk;
+    noteNamedFault();
     for (Match match = firstMatch(); match.rule >= 0; match = firstMatch()) {
         reportProgress(match.end, &events);
         const FlasherEvent &outcome = RULES[match.rule].outcome;
         events << outcome;
         if (outcome.kind == FlasherEvent::Fault) {
-            m_stage = Stopped;
+            enterStage(Stopped, m_window.size());
             return events;
         }
-        m_stage = FlasherStage(outcome.value);
-        m_stageText.remove(0, match.end);
-        m_progressRead = 0;
+        enterStage(FlasherStage(outcome.value), match.end);
         if (m_stage == Done)
             return events;
     }
-    reportProgress(m_stageText.size(), &events);
+    reportProgress(m_window.size(), &events);
+    keepTail();
     return events;
 }
 
-FlasherOutputFollower::Match FlasherOutputFollower::firstMatch() const
+FlasherOutputFollower::Match FlasherOutputFollower::firstMatch()
 {
     Match first;
     for (int rule = 0; rule < int(std::size(RULES)); ++rule) {
         if (RULES[rule].stage != m_stage)
             continue;
-        const int end = matchEnd(RULES[rule], m_stageText);
+        const int end = matchEnd(rule);
         if (end >= 0 && (first.rule < 0 || end < first.end))
             first = {rule, end};
     }
     return first;
 }
 
+// Where the rule's phrases end in the window, or -1.
+int FlasherOutputFollower::matchEnd(int rule)
+{
+    const StageRule &stageRule = RULES[rule];
+    if (stageRule.laterPhrase && m_laterFrom < 0) {
+        const int at = m_window.indexOf(stageRule.phrase);
+        if (at >= 0)
+            m_laterFrom = at + int(std::strlen(stageRule.phrase));
+    }
+    const char *phrase = stageRule.laterPhrase ? stageRule.laterPhrase : stageRule.phrase;
+    const int from = stageRule.laterPhrase ? m_laterFrom : 0;
+    const int at = from < 0 ? -1 : m_window.indexOf(phrase, from);
+    return at < 0 ? -1 : at + int(std::strlen(phrase));
+}
+
+void FlasherOutputFollower::noteNamedFault()
+{
+    if (m_namedFault)
+        return;
+    int firstEnd = -1;
+    for (const NamedFault &named : NAMED_FAULTS) {
+        const int at = m_window.indexOf(named.phrase);
+        const int end = at < 0 ? -1 : at + int(std::strlen(named.phrase));
+        if (end >= 0 && (firstEnd < 0 || end < firstEnd)) {
+            firstEnd = end;
+            m_namedFault = named.fault;
+        }
+    }
+}
+
+void FlasherOutputFollower::enterStage(FlasherStage stage, int consumed)
+{
+    m_stage = stage;
+    m_window.remove(0, consumed);
+    m_stageBegin = 0;
+    m_progressFrom = 0;
+    m_laterFrom = -1;
+    if (m_stage == Done || m_stage == Stopped)
+        m_window.clear();
+}
+
 void FlasherOutputFollower::reportProgress(int upTo, QList<FlasherEvent> *events)
 {
-    if (!showsProgress(m_stage))
-        return;
-    for (int sign = m_stageText.indexOf('%', m_progressRead); sign >= 0 && sign < upTo;
-         sign = m_stageText.indexOf('%', sign + 1)) {
-        const int percent = parseProgressPercent(m_stageText.left(sign + 1));
-        if (percent >= 0)
-            *events << FlasherEvent::progress(percent);
+    if (showsProgress(m_stage)) {
+        for (int sign = m_window.indexOf('%', m_progressFrom); sign >= 0 && sign < upTo;
+             sign = m_window.indexOf('%', sign + 1)) {
+            // Characters from before the stage began are not its percentage.
+            if (sign - 2 < std::max(m_stageBegin, 0))
+                continue;
+            const int percent = percentOf(m_window.at(sign - 2), m_window.at(sign - 1));
+            if (percent >= 0)
+                *events << FlasherEvent::progress(percent);
+        }
     }
-    m_progressRead = upTo;
+    m_progressFrom = std::max(m_progressFrom, upTo);
+}
+
+void FlasherOutputFollower::keepTail()
+{
+    const int dropped = m_window.size() - KEPT_TAIL;
+    if (dropped <= 0)
+        return;
+    m_window.remove(0, dropped);
+    m_stageBegin = std::max(m_stageBegin - dropped, -1);
+    m_progressFrom = std::max(m_progressFrom - dropped, 0);
+    if (m_laterFrom >= 0)
+        m_laterFrom = std::max(m_laterFrom - dropped, 0);
 }
 
 } // namespace FirmwareTool

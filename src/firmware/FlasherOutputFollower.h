@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <optional>
+
 namespace FirmwareTool {
 
 // The stages of a firmware run, as the flasher's output moves it on.
@@ -39,6 +41,8 @@ int parseProgressPercent(const QByteArray &text);
 // fed in whatever chunks the pipe delivers; the events are the same for any
 // cutting of the same output, so a phrase split across two reads is found and
 // two phrases in one read are both seen, in the order the flasher wrote them.
+// Only the tail a split phrase needs is kept, so any amount of output costs
+// time in proportion to its length and no more memory than a phrase.
 class FlasherOutputFollower
 {
 public:
@@ -50,6 +54,9 @@ public:
     QList<FlasherEvent> follow(const QByteArray &chunk);
 
     FlasherStage stage() const { return m_stage; }
+    // The first fault the output named in any stage, also where that stage
+    // does not end on it; what a flasher that gave up may have said about why.
+    std::optional<FlasherFault> namedFault() const { return m_namedFault; }
 
 private:
     struct Match
@@ -58,14 +65,26 @@ private:
         int end = -1;
     };
 
-    Match firstMatch() const;
+    Match firstMatch();
+    int matchEnd(int rule);
+    void noteNamedFault();
+    void enterStage(FlasherStage stage, int consumed);
     void reportProgress(int upTo, QList<FlasherEvent> *events);
+    void keepTail();
 
     FlasherStage m_stage = Erasing;
-    // Output since the current stage was entered.
-    QByteArray m_stageText;
+    std::optional<FlasherFault> m_namedFault;
+    // Output not yet looked at, after the tail of what was: a phrase split
+    // across reads ends in it.
+    QByteArray m_window;
+    // Where in the window the current stage began; before its start when the
+    // stage began in output already dropped.
+    int m_stageBegin = 0;
     // Percent signs before this position have been reported.
-    int m_progressRead = 0;
+    int m_progressFrom = 0;
+    // Where in the window the first phrase of a two-phrase rule of this stage
+    // ended, or -1 while it has not been seen.
+    int m_laterFrom = -1;
 };
 
 } // namespace FirmwareTool

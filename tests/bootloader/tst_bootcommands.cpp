@@ -1,11 +1,14 @@
 #include "AttachedCharger.h"
 #include "BootCommands.h"
+#include "OwnTerminal.h"
 #include "StdoutCapture.h"
 #include "hexfile.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QtTest>
+
+#include <thread>
 
 namespace {
 
@@ -57,6 +60,7 @@ private slots:
 
     void syncAnswersWithTheBootloaderVersion();
     void syncGivesUpAfterThirtySeconds();
+    void syncSpinnerStaysSlowAgainstAFlood();
     void versionCommandAnswers();
     void command08AnswersItsCode();
     void resetLeavesBootloaderMode();
@@ -72,6 +76,8 @@ private slots:
     void verifyFailureShowsTheRow();
     void verifyPastTheEndOfFlashFails();
     void verifySkipsRowsOfFillerOnly();
+    void verifyReadsEveryRowOfAFillerTooWideToLayOut_data();
+    void verifyReadsEveryRowOfAFillerTooWideToLayOut();
     void eepromRowsRoundTrip();
     void brokenRepliesFailTheCommand_data();
     void brokenRepliesFailTheCommand();
@@ -154,6 +160,40 @@ void TestBootCommands::syncGivesUpAfterThirtySeconds()
     charger().state().setBootloaderMode(false);
     unsigned char answer[2] = {0, 0};
     QCOMPARE(bootSync(CHARGER_PORT, answer), BOOT_SYNC_TIMEOUT);
+}
+
+// A peer that never stops sending gets the spinner a few times a second, not
+// once for every read.
+void TestBootCommands::syncSpinnerStaysSlowAgainstAFlood()
+{
+    constexpr int FLOODED_PORT = 4;
+    constexpr int SPINNER_STEP_MS = 250;
+    const OwnTerminal peer(QStringLiteral("COM9"));
+    QVERIFY(peer.isValid());
+    QCOMPARE(comOpen(FLOODED_PORT, 115200, QFile::encodeName(peer.path()).constData()), 0);
+    std::thread flood([&peer] {
+        const QByteArray noise(64, 'x');
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (std::chrono::steady_clock::now() < until && peer.send(noise)) {
+        }
+        peer.send(QByteArray("CA\x02\x0a"));
+    });
+    StdoutCapture capture;
+    QElapsedTimer syncing;
+    syncing.start();
+    unsigned char answer[2] = {0, 0};
+    const int result = bootSync(FLOODED_PORT, answer);
+    const qint64 syncedMs = syncing.elapsed();
+    flood.join();
+    comClose(FLOODED_PORT);
+    const QByteArray printed = capture.text();
+
+    QCOMPARE(result, 0);
+    QCOMPARE(int(answer[1]), 10);
+    const int spins = printed.count('\b') / 4;
+    QVERIFY(spins >= 1);
+    QVERIFY2(spins <= syncedMs / SPINNER_STEP_MS + 1,
+             qPrintable(QStringLiteral("%1 spins in %2 ms").arg(spins).arg(syncedMs)));
 }
 
 void TestBootCommands::versionCommandAnswers()
@@ -341,6 +381,35 @@ void TestBootCommands::verifySkipsRowsOfFillerOnly()
                         ROW_BYTES, false, chargerDevice()),
              int(BOOT_VERIFY_EQUAL));
     QVERIFY(capture.text().startsWith("Verify Progress  97%"));
+}
+
+// The record takes filler sizes above 4, which no row can be compared with:
+// every row is then read, and a difference still found.
+void TestBootCommands::verifyReadsEveryRowOfAFillerTooWideToLayOut_data()
+{
+    QTest::addColumn<int>("fillerSize");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<int>("result");
+    for (int fillerSize : {5, 8}) {
+        const QByteArray size = QByteArray::number(fillerSize);
+        QTest::newRow("filler " + size + ", image written") << fillerSize << true << int(BOOT_VERIFY_EQUAL);
+        QTest::newRow("filler " + size + ", flash blank") << fillerSize << false << int(BOOT_VERIFY_DIFFERENT);
+    }
+}
+
+void TestBootCommands::verifyReadsEveryRowOfAFillerTooWideToLayOut()
+{
+    QFETCH(int, fillerSize);
+    QFETCH(bool, written);
+    QFETCH(int, result);
+    DeviceRecord record = chargerDevice();
+    record.flashFillerSize = fillerSize;
+    const QByteArray image = flashWith(profileImage(), PROFILE_OFFSET);
+    QVERIFY(charger().state().setMemory(written ? image : ChargerState::blank(ChargerState::FLASH_BYTES)));
+    StdoutCapture capture;
+    QCOMPARE(bootVerify(PROFILE_START, PROFILE_END, bytesOf(image), std::size_t(image.size()), CHARGER_PORT,
+                        ROW_BYTES, false, record),
+             result);
 }
 
 void TestBootCommands::eepromRowsRoundTrip()

@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -78,6 +80,27 @@ bool FirmwareTestBench::flash(const QString &bundlePath, bool overwriteProfiles)
 {
     startFlash(bundlePath, overwriteProfiles);
     return waitForEnd();
+}
+
+QStringList FirmwareTestBench::marksByRow() const
+{
+    auto *grid = m_window->findChild<QGridLayout *>(QStringLiteral("gridLayout"));
+    QStringList marks;
+    for (const char *stage : {"Erasing Flash", "Loading File", "Uploading", "Verifying"}) {
+        const QList<QLabel *> labels = m_window->findChildren<QLabel *>();
+        const auto named = std::find_if(labels.cbegin(), labels.cend(),
+                                        [&](const QLabel *label) { return label->text() == QLatin1String(stage); });
+        int row = -1;
+        int column = -1;
+        int rowSpan = 0;
+        int columnSpan = 0;
+        if (named != labels.cend())
+            grid->getItemPosition(grid->indexOf(*named), &row, &column, &rowSpan, &columnSpan);
+        QLayoutItem *beside = row < 0 ? nullptr : grid->itemAtPosition(row, column + 1);
+        const auto *mark = beside ? qobject_cast<const QLabel *>(beside->widget()) : nullptr;
+        marks << (mark && mark->isVisibleTo(m_window) ? mark->text() : QStringLiteral("<no mark>"));
+    }
+    return marks;
 }
 
 void FirmwareTestBench::storeProfiles()

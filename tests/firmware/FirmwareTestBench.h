@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -49,6 +50,10 @@ public:
     // Chooses the bundle in the file dialog, sets the overwrite choice, presses
     // "Update Firmware" and waits until the run has ended. False when it did not end.
     bool flash(const QString &bundlePath, bool overwriteProfiles);
+
+    // The marks beside "Erasing Flash", "Loading File", "Uploading" and
+    // "Verifying", read from the rows of the form as the user sees them.
+    QStringList marksByRow() const;
 
     // The charger's stored profiles, a pattern any erase would wipe.
     void storeProfiles();

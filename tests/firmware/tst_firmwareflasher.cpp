@@ -19,6 +19,65 @@ namespace {
 const QString CHECK_MARK = QString(QChar(0x221A));
 const QString FIRMWARE_IMAGE = QStringLiteral("brenmora_fw_1.010.hex");
 
+// Marks by row: erase, load, upload, verify.
+QStringList marks(const char *erase, const char *load, const char *upload, const char *verify)
+{
+    QStringList row;
+    for (const char *mark : {erase, load, upload, verify})
+        row << (qstrcmp(mark, "v") == 0 ? CHECK_MARK : QString::fromUtf8(mark));
+    return row;
+}
+
+QString logNamed(const QString &reason, const QString &logPath)
+{
+    return reason + QStringLiteral("<br><br>The log file \"") + logPath
+        + QStringLiteral("\"<br>will contain more information");
+}
+
+// The longest the event loop went without turning, while it lives.
+class EventLoopWatch
+{
+public:
+    EventLoopWatch()
+    {
+        m_ticks.setInterval(5);
+        QObject::connect(&m_ticks, &QTimer::timeout, [this] { m_longestMs = qMax(m_longestMs, m_sinceTick.restart()); });
+        m_sinceTick.start();
+        m_ticks.start();
+    }
+    qint64 longestStallMs() const { return m_longestMs; }
+
+private:
+    QTimer m_ticks;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longestMs = 0;
+};
+
+// Sets an environment variable the stand-in reads, for the test's lifetime.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(const char *name, const QByteArray &value)
+        : m_name(name)
+        , m_previous(qgetenv(name))
+        , m_wasSet(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_wasSet)
+            qputenv(m_name, m_previous);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    QByteArray m_previous;
+    bool m_wasSet;
+};
+
 } // namespace
 
 class TestFirmwareFlasher : public QObject
@@ -45,6 +104,10 @@ private slots:
     void logHoldsTheHeaderAndTheWholeOutput();
     void logOfAFailedRunEndsWithItsErrorPhrase();
     void watchdogKeepsThePartsTiming();
+    void progressKeepsASlowUploadAlive();
+    void newRunStartsWithoutMarks();
+    void endlessOutputEndsTheRunWithItsBox_data();
+    void endlessOutputEndsTheRunWithItsBox();
 
 private:
     QList<DialogSeam::MessageBoxRecord> &boxes() { return m_bench->answerer().boxes; }
@@ -109,8 +172,7 @@ void TestFirmwareFlasher::verifiedFlashKeepsOrOverwritesTheProfiles()
     auto *close = window->findChild<QPushButton *>(QStringLiteral("closeButton"));
     QVERIFY(submit->isEnabled());
     QVERIFY(close->isEnabled());
-    for (const char *mark : {"eraseFlashCM", "loadFileCM", "uploadCM", "verifyCM"})
-        QCOMPARE(window->findChild<QLabel *>(QString::fromLatin1(mark))->text(), CHECK_MARK);
+    QCOMPARE(m_bench->marksByRow(), marks("v", "v", "v", "v"));
     for (const char *bar : {"eraseFlashPB", "loadFilePB", "uploadPB", "verifyPB"}) {
         auto *progress = window->findChild<QProgressBar *>(QString::fromLatin1(bar));
         QCOMPARE(progress->maximum(), 100);
@@ -138,29 +200,31 @@ void TestFirmwareFlasher::errorPhraseShowsItsBox_data()
     QTest::addColumn<QByteArray>("tag");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    // Where the form shows the failure: the label marked "!" (or none), and
-    // the erase and load bars as value and maximum afterwards.
-    QTest::addColumn<QString>("failedMark");
+    // Where the form shows the failure: the marks by row, and the erase and
+    // load bars as value and maximum afterwards.
+    QTest::addColumn<QStringList>("marksShown");
     QTest::addColumn<QList<int>>("eraseAndLoadBars");
     const QString flashingError = QStringLiteral("Flashing Error!");
     const QList<int> emptyErase{0, 100, 0, 100};
+    const QStringList none = marks("", "", "", "");
     QTest::newRow("not in bootloader") << "error timeout" << QByteArray("Error1") << flashingError
-                                       << "Incorrect COM port or Brenmora is not in Bootloader" << "" << emptyErase;
+                                       << "Incorrect COM port or Brenmora is not in Bootloader" << none << emptyErase;
     QTest::newRow("not in bootloader, split") << "split timeout" << QByteArray("Error1") << flashingError
-                                              << "Incorrect COM port or Brenmora is not in Bootloader" << ""
+                                              << "Incorrect COM port or Brenmora is not in Bootloader" << none
                                               << emptyErase;
     QTest::newRow("image missing") << "error missing-input" << QByteArray("Error2") << "Flashing Error"
-                                   << "Firmware file not found!" << "loadFileCM" << QList<int>{100, 100, 0, 100};
+                                   << "Firmware file not found!" << marks("v", "!", "", "")
+                                   << QList<int>{100, 100, 0, 100};
     QTest::newRow("no device description") << "error device-file" << QByteArray("Error3") << flashingError
-                                           << "\"device.txt\" not found! Please reinstall the program." << ""
+                                           << "\"device.txt\" not found! Please reinstall the program." << none
                                            << emptyErase;
     QTest::newRow("port busy") << "error comport" << QByteArray("Error4") << flashingError
-                               << "Cannot open COM port. Please try selecting a different one." << "" << emptyErase;
+                               << "Cannot open COM port. Please try selecting a different one." << none << emptyErase;
     QTest::newRow("verify failed") << "error verify" << QByteArray("Error5") << flashingError
-                                   << "Verification Failed. The firmware file could be corrupted." << "verifyCM"
-                                   << QList<int>{100, 100, 100, 100};
+                                   << "Verification Failed. The firmware file could be corrupted."
+                                   << marks("v", "v", "v", "!") << QList<int>{100, 100, 100, 100};
     QTest::newRow("no stx") << "error no-stx" << QByteArray("Error13") << flashingError
-                            << "\"no stx char!\" - Known bug. Please try again." << "" << emptyErase;
+                            << "\"no stx char!\" - Known bug. Please try again." << none << emptyErase;
 }
 
 void TestFirmwareFlasher::errorPhraseShowsItsBox()
@@ -169,7 +233,7 @@ void TestFirmwareFlasher::errorPhraseShowsItsBox()
     QFETCH(QByteArray, tag);
     QFETCH(QString, title);
     QFETCH(QString, text);
-    QFETCH(QString, failedMark);
+    QFETCH(QStringList, marksShown);
     QFETCH(QList<int>, eraseAndLoadBars);
     m_bench->charger().queueFault(fault);
     QSignalSpy flashed(m_bench->window(), &FirmwareTool::BrenmoraFirmwareToolWindow::flashed);
@@ -187,8 +251,7 @@ void TestFirmwareFlasher::errorPhraseShowsItsBox()
     QVERIFY(window->findChild<QPushButton *>(QStringLiteral("submitButton"))->isEnabled());
     // Only a run that ends by success or by the watchdog gives "Close" back.
     QVERIFY(!window->findChild<QPushButton *>(QStringLiteral("closeButton"))->isEnabled());
-    if (!failedMark.isEmpty())
-        QCOMPARE(window->findChild<QLabel *>(failedMark)->text(), QStringLiteral("!"));
+    QCOMPARE(m_bench->marksByRow(), marksShown);
     auto *erase = window->findChild<QProgressBar *>(QStringLiteral("eraseFlashPB"));
     auto *load = window->findChild<QProgressBar *>(QStringLiteral("loadFilePB"));
     QCOMPARE((QList<int>{erase->value(), erase->maximum(), load->value(), load->maximum()}), eraseAndLoadBars);
@@ -199,8 +262,13 @@ void TestFirmwareFlasher::flasherThatFailsIsReportedAtOnce_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("reason");
     QTest::newRow("crash") << "crash" << "\"vrel.exe\" crashed before the firmware was verified.";
-    QTest::newRow("exit code") << "exit 3" << "\"vrel.exe\" gave up with exit code 3 before the firmware was verified.";
-    QTest::newRow("nothing done") << "no-file" << "\"vrel.exe\" ended before the firmware was verified.";
+    QTest::newRow("exit code") << "exit 3" << "\"vrel.exe\" ended with exit code 3 before the firmware was verified.";
+    QTest::newRow("nothing done") << "no-file"
+                                  << "\"vrel.exe\" ended with exit code 0 before the firmware was verified.";
+    // Only what the flasher itself printed is given as the cause.
+    QTest::newRow("exit code, cause named") << "exit 1 verify fail at row address 400"
+                                            << "\"vrel.exe\" ended with exit code 1 before the firmware was verified. "
+                                               "It said: Verification Failed. The firmware file could be corrupted.";
 }
 
 // The watchdog here would wait two minutes: only the flasher's end can report these.
@@ -214,11 +282,11 @@ void TestFirmwareFlasher::flasherThatFailsIsReportedAtOnce()
 
     QCOMPARE(boxes().size(), 1);
     QCOMPARE(boxes().at(0).title, QStringLiteral("Flashing Error!"));
-    QVERIFY2(boxes().at(0).text.startsWith(reason), qPrintable(boxes().at(0).text));
-    QVERIFY(boxes().at(0).text.contains(m_bench->window()->flasher()->logPath()));
+    QVERIFY(m_bench->window()->flasher()->logPath().startsWith(QStringLiteral("logs/outputlog-")));
+    QCOMPARE(boxes().at(0).text, logNamed(reason, m_bench->window()->flasher()->logPath()));
     QVERIFY(!m_bench->window()->lastFlashSucceeded());
     // The erase stage failed: its mark says so and its bar no longer looks busy.
-    QCOMPARE(m_bench->window()->findChild<QLabel *>(QStringLiteral("eraseFlashCM"))->text(), QStringLiteral("!"));
+    QCOMPARE(m_bench->marksByRow(), marks("!", "", "", ""));
     QCOMPARE(m_bench->window()->findChild<QProgressBar *>(QStringLiteral("eraseFlashPB"))->maximum(), 100);
     for (const char *button : {"submitButton", "closeButton"})
         QVERIFY(m_bench->window()->findChild<QPushButton *>(QString::fromLatin1(button))->isEnabled());
@@ -370,6 +438,85 @@ void TestFirmwareFlasher::watchdogKeepsThePartsTiming()
     auto *watchdog = flasher.findChild<QTimer *>();
     QVERIFY(watchdog);
     QCOMPARE(watchdog->interval(), 5000);
+}
+
+// A real upload takes longer than the stall limit; its percentages keep it going.
+void TestFirmwareFlasher::progressKeepsASlowUploadAlive()
+{
+    constexpr int STEP_MS = 400;
+    constexpr int PERCENTAGES = 11;
+    QVERIFY(STEP_MS * PERCENTAGES > FirmwareFlasher::STALL_LIMIT_MS);
+    const ScopedEnvironment slowSteps("BRENMORA_SIM_STEP_MS", QByteArray::number(STEP_MS));
+    m_bench->window()->flasher()->setWatchdog(100, FirmwareFlasher::STALL_LIMIT_MS);
+
+    QVERIFY(m_bench->flash(FirmwareTestBench::sampleBundle(), false));
+
+    QCOMPARE(boxes().size(), 0);
+    QVERIFY(m_bench->window()->lastFlashSucceeded());
+    QCOMPARE(m_bench->charger().state().firmwareVersion(), QStringLiteral("1.010"));
+}
+
+void TestFirmwareFlasher::newRunStartsWithoutMarks()
+{
+    QVERIFY(m_bench->flash(FirmwareTestBench::sampleBundle(), false));
+    QCOMPARE(m_bench->marksByRow(), marks("v", "v", "v", "v"));
+    m_bench->charger().queueFault(QStringLiteral("hang"));
+
+    m_bench->startFlash(FirmwareTestBench::sampleBundle(), false);
+    // The hanging flasher logs its call before it holds still.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_bench->charger().calls().isEmpty()
+                                 && m_bench->charger().calls().last().value(QStringLiteral("exit")) == "hang",
+                             20000);
+
+    QVERIFY(m_bench->window()->flasher()->isRunning());
+    QCOMPARE(m_bench->marksByRow(), marks("", "", "", ""));
+}
+
+void TestFirmwareFlasher::endlessOutputEndsTheRunWithItsBox_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("marksShown");
+    // The output reached the limit: the box names the log, which is capped.
+    QTest::addColumn<bool>("tooMuch");
+    const QString tooMuch = QStringLiteral("\"vrel.exe\" printed more than 2 MB, far more than any firmware run, and "
+                                           "was stopped before the firmware was verified.");
+    QTest::newRow("progress without end") << "flood progress" << tooMuch << marks("v", "v", "!", "") << true;
+    QTest::newRow("binary junk") << "flood junk" << tooMuch << marks("!", "", "", "") << true;
+    QTest::newRow("error phrase byte by byte")
+        << "drip no-stx" << "\"no stx char!\" - Known bug. Please try again." << marks("", "", "", "") << false;
+}
+
+void TestFirmwareFlasher::endlessOutputEndsTheRunWithItsBox()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, text);
+    QFETCH(QStringList, marksShown);
+    QFETCH(bool, tooMuch);
+    m_bench->charger().queueFault(fault);
+
+    m_bench->startFlash(FirmwareTestBench::sampleBundle(), false);
+    // The window's first picture of the run is not what is measured.
+    QCoreApplication::processEvents();
+    const EventLoopWatch watch;
+    QVERIFY(m_bench->waitForEnd());
+
+    QVERIFY2(watch.longestStallMs() <= 100, qPrintable(QString::number(watch.longestStallMs())));
+    const QString logPath = m_bench->window()->flasher()->logPath();
+    QCOMPARE(boxes().size(), 1);
+    QCOMPARE(boxes().at(0).text, tooMuch ? logNamed(text, logPath) : text);
+    QVERIFY(!m_bench->window()->lastFlashSucceeded());
+    QCOMPARE(m_bench->marksByRow(), marksShown);
+    QVERIFY(m_bench->window()->findChild<QPushButton *>(QStringLiteral("submitButton"))->isEnabled());
+    // The log holds its header and the output up to the limit, no more.
+    const QByteArray log = FirmwareTestBench::fileBytes(logPath);
+    const QByteArray headerEnd = "---------------------\r\n\r\n";
+    const int output = log.indexOf(headerEnd) + headerEnd.size();
+    QVERIFY(output >= headerEnd.size());
+    if (tooMuch)
+        QCOMPARE(log.size() - output, int(FirmwareFlasher::MOST_OUTPUT_BYTES));
+    else
+        QVERIFY2(log.endsWith("no stx char"), log.constData());
 }
 
 QTEST_MAIN(TestFirmwareFlasher)

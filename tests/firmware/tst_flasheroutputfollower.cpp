@@ -81,6 +81,10 @@ private slots:
     void nothingIsReadAfterTheRunEnded_data();
     void nothingIsReadAfterTheRunEnded();
     void restartBeginsANewRun();
+    void phraseAfterAFloodIsFound_data();
+    void phraseAfterAFloodIsFound();
+    void faultNamedOutsideItsStageIsKept_data();
+    void faultNamedOutsideItsStageIsKept();
 };
 
 void TestFlasherOutputFollower::progressPercent_data()
@@ -231,6 +235,67 @@ void TestFlasherOutputFollower::restartBeginsANewRun()
     // The half percentage of the last run is gone with it.
     QCOMPARE(followed(follower, {"5% All flash above "}), QString());
     QCOMPARE(followed(follower, {"bldr erased"}), QStringLiteral("Loading"));
+}
+
+// Megabytes of output in pipe-sized reads, then a phrase one byte per read:
+// found as at once, after the flood's own events.
+void TestFlasherOutputFollower::phraseAfterAFloodIsFound_data()
+{
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArray>("flood");
+    QTest::addColumn<QByteArray>("ending");
+    QTest::addColumn<QString>("lastEvents");
+    const QByteArray uploading = "All flash above bldr erased\nhex file loaded\n";
+    QTest::newRow("progress, then the write phrase")
+        << uploading << QByteArray("Flash Write Progress  5%") + QByteArray(20, '\b') << QByteArray("Flash Write success")
+        << "Verifying";
+    QTest::newRow("junk while erasing, then no stx") << QByteArray() << QByteArray::fromHex("00ff55") + "Bootloader Versio\x04"
+                                                    << QByteArray("no stx char!") << "NoStxChar";
+    QTest::newRow("junk while uploading, then the write phrase")
+        << uploading << QByteArray("\x01\x9c%%\xfe") << QByteArray("Flash Write success") << "Verifying";
+}
+
+void TestFlasherOutputFollower::phraseAfterAFloodIsFound()
+{
+    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, flood);
+    QFETCH(QByteArray, ending);
+    QFETCH(QString, lastEvents);
+    constexpr int PIPE_READ = 65536;
+    constexpr int FLOOD_BYTES = 8 << 20;
+    QByteArray read = flood.repeated(PIPE_READ / flood.size());
+    FlasherOutputFollower follower;
+    followed(follower, {start});
+    for (int fed = 0; fed < FLOOD_BYTES; fed += read.size())
+        followed(follower, {read});
+    QList<QByteArray> bytes;
+    for (char byte : ending)
+        bytes << QByteArray(1, byte);
+    QVERIFY(followed(follower, bytes).endsWith(lastEvents));
+}
+
+void TestFlasherOutputFollower::faultNamedOutsideItsStageIsKept_data()
+{
+    QTest::addColumn<QList<QByteArray>>("chunks");
+    QTest::addColumn<int>("named");
+    QTest::newRow("nothing named") << QList<QByteArray>{"All flash above bldr erased\nTimeout!\n"} << -1;
+    QTest::newRow("port while loading")
+        << QList<QByteArray>{"All flash above bldr erased\nCan not op", "en comport\n"}
+        << int(FlasherFault::ComPortUnavailable);
+    QTest::newRow("no stx while uploading, then a verify failure")
+        << QList<QByteArray>{"All flash above bldr erased hex file loaded  5%no stx char!", "verify fail"}
+        << int(FlasherFault::NoStxChar);
+    QTest::newRow("erase ended on it") << QList<QByteArray>{"Could not find device.txt file"}
+                                       << int(FlasherFault::DeviceFileMissing);
+}
+
+void TestFlasherOutputFollower::faultNamedOutsideItsStageIsKept()
+{
+    QFETCH(QList<QByteArray>, chunks);
+    QFETCH(int, named);
+    FlasherOutputFollower follower;
+    followed(follower, chunks);
+    QCOMPARE(follower.namedFault() ? int(*follower.namedFault()) : -1, named);
 }
 
 QTEST_APPLESS_MAIN(TestFlasherOutputFollower)

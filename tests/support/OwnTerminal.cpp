@@ -49,6 +49,11 @@ speed_t OwnTerminal::speed() const
     return tcgetattr(m_master, &settings) == 0 ? cfgetospeed(&settings) : speed_t(0);
 }
 
+bool OwnTerminal::send(const QByteArray &bytes) const
+{
+    return write(m_master, bytes.constData(), size_t(bytes.size())) == bytes.size();
+}
+
 QByteArray OwnTerminal::readAtMost(int bytes, std::chrono::milliseconds limit) const
 {
     QByteArray received;

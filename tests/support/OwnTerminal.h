@@ -28,6 +28,8 @@ public:
     void release();
 
     speed_t speed() const;
+    // Sends the bytes to the program, as the peer on the line; false when not all went.
+    bool send(const QByteArray &bytes) const;
     QByteArray readAtMost(int bytes, std::chrono::milliseconds limit) const;
 
 private:

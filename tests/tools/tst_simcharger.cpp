@@ -73,6 +73,9 @@ private slots:
     void splitFault();
     void stallFault_data();
     void stallFault();
+    void dripFaultWritesThePhraseByteByByte();
+    void floodFault_data();
+    void floodFault();
     void unknownFaultIsRefused();
 
 private:
@@ -440,6 +443,57 @@ void TestSimCharger::errorPhraseFaults()
         QVERIFY(run.output.indexOf(lastStagePhrase) < run.output.indexOf(phrase));
     }
     QVERIFY(!run.output.contains("Verified Flash OK"));
+}
+
+void TestSimCharger::dripFaultWritesThePhraseByteByByte()
+{
+    qputenv("BRENMORA_SIM_STEP_MS", "30");
+    QVERIFY(writeHexFile(dataFile(QStringLiteral("fw.hex")), QByteArray::fromHex("11223300"), 0x800));
+    m_charger->queueFault(QStringLiteral("drip no-stx"));
+    const FlasherCall run = call(firmwareArguments(m_charger->devicePath(), QStringLiteral("fw.hex")));
+    qunsetenv("BRENMORA_SIM_STEP_MS");
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.output.endsWith("\nno stx char!\n"), run.output.constData());
+    for (const QByteArray &piece : run.pieces)
+        QVERIFY2(!piece.contains("no stx char"), piece.constData());
+}
+
+void TestSimCharger::floodFault_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("repeated");
+    QTest::newRow("progress") << "flood progress" << QByteArray("hex file loaded\n")
+                              << QByteArray("Flash Write Progress  5%") + QByteArray(20, '\b');
+    QTest::newRow("junk") << "flood junk" << QByteArray("Bootloader Version is 2.10\n") << QByteArray();
+}
+
+// Prints without end until killed; megabytes are read here, then it is ended.
+void TestSimCharger::floodFault()
+{
+    QFETCH(QString, fault);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, repeated);
+    constexpr int READ_BYTES = 4 << 20;
+    QVERIFY(writeHexFile(dataFile(QStringLiteral("fw.hex")), QByteArray::fromHex("11223300"), 0x800));
+    m_charger->queueFault(fault);
+    QProcess flooding;
+    startHeld(flooding, firmwareArguments(m_charger->devicePath(), QStringLiteral("fw.hex")));
+    QByteArray output;
+    while (output.size() < READ_BYTES && flooding.waitForReadyRead(5000))
+        output += flooding.readAllStandardOutput();
+    QCOMPARE(flooding.state(), QProcess::Running);
+    flooding.kill();
+    QVERIFY(flooding.waitForFinished(5000));
+
+    QVERIFY(output.size() >= READ_BYTES);
+    QCOMPARE(m_charger->calls().last().value("exit").toString(), QStringLiteral("flood"));
+    const int floodStart = output.indexOf(before) + before.size();
+    QVERIFY(floodStart >= before.size());
+    if (!repeated.isEmpty())
+        QCOMPARE(output.mid(floodStart + repeated.size(), repeated.size()), repeated);
+    for (const char *phrase : {"erased", "Timeout", "no stx", "success", "Verified"})
+        QVERIFY2(output.indexOf(phrase, floodStart) < 0, phrase);
 }
 
 void TestSimCharger::splitFault_data()

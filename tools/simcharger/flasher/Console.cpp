@@ -2,6 +2,7 @@
 
 #include "SimulatorEnvironment.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <cstdio>
@@ -50,6 +51,14 @@ void Console::complain(const QByteArray &text)
 void Console::hang()
 {
     QThread::sleep(unsigned(m_hangLimitS));
+}
+
+void Console::flood(const QByteArray &piece)
+{
+    QElapsedTimer flooding;
+    flooding.start();
+    while (!std::ferror(stdout) && flooding.elapsed() < m_hangLimitS * 1000LL)
+        say(piece);
 }
 
 void Console::pause()

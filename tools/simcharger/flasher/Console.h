@@ -17,6 +17,9 @@ public:
     void complain(const QByteArray &text);
     // Holds still, as a flasher that hangs; gives up after the hang limit.
     void hang();
+    // Prints the piece over and over as fast as the reader takes it, until the
+    // reader is gone or the hang limit has passed.
+    void flood(const QByteArray &piece);
 
 private:
     void pause();

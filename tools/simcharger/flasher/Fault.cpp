@@ -10,6 +10,7 @@ const QStringList ERRORS{QStringLiteral("missing-input"), QStringLiteral("compor
 const QStringList SPLIT_PHRASES{QStringLiteral("erased"), QStringLiteral("loaded"),
                                 QStringLiteral("written"), QStringLiteral("verified"),
                                 QStringLiteral("timeout")};
+const QStringList FLOODS{QStringLiteral("progress"), QStringLiteral("junk")};
 const QStringList STAGES{QStringLiteral("erase"), QStringLiteral("load"), QStringLiteral("upload"),
                          QStringLiteral("verify")};
 
@@ -28,7 +29,8 @@ Fault Fault::parse(const QString &line)
         fault.kind = None;
     } else if (word == QLatin1String("exit")) {
         fault.kind = Exit;
-        fault.exitCode = fault.argument.toInt(&ok);
+        fault.exitCode = fault.argument.section(QLatin1Char(' '), 0, 0).toInt(&ok);
+        fault.exitText = fault.argument.section(QLatin1Char(' '), 1);
     } else if (word == QLatin1String("crash") && fault.argument.isEmpty()) {
         fault.kind = Crash;
     } else if (word == QLatin1String("hang") && fault.argument.isEmpty()) {
@@ -46,6 +48,12 @@ Fault Fault::parse(const QString &line)
     } else if (word == QLatin1String("stall")) {
         fault.kind = Stall;
         ok = STAGES.contains(fault.argument);
+    } else if (word == QLatin1String("flood")) {
+        fault.kind = Flood;
+        ok = FLOODS.contains(fault.argument);
+    } else if (word == QLatin1String("drip")) {
+        fault.kind = Drip;
+        ok = fault.argument == QLatin1String("no-stx");
     } else {
         ok = false;
     }

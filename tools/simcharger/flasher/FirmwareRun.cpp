@@ -95,12 +95,33 @@ unsigned int erasePages(const RunContext &run, const EraseArea &area)
     return address;
 }
 
+// Bytes of every value, none of them a phrase, the same in every run.
+QByteArray junk()
+{
+    QByteArray bytes(4096, '\0');
+    unsigned int seed = 12345;
+    for (char &byte : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        byte = char(seed >> 16);
+    }
+    return bytes;
+}
+
 int erase(const RunContext &run)
 {
+    if (run.fault.is(Fault::Flood, QStringLiteral("junk"))) {
+        run.console.flood(junk());
+        return RUN_STALLED;
+    }
     const EraseArea area = DeviceDescription::firmwareEraseArea();
     const unsigned int erasedEnd = erasePages(run, area);
     if (run.fault.is(Fault::Error, QStringLiteral("no-stx"))) {
         run.console.say("\nno stx char!\n");
+        return 1;
+    }
+    if (run.fault.is(Fault::Drip, QStringLiteral("no-stx"))) {
+        for (char byte : QByteArray("\nno stx char!\n"))
+            run.console.step(QByteArray(1, byte));
         return 1;
     }
     if (erasedEnd > area.startWord)
@@ -120,6 +141,8 @@ int load(const RunContext &run, FlashImage *image)
 void upload(const RunContext &run, const FlashImage &image)
 {
     run.state.program(image.bytes, image.covered);
+    if (run.fault.is(Fault::Flood, QStringLiteral("progress")))
+        run.console.flood("Flash Write Progress  5%" + QByteArray(20, '\b'));
     sayProgress(run, "Flash Write");
     sayPhrase(run, WRITTEN);
 }

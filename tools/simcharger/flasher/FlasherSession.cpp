@@ -64,7 +64,7 @@ int FlasherSession::runOnCharger()
     }
     switch (fault.kind) {
     case Fault::Exit:
-        m_console.say("simulated failure\n");
+        m_console.say((fault.exitText.isEmpty() ? QByteArray("simulated failure") : fault.exitText.toUtf8()) + "\n");
         return finish(fault.exitCode);
     case Fault::Crash:
         logCall(QStringLiteral("crash"));
@@ -90,6 +90,9 @@ int FlasherSession::runOnCharger()
     if (fault.kind == Fault::NoFile)
         return finish(0);
 
+    // A flood ends only when the flasher is killed.
+    if (fault.kind == Fault::Flood)
+        logCall(QStringLiteral("flood"));
     ChargerState state(m_stateFolder);
     const RunContext context{command, state, m_console, fault, m_port};
     int exitCode = EXIT_BAD_CALL;
