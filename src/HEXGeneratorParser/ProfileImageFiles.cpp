@@ -140,4 +140,21 @@ bool ProfileImageFiles::chargerIdentityMatches() const
     return same;
 }
 
+
+bool ProfileImageFiles::chargerHoldsWrittenImage() const
+{
+    ReadFromHEX written;
+    ReadFromHEX read;
+    return written.readHEXFile(GlobalConstants::WRITE_HEX_FILE_NAME, generator->getProfileStartAddress())
+        && read.readHEXFile(GlobalConstants::READ_HEX_FILE_NAME, generator->getProfileStartAddress())
+        && written.image() == read.image();
+}
+
+bool ProfileImageFiles::chargerProfileAreaBlank() const
+{
+    ReadFromHEX read;
+    return read.readHEXFile(GlobalConstants::READ_HEX_FILE_NAME, generator->getProfileStartAddress())
+        && read.imageIsBlank();
+}
+
 } // namespace HEXGeneratorParser

@@ -2,6 +2,7 @@
 
 #include "SimulatorEnvironment.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <cstdio>
@@ -50,6 +51,19 @@ void Console::complain(const QByteArray &text)
 void Console::hang()
 {
     QThread::sleep(unsigned(m_hangLimitS));
+}
+
+void Console::repeat(const QByteArray &line)
+{
+    // Whole lines per write, so a reader sees the same line again and again.
+    const QByteArray block = line.repeated(qMax(1, 4096 / qMax(1, line.size())));
+    QElapsedTimer running;
+    running.start();
+    while (running.elapsed() < qint64(m_hangLimitS) * 1000) {
+        if (std::fwrite(block.constData(), 1, size_t(block.size()), stdout) != size_t(block.size()))
+            return;
+        std::fflush(stdout);
+    }
 }
 
 void Console::pause()

@@ -17,6 +17,9 @@ public:
     void complain(const QByteArray &text);
     // Holds still, as a flasher that hangs; gives up after the hang limit.
     void hang();
+    // Prints the line over and over, as fast as the reader takes it, until
+    // killed or the hang limit.
+    void repeat(const QByteArray &line);
 
 private:
     void pause();

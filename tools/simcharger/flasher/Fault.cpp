@@ -11,7 +11,7 @@ const QStringList SPLIT_PHRASES{QStringLiteral("erased"), QStringLiteral("loaded
                                 QStringLiteral("written"), QStringLiteral("verified"),
                                 QStringLiteral("timeout")};
 const QStringList STAGES{QStringLiteral("erase"), QStringLiteral("load"), QStringLiteral("upload"),
-                         QStringLiteral("verify")};
+                         QStringLiteral("verify"), QStringLiteral("version")};
 
 } // namespace
 
@@ -46,6 +46,11 @@ Fault Fault::parse(const QString &line)
     } else if (word == QLatin1String("stall")) {
         fault.kind = Stall;
         ok = STAGES.contains(fault.argument);
+    } else if (word == QLatin1String("repeat")) {
+        fault.kind = Repeat;
+        ok = !fault.argument.isEmpty();
+    } else if (word == QLatin1String("garble") && fault.argument.isEmpty()) {
+        fault.kind = Garble;
     } else {
         ok = false;
     }

@@ -89,6 +89,16 @@ int FlasherSession::runOnCharger()
     m_console.step("Bootloader Version is " + BOOTLOADER_VERSION + "\n");
     if (fault.kind == Fault::NoFile)
         return finish(0);
+    if (fault.is(Fault::Stall, QStringLiteral("version"))) {
+        logCall(QStringLiteral("hang"));
+        m_console.hang();
+        return EXIT_GAVE_UP;
+    }
+    if (fault.kind == Fault::Repeat) {
+        logCall(QStringLiteral("hang"));
+        m_console.repeat(fault.argument.toUtf8() + "\n");
+        return EXIT_GAVE_UP;
+    }
 
     ChargerState state(m_stateFolder);
     const RunContext context{command, state, m_console, fault, m_port};
