@@ -140,7 +140,6 @@ bool ProfileImageFiles::chargerIdentityMatches() const
     return same;
 }
 
-
 bool ProfileImageFiles::chargerHoldsWrittenImage() const
 {
     ReadFromHEX written;
@@ -148,6 +147,14 @@ bool ProfileImageFiles::chargerHoldsWrittenImage() const
     return written.readHEXFile(GlobalConstants::WRITE_HEX_FILE_NAME, generator->getProfileStartAddress())
         && read.readHEXFile(GlobalConstants::READ_HEX_FILE_NAME, generator->getProfileStartAddress())
         && written.image() == read.image();
+}
+
+QByteArray ProfileImageFiles::chargerProfileArea() const
+{
+    ReadFromHEX read;
+    if (!read.readHEXFile(GlobalConstants::READ_HEX_FILE_NAME, generator->getProfileStartAddress()))
+        return QByteArray();
+    return read.image();
 }
 
 bool ProfileImageFiles::chargerProfileAreaBlank() const

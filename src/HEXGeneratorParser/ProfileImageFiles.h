@@ -64,6 +64,8 @@ public:
     bool chargerHoldsWrittenImage() const;
     // "fs_to_read.hex" holds an erased profile area.
     bool chargerProfileAreaBlank() const;
+    // The profile area in "fs_to_read.hex"; empty when it cannot be read.
+    QByteArray chargerProfileArea() const;
 
 signals:
     void deleteAllProfiles();

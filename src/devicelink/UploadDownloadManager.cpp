@@ -122,10 +122,12 @@ void UploadDownloadManager::startCheckedWrite(int mode)
 void UploadDownloadManager::verifyWrite(CommunicationDialog *dialog, int mode)
 {
     if (!m_hexManager->chargerHoldsWrittenImage()) {
+        m_unheldImage = m_hexManager->chargerProfileArea();
         emit writeFailed();
         dialog->showWriteNotHeld();
         return;
     }
+    m_unheldImage.clear();
     dialog->showWriteHeld();
     if (mode == settingsMode) {
         emit unitSettingsWrite(true);
@@ -149,6 +151,9 @@ void UploadDownloadManager::continueWithWrite(bool success)
         dialog->readFail();
         return;
     }
+    // A charger left damaged by a write it did not take is still the one written: it may be written again.
+    if (!success && !m_unheldImage.isEmpty() && m_hexManager->chargerProfileArea() == m_unheldImage)
+        success = true;
     if (!success) {
         m_writeDialog->showMismatch();
         m_writeDialog.clear();
@@ -199,19 +204,25 @@ void UploadDownloadManager::importFSElements()
         return;
     }
     showImportFailure(window(), code);
-    m_identityRead = false;
+    forgetCharger();
     emit settingsRead(false);
+}
+
+void UploadDownloadManager::forgetCharger()
+{
+    m_identityRead = false;
+    m_unheldImage.clear();
 }
 
 void UploadDownloadManager::dropLink()
 {
-    m_identityRead = false;
+    forgetCharger();
     emit settingsWrite(false);
 }
 
 void UploadDownloadManager::on_disconnectButtonPressed()
 {
-    m_identityRead = false;
+    forgetCharger();
     emit settingsRead(false);
     // Before the first connect there is no charger to reset.
     if (!m_portName.isEmpty())

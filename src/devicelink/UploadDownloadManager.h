@@ -59,6 +59,8 @@ private:
     // Reads the charger, has its identity checked, writes "fs_to_write.hex" and reads it back.
     void startCheckedWrite(int mode);
     void verifyWrite(CommunicationDialog *dialog, int mode);
+    void forgetCharger();
+    // The link is dropped: the window leaves its connected look.
     void dropLink();
     void resetCharger();
 
@@ -68,6 +70,9 @@ private:
     int m_writeMode = 0;
     // A charger was read in this connection: its identity is what a write carries.
     bool m_identityRead = false;
+    // What this charger held after a write it did not take: its identity cannot
+    // be read from it, yet finding it unchanged shows it is the same charger.
+    QByteArray m_unheldImage;
 };
 
 } // namespace UploadDownload

@@ -245,7 +245,8 @@ void tst_ChargerFlows::failedWriteKeepsTheMarks()
     QCOMPARE(session->boxes().first().text.contains(flooded), floods);
     QVERIFY(session->looksConnected());
     QCOMPARE(session->titles(), marked);
-    QCOMPARE(session->deviceSettingsMarks(), (QStringList{"Device Settings*", "Save to Brenmora*", "View Device Settings*"}));
+    QCOMPARE(session->deviceSettingsMarks(),
+             (QStringList{"Device Settings*", "Save Settings to Brenmora*", "View Device Settings*"}));
     QCOMPARE(valueOf(session->listedProfile(QStringLiteral("Scooter 52V")), QStringLiteral("bulk_I")).toDouble(), 2.5);
     switch (memory) {
     case keepsOld:
@@ -371,11 +372,13 @@ void tst_ChargerFlows::erasedChargerKeepsTheList()
 
     // Disconnected, the charger's identity is gone: an erased charger then gets nothing.
     session->toolAction(QStringLiteral("Disconnect"))->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(session->toolAction(QStringLiteral("Connect")), ChargerSession::RUN_LIMIT_MS);
+    QTRY_COMPARE_WITH_TIMEOUT(session->charger().state().resetCount(), 1, ChargerSession::RUN_LIMIT_MS);
+    // The user puts it into bootloader mode again.
     session->charger().state().setBootloaderMode(true);
     QVERIFY(session->tryConnect());
     QCOMPARE(session->boxes().size(), 3);
-    QVERIFY(session->boxes().last().text.contains(QStringLiteral("\"Overwrite Profile Data\"")));
+    QVERIFY2(session->boxes().last().text.contains(QStringLiteral("\"Overwrite Profile Data\"")),
+             qPrintable(session->boxes().last().text));
     QVERIFY(!session->looksConnected());
     QCOMPARE(session->titles().replaceInStrings(QStringLiteral("**"), QString()),
              (QStringList{QStringLiteral("E-Bike 36V"), QStringLiteral("Scooter 52V"), QStringLiteral("Golf Cart"),

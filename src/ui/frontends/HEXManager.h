@@ -56,6 +56,8 @@ public:
     bool chargerHoldsWrittenImage() const { return imageFiles.chargerHoldsWrittenImage(); }
     // The charger's profile area, as last read, is erased.
     bool chargerProfileAreaBlank() const { return imageFiles.chargerProfileAreaBlank(); }
+    // The charger's profile area as last read; empty when it cannot be read.
+    QByteArray chargerProfileArea() const { return imageFiles.chargerProfileArea(); }
 
 public slots:
     // Imports "fs_to_read.hex" (or continues the import under way in its
