@@ -109,6 +109,9 @@ void TestCommunicationDialog::failedSaveDataShowsOneBox_data()
                                                       << int(keepsOld);
     QTest::newRow("erase fails") << QStringList{"none", "exit 1"} << false << true << int(keepsOld);
     QTest::newRow("erase hangs") << QStringList{"none", "hang"} << true << true << int(keepsOld);
+    // The dialog cannot be closed while it erases: only the watchdog gets the user out.
+    QTest::newRow("erase prints once and hangs") << QStringList{"none", "stall version"} << true << true
+                                                 << int(keepsOld);
     QTest::newRow("write fails after the erase") << QStringList{"none", "none", "exit 3"} << false << true
                                                  << int(isErased);
     QTest::newRow("write crashes after the erase") << QStringList{"none", "none", "crash"} << false << true
