@@ -196,6 +196,23 @@ QByteArray erasedMemory(int size)
     return QByteArray::fromHex("FFFFFF00").repeated(size / 4);
 }
 
+// The charger's profile memory after a write, against the memory before it.
+void checkMemory(int memory, const QByteArray &before, const QByteArray &now)
+{
+    switch (memory) {
+    case keepsOld:
+        QCOMPARE(now, before);
+        break;
+    case isErased:
+        QCOMPARE(now, erasedMemory(before.size()));
+        break;
+    default:
+        QVERIFY(now != before);
+        QVERIFY(now != erasedMemory(before.size()));
+        break;
+    }
+}
+
 void tst_ChargerFlows::failedWriteKeepsTheMarks_data()
 {
     QTest::addColumn<QStringList>("faults");
@@ -248,18 +265,9 @@ void tst_ChargerFlows::failedWriteKeepsTheMarks()
     QCOMPARE(session->deviceSettingsMarks(),
              (QStringList{"Device Settings*", "Save Settings to Brenmora*", "View Device Settings*"}));
     QCOMPARE(valueOf(session->listedProfile(QStringLiteral("Scooter 52V")), QStringLiteral("bulk_I")).toDouble(), 2.5);
-    switch (memory) {
-    case keepsOld:
-        QCOMPARE(session->profileMemory(), before);
-        break;
-    case isErased:
-        QCOMPARE(session->profileMemory(), erasedMemory(before.size()));
-        break;
-    default:
-        QVERIFY(session->profileMemory() != before);
-        QVERIFY(session->profileMemory() != erasedMemory(before.size()));
-        break;
-    }
+    checkMemory(memory, before, session->profileMemory());
+    if (QTest::currentTestFailed())
+        return;
     // A flooding flasher leaves a bounded log that keeps how the run began and ended.
     QFile log(UploadDownload::flasherLogFileName());
     QVERIFY(log.open(QIODevice::ReadOnly));
@@ -308,11 +316,12 @@ void tst_ChargerFlows::deviceSettingsSave()
     if (QTest::currentTestFailed())
         return;
     const bool swapped = faults == QStringList{"swap"};
-    if (swapped)
+    if (swapped) {
         QVERIFY(session->swapCharger(QStringLiteral("DEMO-0002")));
-    else
+    } else {
         for (const QString &fault : faults)
             session->charger().queueFault(fault);
+    }
     const QByteArray before = session->profileMemory();
 
     const bool saved = session->saveDeviceSettings();
@@ -328,20 +337,12 @@ void tst_ChargerFlows::deviceSettingsSave()
              saved ? QStringLiteral("Device Settings") : QStringLiteral("Device Settings*"));
     // Another charger is refused and the link dropped; any other failure leaves Save Data ready.
     QCOMPARE(session->looksConnected(), !swapped);
-    switch (memory) {
-    case keepsOld:
-        QCOMPARE(session->profileMemory(), before);
-        break;
-    case isErased:
-        QCOMPARE(session->profileMemory(), erasedMemory(before.size()));
-        break;
-    default: {
+    checkMemory(memory, before, session->profileMemory());
+    if (saved) {
         ChargerImage charger(session->readChargerImage());
         QCOMPARE(charger.code, ImportProfiles::ImportCode::success);
         QCOMPARE(charger.titles(), demoTitles);
         QCOMPARE(charger.deviceSetting(QStringLiteral("key_beep")), QStringLiteral("false"));
-        break;
-    }
     }
 }
 
