@@ -28,6 +28,9 @@ using EditorTestData::typeInto;
 
 namespace {
 
+// The demo's profiles after editScooterAndKeyBeep(), the edit not yet on the charger.
+const QStringList markedTitles{QStringLiteral("E-Bike 36V"), QStringLiteral("Scooter 52V**"), QStringLiteral("Golf Cart"),
+                               QStringLiteral("Drill Pack")};
 const QStringList demoTitles{QStringLiteral("E-Bike 36V"), QStringLiteral("Scooter 48V"), QStringLiteral("Golf Cart"),
                              QStringLiteral("Drill Pack")};
 
@@ -83,6 +86,7 @@ private slots:
 private:
     // Edits "Scooter 48V" and a device setting through their widgets.
     void editScooterAndKeyBeep();
+    void connectAndEdit();
 
     std::unique_ptr<ChargerSession> session;
 };
@@ -118,6 +122,12 @@ void tst_ChargerFlows::editScooterAndKeyBeep()
     session->button("viewDeviceSettings")->click();
     QVERIFY(clickBox(session->widget("unitSettingsDisplay"), QStringLiteral("key_beep")));
     QCOMPARE(session->deviceSettingsMarks(), (QStringList{"Device Settings*", "Save Settings to Brenmora*", "View Device Settings*"}));
+}
+
+void tst_ChargerFlows::connectAndEdit()
+{
+    QVERIFY(session->connectCharger());
+    editScooterAndKeyBeep();
 }
 
 void tst_ChargerFlows::editedProfileReachesTheCharger()
@@ -238,13 +248,10 @@ void tst_ChargerFlows::failedWriteKeepsTheMarks()
     QFETCH(QStringList, faults);
     QFETCH(QString, boxStart);
     QFETCH(int, memory);
-    QVERIFY(session->connectCharger());
-    editScooterAndKeyBeep();
+    connectAndEdit();
     if (QTest::currentTestFailed())
         return;
     const QByteArray before = session->profileMemory();
-    const QStringList marked{QStringLiteral("E-Bike 36V"), QStringLiteral("Scooter 52V**"), QStringLiteral("Golf Cart"),
-                             QStringLiteral("Drill Pack")};
 
     const bool detached = faults == QStringList{"detached"};
     if (detached) {
@@ -261,7 +268,7 @@ void tst_ChargerFlows::failedWriteKeepsTheMarks()
     const bool floods = faults.last().startsWith(QLatin1String("repeat"));
     QCOMPARE(session->boxes().first().text.contains(flooded), floods);
     QVERIFY(session->looksConnected());
-    QCOMPARE(session->titles(), marked);
+    QCOMPARE(session->titles(), markedTitles);
     QCOMPARE(session->deviceSettingsMarks(),
              (QStringList{"Device Settings*", "Save Settings to Brenmora*", "View Device Settings*"}));
     QCOMPARE(valueOf(session->listedProfile(QStringLiteral("Scooter 52V")), QStringLiteral("bulk_I")).toDouble(), 2.5);
@@ -311,8 +318,7 @@ void tst_ChargerFlows::deviceSettingsSave()
     QFETCH(QStringList, faults);
     QFETCH(QString, boxStart);
     QFETCH(int, memory);
-    QVERIFY(session->connectCharger());
-    editScooterAndKeyBeep();
+    connectAndEdit();
     if (QTest::currentTestFailed())
         return;
     const bool swapped = faults == QStringList{"swap"};
@@ -331,8 +337,7 @@ void tst_ChargerFlows::deviceSettingsSave()
     if (!boxStart.isEmpty())
         QVERIFY2(session->boxes().first().text.startsWith(boxStart), qPrintable(session->boxes().first().text));
     // The profiles written are the charger's own, so the edited one keeps its mark in every case.
-    QCOMPARE(session->titles(), (QStringList{QStringLiteral("E-Bike 36V"), QStringLiteral("Scooter 52V**"),
-                                             QStringLiteral("Golf Cart"), QStringLiteral("Drill Pack")}));
+    QCOMPARE(session->titles(), markedTitles);
     QCOMPARE(session->deviceSettingsMarks().first(),
              saved ? QStringLiteral("Device Settings") : QStringLiteral("Device Settings*"));
     // Another charger is refused and the link dropped; any other failure leaves Save Data ready.
@@ -351,12 +356,9 @@ void tst_ChargerFlows::deviceSettingsSave()
 // again; not known, nothing is written with a made-up identity.
 void tst_ChargerFlows::erasedChargerKeepsTheList()
 {
-    QVERIFY(session->connectCharger());
-    editScooterAndKeyBeep();
+    connectAndEdit();
     if (QTest::currentTestFailed())
         return;
-    const QStringList marked{QStringLiteral("E-Bike 36V"), QStringLiteral("Scooter 52V**"), QStringLiteral("Golf Cart"),
-                             QStringLiteral("Drill Pack")};
     session->charger().queueFault(QStringLiteral("none"));
     session->charger().queueFault(QStringLiteral("none"));
     session->charger().queueFault(QStringLiteral("no-file"));
@@ -369,7 +371,7 @@ void tst_ChargerFlows::erasedChargerKeepsTheList()
     QCOMPARE(session->boxes().last().title, QStringLiteral("No Profiles on the Brenmora"));
     QVERIFY(session->boxes().last().text.contains(QStringLiteral("press Save Data to write it back")));
     QVERIFY(session->looksConnected());
-    QCOMPARE(session->titles(), marked);
+    QCOMPARE(session->titles(), markedTitles);
 
     // Disconnected, the charger's identity is gone: an erased charger then gets nothing.
     session->toolAction(QStringLiteral("Disconnect"))->trigger();
