@@ -60,6 +60,8 @@ QWidget *UploadDownloadManager::window() const
 
 void UploadDownloadManager::on_connectButtonPressed()
 {
+    // A charger found by this connect is known only from what this connect reads.
+    forgetCharger();
     auto *dialog = new ConnectDialog(window());
     connect(dialog, &ConnectDialog::COMPortChosen, this, &UploadDownloadManager::on_COMPortChosen);
     DialogSeam::show(*dialog);
