@@ -100,8 +100,7 @@ void CommunicationDialog::readSuccess()
     m_read.clear();
     if (m_mode == readMode)
         close();
-    // The read-back's outcome waits for the comparison with what was written.
-    ++m_readCount;
+    // A read-back shows its outcome once the caller compared it with what was written.
     emit settingsRead();
 }
 

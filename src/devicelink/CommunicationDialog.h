@@ -56,7 +56,6 @@ private:
     Ui_CommunicationDialog *ui;
     QString m_port;
     int m_mode;
-    int m_readCount = 0;
     // The erase and write runs succeeded; what follows is the read-back.
     bool m_written = false;
     QPointer<DownloadProfiles> m_read;
