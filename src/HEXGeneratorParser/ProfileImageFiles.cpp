@@ -140,4 +140,28 @@ bool ProfileImageFiles::chargerIdentityMatches() const
     return same;
 }
 
+bool ProfileImageFiles::chargerHoldsWrittenImage() const
+{
+    ReadFromHEX written;
+    ReadFromHEX read;
+    return written.readHEXFile(GlobalConstants::WRITE_HEX_FILE_NAME, generator->getProfileStartAddress())
+        && read.readHEXFile(GlobalConstants::READ_HEX_FILE_NAME, generator->getProfileStartAddress())
+        && written.image() == read.image();
+}
+
+QByteArray ProfileImageFiles::chargerProfileArea() const
+{
+    ReadFromHEX read;
+    if (!read.readHEXFile(GlobalConstants::READ_HEX_FILE_NAME, generator->getProfileStartAddress()))
+        return QByteArray();
+    return read.image();
+}
+
+bool ProfileImageFiles::chargerProfileAreaBlank() const
+{
+    ReadFromHEX read;
+    return read.readHEXFile(GlobalConstants::READ_HEX_FILE_NAME, generator->getProfileStartAddress())
+        && read.imageIsBlank();
+}
+
 } // namespace HEXGeneratorParser

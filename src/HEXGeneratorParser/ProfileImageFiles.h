@@ -59,6 +59,13 @@ public:
     // one read before; an erased image, which holds none, answers true. False
     // when the file cannot be read or parsed.
     bool chargerIdentityMatches() const;
+    // The charger's read-back in "fs_to_read.hex" equals, byte for byte, the
+    // image last written to "fs_to_write.hex"; false when either cannot be read.
+    bool chargerHoldsWrittenImage() const;
+    // "fs_to_read.hex" holds an erased profile area.
+    bool chargerProfileAreaBlank() const;
+    // The profile area in "fs_to_read.hex"; empty when it cannot be read.
+    QByteArray chargerProfileArea() const;
 
 signals:
     void deleteAllProfiles();

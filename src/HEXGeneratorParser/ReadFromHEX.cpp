@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 using ImportProfiles::ParsedFSElement;
 using ImportProfiles::ImportCode;
@@ -64,6 +66,28 @@ bool ReadFromHEX::readHEXFile(const QString &fileName, int startWordAddress)
     imageStart = fileBuffer.get() + imageOffset;
     HexUtility::swapWordBytes(imageStart, imageSize);
     return end != 0;
+}
+
+QByteArray ReadFromHEX::image() const
+{
+    if (!imageStart)
+        return QByteArray();
+    return QByteArray(reinterpret_cast<const char *>(imageStart), imageSize);
+}
+
+bool ReadFromHEX::imageIsBlank() const
+{
+    if (!imageStart)
+        return false;
+    // Compared after the word swap of the read, as the image is kept.
+    unsigned char blank[4];
+    std::copy(std::begin(blankWord), std::end(blankWord), blank);
+    HexUtility::swapWordBytes(blank, 4);
+    for (int index = 0; index < imageSize; ++index) {
+        if (imageStart[index] != blank[index & 3])
+            return false;
+    }
+    return true;
 }
 
 ImportCode ReadFromHEX::parseFlashStack(HParser::Generator *generator, QList<ParsedFSElement *> *elements)

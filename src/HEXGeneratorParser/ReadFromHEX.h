@@ -2,6 +2,7 @@
 
 #include "ImportCode.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -35,6 +36,11 @@ public:
     // Loads the file and finds the image at 2 x startWordAddress. True when the
     // file was read to its end record and the image lies inside the buffer.
     bool readHEXFile(const QString &fileName, int startWordAddress);
+
+    // The image as read, in image order; empty when no file was read.
+    QByteArray image() const;
+    // True when every word of the image is unwritten memory: an erased profile area.
+    bool imageIsBlank() const;
 
     // Walks the image under the generator's structure. On success returns
     // ImportCode::success and appends one element per struct to `elements`

@@ -159,7 +159,10 @@ void ImportProfilesMain::importProfiles(const QList<ParsedFSElement *> &profiles
 void ImportProfilesMain::sendProfilesToUploader()
 {
     QList<int> idsInUse;
-    emit profilesLastImported(buildProfiles(profileElements, statsElements, idsInUse));
+    const QList<ProfileSettings *> profiles = buildProfiles(profileElements, statsElements, idsInUse);
+    // Receivers write them at once and keep none.
+    emit profilesLastImported(profiles);
+    qDeleteAll(profiles);
 }
 
 int ImportProfilesMain::applyElementValues(const ParsedFSElement *element, StructSettings *structSettings)

@@ -62,6 +62,7 @@ public:
 
 signals:
     void profileReadyForImport(ProfileSettings *settings, bool activeStatus, bool defaultStatus);
+    // Built anew for each emission and deleted once it returns: receivers keep none.
     void profilesLastImported(QList<ProfileSettings *> profiles);
     // Profiles dropped by one build because their values do not fit the limits
     // of the loaded model (its voltage in decimal, "0" when no model matches);

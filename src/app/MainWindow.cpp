@@ -134,6 +134,9 @@ void MainWindow::connectManagers()
     // The device settings lose their unsaved marks only once the charger took them.
     connect(uploadDownloadManager, &UploadDownloadManager::settingsWrite, settingsPaneManager,
             &SettingsPaneManager::unitSettingsWritten);
+    // A failed write leaves the charger connected and every mark in place, also through a later disconnect.
+    connect(uploadDownloadManager, &UploadDownloadManager::writeFailed, profileListManager,
+            [this] { profileListManager->profilesWrittenToBrenmora(false); });
     connect(uploadDownloadManager, &UploadDownloadManager::settingsRead, this, &MainWindow::brenmoraConnected);
     connect(uploadDownloadManager, &UploadDownloadManager::unitSettingsWrite, this, &MainWindow::brenmoraConnected);
     connect(uploadDownloadManager, &UploadDownloadManager::unitSettingsWrite, settingsPaneManager,

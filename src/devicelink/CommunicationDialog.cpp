@@ -64,10 +64,10 @@ bool CommunicationDialog::start()
 {
     switch (m_mode) {
     case readMode:
+    case settingsMode:
     case saveMode:
         read();
         break;
-    case settingsMode:
     case writeMode:
         write();
         break;
@@ -100,46 +100,42 @@ void CommunicationDialog::readSuccess()
     m_read.clear();
     if (m_mode == readMode)
         close();
-    if (m_mode == saveMode) {
-        if (m_readCount > 0)
-            showSucceeded();
-        ++m_readCount;
-    }
+    // A read-back shows its outcome once the caller compared it with what was written.
     emit settingsRead();
 }
 
 void CommunicationDialog::writeSuccess()
 {
     m_write.clear();
+    m_written = true;
     ui->errorMessage->clear();
-    if (m_mode == settingsMode) {
-        showSucceeded();
-    } else {
-        ui->bar->setMaximum(0);
-        ui->status->setText(QStringLiteral("Working..."));
-        read();
-    }
+    ui->bar->setMaximum(0);
+    ui->status->setText(QStringLiteral("Working..."));
+    read();
     emit settingsWrite(true);
 }
 
 void CommunicationDialog::readFail()
 {
-    const bool timedOut = m_read && m_read->timedOut();
+    const FlasherStop stopped = m_read ? m_read->stopped() : FlasherStop::none;
     m_read.clear();
     showFailed();
     emit settingsWrite(false);
-    LinkMessages::showRunFailed(this, QMessageBox::Ok, timedOut, LinkMessages::ProfileArea::untouched);
+    // A read-back that failed leaves the write unconfirmed.
+    LinkMessages::showRunFailed(this, QMessageBox::Ok, stopped,
+                                m_written ? LinkMessages::ProfileArea::mayBeErased
+                                          : LinkMessages::ProfileArea::untouched);
     close();
 }
 
 void CommunicationDialog::writeFail()
 {
-    const bool timedOut = m_write && m_write->timedOut();
+    const FlasherStop stopped = m_write ? m_write->stopped() : FlasherStop::none;
     m_write.clear();
     ui->errorMessage->clear();
     showFailed();
     emit settingsWrite(false);
-    LinkMessages::showRunFailed(this, QMessageBox::Ok, timedOut, LinkMessages::ProfileArea::mayBeErased);
+    LinkMessages::showRunFailed(this, QMessageBox::Ok, stopped, LinkMessages::ProfileArea::mayBeErased);
     close();
 }
 
@@ -154,6 +150,18 @@ void CommunicationDialog::showMismatch()
     ui->errorMessage->setText(QStringLiteral("This Brenmora doesn't match either the hardware version or the barcode "
                                              "of the Brenmora previously connected!"));
     ui->okButton->setEnabled(true);
+}
+
+void CommunicationDialog::showWriteHeld()
+{
+    showSucceeded();
+}
+
+void CommunicationDialog::showWriteNotHeld()
+{
+    showFailed();
+    LinkMessages::showWriteNotHeld(this);
+    close();
 }
 
 void CommunicationDialog::reject()

@@ -12,9 +12,10 @@ class DownloadProfiles;
 class UploadProfiles;
 
 // The progress window of one transfer with the charger after the connect:
-// mode 0 reads, 1 writes the device settings, 2 writes and reads back, 3 reads,
-// writes once allowed (write()) and reads back. While the profile area is
-// erased and written the window cannot be closed.
+// mode 0 reads, 2 writes and reads back; 1 (the device settings) and 3 (the
+// profile list) read, write once allowed (write()) and read back, and then
+// wait for the caller to say whether the charger holds what was written.
+// While the profile area is erased and written the window cannot be closed.
 class CommunicationDialog : public QDialog
 {
     Q_OBJECT
@@ -28,6 +29,10 @@ public:
     bool start();
     void read();
     void showMismatch();
+    // The read-back after the write equals what was written.
+    void showWriteHeld();
+    // It differs: "Failed!", its box, and the dialog closes.
+    void showWriteNotHeld();
 
     // Refused while the profile area is erased or written (Escape, the title
     // bar and Ok all come here).
@@ -51,7 +56,8 @@ private:
     Ui_CommunicationDialog *ui;
     QString m_port;
     int m_mode;
-    int m_readCount = 0;
+    // The erase and write runs succeeded; what follows is the read-back.
+    bool m_written = false;
     QPointer<DownloadProfiles> m_read;
     QPointer<UploadProfiles> m_write;
 };

@@ -25,10 +25,8 @@ ConnectDialog::ConnectDialog(QWidget *parent)
     connect(ui->okButton, &QPushButton::clicked, this, &ConnectDialog::on_okButtonPressed);
 
     fillWithPresentPorts();
-    if (ui->comPortsDropdown->count() == 0)
-        showNoPort();
-    else
-        ui->comPortsDropdown->setCurrentIndex(0);
+    followPortList();
+    ui->comPortsDropdown->setCurrentIndex(0);
 
     connect(watcher, &COMDeviceWatcher::devicesAdded, this, &ConnectDialog::onDevicesConnected);
     connect(watcher, &COMDeviceWatcher::devicesRemoved, this, &ConnectDialog::onDevicesDisconnected);
@@ -54,10 +52,16 @@ void ConnectDialog::fillWithPresentPorts()
         ui->comPortsDropdown->insertItem(0, port.portName);
 }
 
-void ConnectDialog::showNoPort()
+void ConnectDialog::followPortList()
 {
-    ui->errorMessage->setText(QStringLiteral("No COM Port available!"));
-    ui->okButton->setEnabled(false);
+    const QString noPort = QStringLiteral("No COM Port available!");
+    const bool anyPort = ui->comPortsDropdown->count() > 0;
+    if (!anyPort)
+        ui->errorMessage->setText(noPort);
+    else if (ui->errorMessage->text() == noPort)
+        ui->errorMessage->clear();
+    // While a read runs the button stays off: a second run would only find the port busy.
+    ui->okButton->setEnabled(anyPort && !m_read);
 }
 
 void ConnectDialog::on_okButtonPressed()
@@ -89,16 +93,16 @@ void ConnectDialog::connectSuccess()
 
 void ConnectDialog::connectFail()
 {
-    const bool timedOut = m_read && m_read->timedOut();
+    const FlasherStop stopped = m_read ? m_read->stopped() : FlasherStop::none;
     m_read.clear();
     emit settingsWrite(false);
     ui->statusLabel->setText(QStringLiteral("Failed!"));
     ui->progressBar->setRange(0, 100);
     ui->progressBar->setValue(0);
     ui->okButton->setText(QStringLiteral("Try Again"));
-    ui->okButton->setEnabled(true);
+    followPortList();
 
-    const int answer = LinkMessages::showRunFailed(parentWidget(), QMessageBox::Cancel | QMessageBox::Ok, timedOut,
+    const int answer = LinkMessages::showRunFailed(parentWidget(), QMessageBox::Cancel | QMessageBox::Ok, stopped,
                                                    LinkMessages::ProfileArea::untouched);
     if (answer == QMessageBox::Cancel)
         close();
@@ -133,11 +137,7 @@ void ConnectDialog::onDevicesConnected(QList<QextPortInfo> added)
 {
     for (const QextPortInfo &port : qAsConst(added))
         addPort(port);
-    // While a read runs the button stays off: a second run would only find the port busy.
-    if (!ui->okButton->isEnabled() && !added.isEmpty() && !m_read) {
-        ui->okButton->setEnabled(true);
-        ui->errorMessage->clear();
-    }
+    followPortList();
     ui->comPortsDropdown->setCurrentIndex(0);
 }
 
@@ -145,8 +145,7 @@ void ConnectDialog::onDevicesDisconnected(QList<QextPortInfo> removed)
 {
     for (const QextPortInfo &port : qAsConst(removed))
         removePort(port);
-    if (ui->comPortsDropdown->count() == 0)
-        showNoPort();
+    followPortList();
 }
 
 } // namespace UploadDownload

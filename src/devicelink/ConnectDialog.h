@@ -43,7 +43,8 @@ public slots:
 
 private:
     void fillWithPresentPorts();
-    void showNoPort();
+    // "No COM Port available!" and the button as the port list stands.
+    void followPortList();
 
     Ui_ConnectDialog *ui;
     COMDeviceWatcher *watcher;

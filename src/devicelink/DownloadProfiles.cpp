@@ -28,10 +28,8 @@ void DownloadProfiles::download()
 {
     // An image left by an earlier read must not pass for this charger's.
     QFile::remove(GlobalConstants::READ_HEX_FILE_NAME);
-    m_process = startFlasherRun(FlasherRun::readProfileArea, m_port, this,
-                                &DownloadProfiles::downloadHEXFinished,
-                                &DownloadProfiles::errorDownloading);
-    m_watchdog.watch(m_process);
+    m_process = startFlasherRun(FlasherRun::readProfileArea, m_port, this, m_watchdog,
+                                &DownloadProfiles::downloadHEXFinished, &DownloadProfiles::errorDownloading);
 }
 
 void DownloadProfiles::downloadHEXFinished(int exitCode, QProcess::ExitStatus exitStatus)

@@ -20,8 +20,8 @@ public:
     void start();
     // Ends the read run under way; it then reports its failure.
     void stop();
-    // True when the run was ended because the flasher hung.
-    bool timedOut() const { return m_watchdog.expired(); }
+    // Why the watchdog ended the run, if it did.
+    FlasherStop stopped() const { return m_watchdog.stopped(); }
 
 signals:
     void errorDownloading();

@@ -42,8 +42,6 @@ bool flasherRunSucceeded(int exitCode, QProcess::ExitStatus exitStatus)
 
 void startFlasherProcess(QProcess *process, FlasherRun run, const QString &port)
 {
-    // The user finds the flasher's own messages here; nothing else reads them.
-    process->setStandardOutputFile(flasherLogFileName(), QIODevice::Append);
     process->start(Platform::flasherProgram(), flasherArguments(run, port), QIODevice::ReadWrite);
 }
 

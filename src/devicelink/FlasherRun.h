@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FlasherWatchdog.h"
+
 #include <QObject>
 #include <QProcess>
 #include <QString>
@@ -19,20 +21,21 @@ QString flasherLogFileName();
 // A run succeeded exactly when the flasher exited normally with code 0.
 bool flasherRunSucceeded(int exitCode, QProcess::ExitStatus exitStatus);
 
-// Starts the flasher in `process` with its output appended to the flasher
-// log, without waiting.
+// Starts the flasher in `process`, without waiting; its output is for the watchdog to read.
 void startFlasherProcess(QProcess *process, FlasherRun run, const QString &port);
 
 // Starts one run for a run object: the process lives with the run object's
-// parent, its end goes to `done`, and a flasher that cannot be started to
+// parent, `watchdog` takes its output into the flasher log and ends it when it
+// hangs, its end goes to `done`, and a flasher that cannot be started to
 // `failed`. A crash is judged by `done` alone (it always ends in finished()),
 // so every failed run is reported exactly once.
 template <typename RunObject>
-QProcess *startFlasherRun(FlasherRun run, const QString &port, RunObject *runObject,
+QProcess *startFlasherRun(FlasherRun run, const QString &port, RunObject *runObject, FlasherWatchdog &watchdog,
                           void (RunObject::*done)(int, QProcess::ExitStatus),
                           void (RunObject::*failed)())
 {
     auto *process = new QProcess(runObject->parent());
+    watchdog.watch(process);
     QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
                      runObject, done);
     QObject::connect(process, &QProcess::errorOccurred, runObject,

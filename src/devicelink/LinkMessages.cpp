@@ -14,10 +14,18 @@ const QString bootloaderHelp = QStringLiteral(
     "the Brenmora fully and double check every cable connection. Once all the cables are fully connected, turn on "
     "the Brenmora and then enter bootloader mode.</p>");
 
-QString timedOutNote()
+QString stoppedNote(FlasherStop stopped)
 {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(flasherTimeout()).count();
-    return QStringLiteral("<p>The transfer got no answer for %1 seconds and was stopped.</p>").arg(seconds);
+    switch (stopped) {
+    case FlasherStop::noProgress: {
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(flasherTimeout()).count();
+        return QStringLiteral("<p>The transfer got no answer for %1 seconds and was stopped.</p>").arg(seconds);
+    }
+    case FlasherStop::tooMuchOutput:
+        return QStringLiteral("<p>The flasher printed far more than a transfer does and was stopped.</p>");
+    default:
+        return QString();
+    }
 }
 
 const QString mayBeErasedNote = QStringLiteral(
@@ -26,15 +34,37 @@ const QString mayBeErasedNote = QStringLiteral(
 
 } // namespace
 
-int showRunFailed(QWidget *parent, QMessageBox::StandardButtons buttons, bool timedOut, ProfileArea area)
+int showRunFailed(QWidget *parent, QMessageBox::StandardButtons buttons, FlasherStop stopped, ProfileArea area)
 {
-    QString text = bootloaderHelp;
-    if (timedOut)
-        text = timedOutNote() + text;
+    QString text = stoppedNote(stopped) + bootloaderHelp;
     if (area == ProfileArea::mayBeErased)
         text = mayBeErasedNote + text;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Failed!"), text, buttons, parent);
     return DialogSeam::exec(box);
+}
+
+void showWriteNotHeld(QWidget *parent)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Failed!"),
+                    QStringLiteral("<p><strong>The Brenmora does not hold your profile list:</strong> what was read "
+                                   "back after writing differs from what was written.</p><p>Your profile list was "
+                                   "not changed: press Save Data to write it to the Brenmora again.</p>"),
+                    QMessageBox::Ok, parent);
+    DialogSeam::exec(box);
+}
+
+void showNoProfilesHeld(QWidget *parent, bool identityKnown)
+{
+    const QString text = identityKnown
+        ? QStringLiteral("<p>This Brenmora holds no profiles: its profile memory is empty.</p><p>Your profile list "
+                         "was not changed: press Save Data to write it back to the Brenmora.</p>")
+        : QStringLiteral("<p>The profile memory of this Brenmora is empty, and it cannot be told which Brenmora it "
+                         "is, so nothing can be written to it.</p><p>To restore it, flash its firmware with "
+                         "\"Overwrite Profile Data\" checked, then connect again. Your profile list was not "
+                         "changed.</p>");
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("No Profiles on the Brenmora"), text, QMessageBox::Ok,
+                    parent);
+    DialogSeam::exec(box);
 }
 
 QString waitForWriteNote()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FlasherWatchdog.h"
+
 #include <QMessageBox>
 #include <QString>
 
@@ -14,7 +16,15 @@ enum class ProfileArea { untouched, mayBeErased };
 // The "Failed!" box of a failed flasher run, with the way into bootloader mode;
 // a run that had to be stopped, and a profile memory that may be erased, are
 // named too. Returns the button that closed the box.
-int showRunFailed(QWidget *parent, QMessageBox::StandardButtons buttons, bool timedOut, ProfileArea area);
+int showRunFailed(QWidget *parent, QMessageBox::StandardButtons buttons, FlasherStop stopped, ProfileArea area);
+
+// The "Failed!" box of a write whose read-back differs from what was written.
+void showWriteNotHeld(QWidget *parent);
+
+// The box of a charger whose profile memory is erased: with its identity known
+// the list can be written back with Save Data, else only a firmware flash
+// that overwrites the profile data restores it.
+void showNoProfilesHeld(QWidget *parent, bool identityKnown);
 
 // The note shown in a dialog whose window cannot be closed while the charger is written.
 QString waitForWriteNote();

@@ -8,6 +8,7 @@
 #include "HEXManager.h"
 #include "ImportCode.h"
 #include "ImportStatusBoxes.h"
+#include "LinkMessages.h"
 #include "Platform.h"
 #include "ResetFrame.h"
 
@@ -59,6 +60,8 @@ QWidget *UploadDownloadManager::window() const
 
 void UploadDownloadManager::on_connectButtonPressed()
 {
+    // A charger found by this connect is known only from what this connect reads.
+    forgetCharger();
     auto *dialog = new ConnectDialog(window());
     connect(dialog, &ConnectDialog::COMPortChosen, this, &UploadDownloadManager::on_COMPortChosen);
     DialogSeam::show(*dialog);
@@ -80,7 +83,10 @@ CommunicationDialog *UploadDownloadManager::openTransfer(int mode)
 void UploadDownloadManager::on_readButtonPressed()
 {
     CommunicationDialog *dialog = openTransfer(readMode);
-    connect(dialog, &CommunicationDialog::settingsWrite, this, &UploadDownloadManager::settingsWrite);
+    connect(dialog, &CommunicationDialog::settingsWrite, this, [this](bool read) {
+        if (!read)
+            dropLink();
+    });
     connect(dialog, &CommunicationDialog::settingsRead, this, &UploadDownloadManager::importFSElements);
     dialog->start();
 }
@@ -97,20 +103,42 @@ void UploadDownloadManager::on_writeButtonPressed()
                     .arg(allowed));
         return;
     }
-    m_writeDialog = openTransfer(saveMode);
-    connect(m_writeDialog, &CommunicationDialog::settingsWrite, this, &UploadDownloadManager::writeReported);
+    startCheckedWrite(saveMode);
+}
+
+void UploadDownloadManager::startCheckedWrite(int mode)
+{
+    m_writeMode = mode;
+    m_writeDialog = openTransfer(mode);
+    // Success waits for the read-back; a failed run keeps the link for Save Data to be pressed again.
+    connect(m_writeDialog, &CommunicationDialog::settingsWrite, this, [this](bool written) {
+        if (!written)
+            emit writeFailed();
+    });
     connect(m_writeDialog, &CommunicationDialog::settingsRead, m_hexManager,
             &HEXGeneratorParser::HEXManager::compareBrenmoraAndVQ);
     connect(this, &UploadDownloadManager::continueWrite, m_writeDialog, &CommunicationDialog::write);
     m_writeDialog->start();
 }
 
-void UploadDownloadManager::writeReported(bool written)
+void UploadDownloadManager::verifyWrite(CommunicationDialog *dialog, int mode)
 {
-    // Only profiles that reached the charger lose their unsaved marks.
-    if (written)
-        m_hexManager->clearUnsavedMarks();
-    emit settingsWrite(written);
+    if (!m_hexManager->chargerHoldsWrittenImage()) {
+        m_unheldImage = m_hexManager->chargerProfileArea();
+        emit writeFailed();
+        dialog->showWriteNotHeld();
+        return;
+    }
+    m_unheldImage.clear();
+    dialog->showWriteHeld();
+    if (mode == settingsMode) {
+        emit unitSettingsWrite(true);
+        return;
+    }
+    // Only profiles the charger holds lose their unsaved marks; the list is then rebuilt from the read-back.
+    m_hexManager->clearUnsavedMarks();
+    emit settingsWrite(true);
+    importFSElements();
 }
 
 void UploadDownloadManager::continueWithWrite(bool success)
@@ -125,21 +153,27 @@ void UploadDownloadManager::continueWithWrite(bool success)
         dialog->readFail();
         return;
     }
+    // A charger left damaged by a write it did not take is still the one written: it may be written again.
+    if (!success && !m_unheldImage.isEmpty() && m_hexManager->chargerProfileArea() == m_unheldImage)
+        success = true;
     if (!success) {
         m_writeDialog->showMismatch();
         m_writeDialog.clear();
-        emit settingsWrite(false);
+        dropLink();
         return;
     }
-    if (!m_hexManager->writeProfilesToHEX(QString())) {
+    // The device settings' image was written before the dialog opened.
+    if (m_writeMode == saveMode && !m_hexManager->writeProfilesToHEX(QString())) {
         showBox(window(), QMessageBox::Critical, uploadErrorTitle,
                 QStringLiteral("An error occured while exporting profiles to HEX. Please try again."));
         return;
     }
-    // The read-back after the write rebuilds the list.
+    // The read-back after the write is compared with what was written.
     disconnect(m_writeDialog, &CommunicationDialog::settingsRead, m_hexManager,
                &HEXGeneratorParser::HEXManager::compareBrenmoraAndVQ);
-    connect(m_writeDialog, &CommunicationDialog::settingsRead, this, &UploadDownloadManager::importFSElements);
+    CommunicationDialog *dialog = m_writeDialog;
+    const int mode = m_writeMode;
+    connect(dialog, &CommunicationDialog::settingsRead, this, [this, dialog, mode] { verifyWrite(dialog, mode); });
     emit continueWrite();
     disconnect(this, &UploadDownloadManager::continueWrite, m_writeDialog, &CommunicationDialog::write);
     m_writeDialog.clear();
@@ -152,23 +186,45 @@ void UploadDownloadManager::saveUnitSettingsToBren(QList<ProfileSettings *> prof
                 QStringLiteral("An error occured while exporting settings to HEX. Please try again."));
         return;
     }
-    CommunicationDialog *dialog = openTransfer(settingsMode);
-    connect(dialog, &CommunicationDialog::settingsWrite, this, &UploadDownloadManager::unitSettingsWrite);
-    dialog->start();
+    // As Save Data does: a charger swapped since the last read is not written.
+    startCheckedWrite(settingsMode);
 }
 
 void UploadDownloadManager::importFSElements()
 {
     emit settingsRead(true);
-    const ImportProfiles::ImportCode code = m_hexManager->importFSElements();
-    if (code == ImportProfiles::ImportCode::success)
+    // An erased charger holds nothing to import, and the list must not go with it.
+    if (m_hexManager->chargerProfileAreaBlank()) {
+        LinkMessages::showNoProfilesHeld(window(), m_identityRead);
+        if (!m_identityRead)
+            emit settingsRead(false);
         return;
+    }
+    const ImportProfiles::ImportCode code = m_hexManager->importFSElements();
+    if (code == ImportProfiles::ImportCode::success) {
+        m_identityRead = true;
+        return;
+    }
     showImportFailure(window(), code);
+    forgetCharger();
     emit settingsRead(false);
+}
+
+void UploadDownloadManager::forgetCharger()
+{
+    m_identityRead = false;
+    m_unheldImage.clear();
+}
+
+void UploadDownloadManager::dropLink()
+{
+    forgetCharger();
+    emit settingsWrite(false);
 }
 
 void UploadDownloadManager::on_disconnectButtonPressed()
 {
+    forgetCharger();
     emit settingsRead(false);
     // Before the first connect there is no charger to reset.
     if (!m_portName.isEmpty())

@@ -35,6 +35,10 @@ signals:
     void settingsWrite(bool written);
     void unitSettingsWrite(bool written);
     void continueWrite();
+    // A Save Data or device-settings write failed, or its read-back did not
+    // show the charger holding it: the charger stays connected, so that Save
+    // Data can write the list again at once.
+    void writeFailed();
 
 public slots:
     void on_connectButtonPressed();
@@ -52,12 +56,23 @@ public slots:
 private:
     QWidget *window() const;
     CommunicationDialog *openTransfer(int mode);
-    void writeReported(bool written);
+    // Reads the charger, has its identity checked, writes "fs_to_write.hex" and reads it back.
+    void startCheckedWrite(int mode);
+    void verifyWrite(CommunicationDialog *dialog, int mode);
+    void forgetCharger();
+    // The link is dropped: the window leaves its connected look.
+    void dropLink();
     void resetCharger();
 
     QString m_portName;
     HEXGeneratorParser::HEXManager *m_hexManager;
     QPointer<CommunicationDialog> m_writeDialog;
+    int m_writeMode = 0;
+    // A charger was read in this connection: its identity is what a write carries.
+    bool m_identityRead = false;
+    // What this charger held after a write it did not take: its identity cannot
+    // be read from it, yet finding it unchanged shows it is the same charger.
+    QByteArray m_unheldImage;
 };
 
 } // namespace UploadDownload

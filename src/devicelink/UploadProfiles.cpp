@@ -25,16 +25,14 @@ void UploadProfiles::stop()
 
 void UploadProfiles::upload()
 {
-    m_eraseProcess = startFlasherRun(FlasherRun::eraseProfileArea, m_port, this,
+    m_eraseProcess = startFlasherRun(FlasherRun::eraseProfileArea, m_port, this, m_watchdog,
                                      &UploadProfiles::eraseFinished, &UploadProfiles::errorUploading);
-    m_watchdog.watch(m_eraseProcess);
 }
 
 void UploadProfiles::writeImage()
 {
-    m_writeProcess = startFlasherRun(FlasherRun::writeProfileArea, m_port, this,
+    m_writeProcess = startFlasherRun(FlasherRun::writeProfileArea, m_port, this, m_watchdog,
                                      &UploadProfiles::flashFinished, &UploadProfiles::errorUploading);
-    m_watchdog.watch(m_writeProcess);
 }
 
 void UploadProfiles::eraseFinished(int exitCode, QProcess::ExitStatus exitStatus)

@@ -21,8 +21,8 @@ public:
     void start();
     // Ends the erase or write run under way; it then reports its failure.
     void stop();
-    // True when a run was ended because the flasher hung.
-    bool timedOut() const { return m_watchdog.expired(); }
+    // Why the watchdog ended a run, if it did.
+    FlasherStop stopped() const { return m_watchdog.stopped(); }
 
 signals:
     void errorUploading();

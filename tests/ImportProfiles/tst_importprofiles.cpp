@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 #include "XMLTagName.h"
 
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -91,7 +92,15 @@ private:
     QList<QStringList> notImported;
     QList<QStringList> withoutFreeId;
     QList<Imported> imported;
-    QList<ProfileSettings *> lastImported;
+    // What each profile sent to the uploader held while it was sent.
+    struct Sent
+    {
+        QString title;
+        QString scheduledForDeletion;
+        QString chargeCycles;
+        QPointer<StructSettings> chemistry;
+    };
+    QList<Sent> lastImported;
     std::vector<std::unique_ptr<ParsedFSElement>> ownElements;
 
     // Elements that stay with the test, as an XML reader's would.
@@ -158,7 +167,18 @@ void tst_ImportProfiles::init()
                 imported.append({profile, active, isDefault});
             });
     connect(importer.get(), &ImportProfilesMain::profilesLastImported, this,
-            [this](const QList<ProfileSettings *> &profiles) { lastImported = profiles; });
+            [this](const QList<ProfileSettings *> &profiles) {
+                const auto present = [](const StructSettings *structSettings, const QString &name) {
+                    return structSettings && structSettings->getSetting(name) ? valueOf(structSettings, name) : QString();
+                };
+                for (ProfileSettings *profile : profiles) {
+                    ChemistryRef *stats = profile->getProfileStats();
+                    lastImported.append({present(profile->structSettings, QStringLiteral("title")),
+                                         present(profile->structSettings, QStringLiteral("scheduled_for_deletion")),
+                                         present(stats ? stats->structSettings : nullptr, QStringLiteral("charge_cycles")),
+                                         profile->structSettings});
+                }
+            });
 }
 
 void tst_ImportProfiles::cleanup()
@@ -166,7 +186,6 @@ void tst_ImportProfiles::cleanup()
     for (const Imported &entry : imported)
         delete entry.profile;
     imported.clear();
-    qDeleteAll(lastImported);
     lastImported.clear();
     ownElements.clear();
     notImported.clear();
@@ -345,7 +364,10 @@ void tst_ImportProfiles::deletionMarks()
 
     importer->sendProfilesToUploader();
     QCOMPARE(lastImported.size(), 3);
-    QCOMPARE(valueOf(lastImported.at(1), "scheduled_for_deletion"), QStringLiteral("true"));
+    QCOMPARE(lastImported.at(1).scheduledForDeletion, QStringLiteral("true"));
+    // Built for the one write and freed once it was sent.
+    for (const Sent &sent : qAsConst(lastImported))
+        QVERIFY(!sent.chemistry);
 }
 
 void tst_ImportProfiles::incompatibleValues_data()
@@ -475,8 +497,8 @@ void tst_ImportProfiles::uploaderGetsTheLastChargerImage()
 
     importer->sendProfilesToUploader();
     QCOMPARE(lastImported.size(), 1);
-    QCOMPARE(valueOf(lastImported.first(), "title"), QStringLiteral("From charger"));
-    QCOMPARE(valueOf(lastImported.first()->getProfileStats()->structSettings, "charge_cycles"), QStringLiteral("5"));
+    QCOMPARE(lastImported.first().title, QStringLiteral("From charger"));
+    QCOMPARE(lastImported.first().chargeCycles, QStringLiteral("5"));
 }
 
 QTEST_MAIN(tst_ImportProfiles)

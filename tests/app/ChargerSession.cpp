@@ -71,11 +71,12 @@ ChargerSession::~ChargerSession()
 }
 
 // The demo's profiles, written into the charger by the flasher as the demo does.
-bool ChargerSession::seedWithDemoProfiles()
+bool ChargerSession::seedWithDemoProfiles(const QString &serial)
 {
     using UploadDownload::FlasherRun;
     const int made = QProcess::execute(TestSupport::toolsDir() + QStringLiteral("/demoprofiles/demoprofiles"),
-                                       {GlobalConstants::MASTER_VQ_FILE_NAME, GlobalConstants::WRITE_HEX_FILE_NAME});
+                                       {GlobalConstants::MASTER_VQ_FILE_NAME, GlobalConstants::WRITE_HEX_FILE_NAME,
+                                        serial});
     return made == 0 && runFlasher(FlasherRun::eraseProfileArea, m_charger.devicePath())
         && runFlasher(FlasherRun::writeProfileArea, m_charger.devicePath())
         && QFile::remove(GlobalConstants::WRITE_HEX_FILE_NAME);
@@ -107,6 +108,11 @@ QAction *ChargerSession::toolAction(const QString &text) const
 
 bool ChargerSession::connectCharger()
 {
+    return tryConnect() && toolAction(QStringLiteral("Connected!"));
+}
+
+bool ChargerSession::tryConnect()
+{
     const QString port = m_charger.portName();
     m_answerer->answerDialog([port](QDialog &dialog) {
         auto *ports = dialog.findChild<QComboBox *>(QStringLiteral("comPortsDropdown"));
@@ -118,9 +124,7 @@ bool ChargerSession::connectCharger()
     if (!connect || !connect->isEnabled())
         return false;
     connect->trigger();
-    return QTest::qWaitFor(
-               [this] { return toolAction(QStringLiteral("Connected!")) && !shown<UploadDownload::ConnectDialog>(m_window.get()); },
-               RUN_LIMIT_MS)
+    return QTest::qWaitFor([this] { return !shown<UploadDownload::ConnectDialog>(m_window.get()); }, RUN_LIMIT_MS)
         && m_answerer->dialogs.last().className == QLatin1String("UploadDownload::ConnectDialog");
 }
 
@@ -140,17 +144,36 @@ bool ChargerSession::saveData()
 {
     m_answerer->answerDialog([](QDialog &) { return DialogSeam::letItRun; });
     toolAction(QStringLiteral("Save Data"))->trigger();
-    // A failed transfer tells so in a box and closes its dialog; a successful one waits for Ok.
-    const auto status = [this] {
-        auto *dialog = shown<UploadDownload::CommunicationDialog>(m_window.get());
-        return dialog ? dialog->findChild<QLabel *>(QStringLiteral("status"))->text() : QStringLiteral("closed");
-    };
-    if (!QTest::qWaitFor([&] { return status() == QLatin1String("Success!") || status() == QLatin1String("closed"); },
-                         RUN_LIMIT_MS)
-        || status() != QLatin1String("Success!"))
+    return finishTransfer();
+}
+
+bool ChargerSession::saveDeviceSettings()
+{
+    m_answerer->answerDialog([](QDialog &) { return DialogSeam::letItRun; });
+    button("saveChangesButton")->click();
+    return finishTransfer();
+}
+
+bool ChargerSession::finishTransfer()
+{
+    // A failed run tells so in a box and closes its dialog; success and a refused charger wait for Ok.
+    const auto dialog = [this] { return shown<UploadDownload::CommunicationDialog>(m_window.get()); };
+    const auto okButton = [](QWidget *progress) { return progress->findChild<QPushButton *>(QStringLiteral("okButton")); };
+    if (!QTest::qWaitFor([&] { return !dialog() || okButton(dialog())->isEnabled(); }, RUN_LIMIT_MS))
         return false;
-    shown<UploadDownload::CommunicationDialog>(m_window.get())->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
-    return QTest::qWaitFor([this] { return !shown<UploadDownload::CommunicationDialog>(m_window.get()); }, RUN_LIMIT_MS);
+    QWidget *open = dialog();
+    if (!open)
+        return false;
+    const bool succeeded = open->findChild<QLabel *>(QStringLiteral("status"))->text() == QLatin1String("Success!");
+    okButton(open)->click();
+    return QTest::qWaitFor([&] { return !dialog(); }, RUN_LIMIT_MS) && succeeded;
+}
+
+bool ChargerSession::looksConnected() const
+{
+    QAction *menuItem = m_window->findChild<QAction *>(QStringLiteral("actionWriteProfiles"));
+    return toolAction(QStringLiteral("Connected!")) && toolAction(QStringLiteral("Save Data"))->isEnabled()
+        && menuItem && menuItem->isEnabled();
 }
 
 QStringList ChargerSession::titles() const
@@ -198,4 +221,9 @@ QString ChargerSession::readChargerImage()
         || !QFile::copy(GlobalConstants::READ_HEX_FILE_NAME, image))
         return QString();
     return image;
+}
+
+bool ChargerSession::swapCharger(const QString &serial)
+{
+    return seedWithDemoProfiles(serial);
 }

@@ -43,10 +43,16 @@ public:
 
     // Connect, then the charger's port and "Connect" in the dialog; waits for the connected look.
     bool connectCharger();
+    // The same, waiting only until the connect dialog closed, however the connect went.
+    bool tryConnect();
     // "Read Data"; waits until the read was imported.
     bool readCharger();
     // "Save Data", then Ok once the dialog says how it went; true when it succeeded.
     bool saveData();
+    // "Save Settings to Brenmora" in the device settings shown, likewise.
+    bool saveDeviceSettings();
+    // The connected look, with Save Data and its menu item enabled.
+    bool looksConnected() const;
 
     // The profile list as shown, unsaved marks included.
     QStringList titles() const;
@@ -60,9 +66,13 @@ public:
     QByteArray profileMemory() const;
     // Reads the charger's profile memory through the flasher into a HEX file; its path.
     QString readChargerImage();
+    // Puts another charger, with the demo's profiles and this serial, on the port.
+    bool swapCharger(const QString &serial);
 
 private:
-    bool seedWithDemoProfiles();
+    bool seedWithDemoProfiles(const QString &serial = QStringLiteral("DEMO-0001"));
+    // Ok once the progress dialog says how the transfer went; true when it succeeded.
+    bool finishTransfer();
     int flasherCalls() const { return m_charger.calls().size(); }
 
     SimulatedCharger m_charger;

@@ -9,6 +9,8 @@
 
 #include "BrenmoraFirmwareToolWindow.h"
 #include "FirmwareFlasher.h"
+#include "FlasherRun.h"
+#include "FlasherRunLog.h"
 #include "Generator.h"
 #include "MainWindow.h"
 #include "OwnTerminal.h"
@@ -26,6 +28,9 @@ using EditorTestData::typeInto;
 
 namespace {
 
+// The demo's profiles after editScooterAndKeyBeep(), the edit not yet on the charger.
+const QStringList markedTitles{QStringLiteral("E-Bike 36V"), QStringLiteral("Scooter 52V**"), QStringLiteral("Golf Cart"),
+                               QStringLiteral("Drill Pack")};
 const QStringList demoTitles{QStringLiteral("E-Bike 36V"), QStringLiteral("Scooter 48V"), QStringLiteral("Golf Cart"),
                              QStringLiteral("Drill Pack")};
 
@@ -71,6 +76,9 @@ private slots:
     void wizardProfileReachesTheCharger();
     void failedWriteKeepsTheMarks_data();
     void failedWriteKeepsTheMarks();
+    void deviceSettingsSave_data();
+    void deviceSettingsSave();
+    void erasedChargerKeepsTheList();
     void disconnectResetsTheCharger();
     void disconnectSendsTheResetFrame();
     void flashFromTheMainWindowResetsTheCharger();
@@ -78,6 +86,7 @@ private slots:
 private:
     // Edits "Scooter 48V" and a device setting through their widgets.
     void editScooterAndKeyBeep();
+    void connectAndEdit();
 
     std::unique_ptr<ChargerSession> session;
 };
@@ -113,6 +122,12 @@ void tst_ChargerFlows::editScooterAndKeyBeep()
     session->button("viewDeviceSettings")->click();
     QVERIFY(clickBox(session->widget("unitSettingsDisplay"), QStringLiteral("key_beep")));
     QCOMPARE(session->deviceSettingsMarks(), (QStringList{"Device Settings*", "Save Settings to Brenmora*", "View Device Settings*"}));
+}
+
+void tst_ChargerFlows::connectAndEdit()
+{
+    QVERIFY(session->connectCharger());
+    editScooterAndKeyBeep();
 }
 
 void tst_ChargerFlows::editedProfileReachesTheCharger()
@@ -178,40 +193,200 @@ void tst_ChargerFlows::wizardProfileReachesTheCharger()
     QCOMPARE(valueOf(made, QStringLiteral("profile_id")).toInt(), 4);
 }
 
-void tst_ChargerFlows::failedWriteKeepsTheMarks_data()
+// What the charger holds after a failed write.
+enum Memory { keepsOld, isErased, holdsOther };
+
+const QString mayBeErased = QStringLiteral("<p><strong>The profile memory of the Brenmora may have been erased.");
+const QString notHeld = QStringLiteral("<p><strong>The Brenmora does not hold your profile list:</strong>");
+const QString bootloaderHelp = QStringLiteral("<p>Please make sure to select the correct COM port");
+const QString flooded = QStringLiteral("<p>The flasher printed far more than a transfer does and was stopped.</p>");
+
+QByteArray erasedMemory(int size)
 {
-    QTest::addColumn<QString>("failure");
-    QTest::newRow("charger refuses the erase") << QStringLiteral("erase");
-    QTest::newRow("charger detached") << QStringLiteral("detached");
+    return QByteArray::fromHex("FFFFFF00").repeated(size / 4);
 }
 
+// The charger's profile memory after a write, against the memory before it.
+void checkMemory(int memory, const QByteArray &before, const QByteArray &now)
+{
+    switch (memory) {
+    case keepsOld:
+        QCOMPARE(now, before);
+        break;
+    case isErased:
+        QCOMPARE(now, erasedMemory(before.size()));
+        break;
+    default:
+        QVERIFY(now != before);
+        QVERIFY(now != erasedMemory(before.size()));
+        break;
+    }
+}
+
+void tst_ChargerFlows::failedWriteKeepsTheMarks_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<QString>("boxStart");
+    QTest::addColumn<int>("memory");
+
+    QTest::newRow("charger refuses the erase") << QStringList{"none", "exit 1"} << mayBeErased << int(keepsOld);
+    QTest::newRow("charger detached") << QStringList{"detached"} << bootloaderHelp << int(keepsOld);
+    QTest::newRow("write run exits 0 without writing") << QStringList{"none", "none", "no-file"} << notHeld
+                                                        << int(isErased);
+    QTest::newRow("read-back differs") << QStringList{"none", "none", "garble"} << notHeld << int(holdsOther);
+    QTest::newRow("read-back fails") << QStringList{"none", "none", "none", "exit 1"} << mayBeErased
+                                     << int(holdsOther);
+    QTest::newRow("write run prints without end")
+        << QStringList{"none", "none", "repeat no stx char! retrying"} << mayBeErased << int(isErased);
+}
+
+// Save Data fails in every way the charger can fail it: one box, the charger
+// still connected with Save Data ready, every mark and edit kept; pressing
+// Save Data again, as the box says, puts the list on the charger.
 void tst_ChargerFlows::failedWriteKeepsTheMarks()
 {
-    QFETCH(QString, failure);
-    QVERIFY(session->connectCharger());
-    editScooterAndKeyBeep();
+    QFETCH(QStringList, faults);
+    QFETCH(QString, boxStart);
+    QFETCH(int, memory);
+    connectAndEdit();
     if (QTest::currentTestFailed())
         return;
     const QByteArray before = session->profileMemory();
 
-    if (failure == QLatin1String("detached")) {
+    const bool detached = faults == QStringList{"detached"};
+    if (detached) {
         session->charger().detach();
     } else {
-        // The check read goes through; the erase is refused.
-        session->charger().queueFault(QStringLiteral("none"));
-        session->charger().queueFault(QStringLiteral("exit 1"));
+        for (const QString &fault : faults)
+            session->charger().queueFault(fault);
     }
     QVERIFY(!session->saveData());
-    QVERIFY(!session->boxes().isEmpty());
 
-    QCOMPARE(session->titles(), (QStringList{QStringLiteral("E-Bike 36V"), QStringLiteral("Scooter 52V**"),
-                                             QStringLiteral("Golf Cart"), QStringLiteral("Drill Pack")}));
-    QCOMPARE(session->deviceSettingsMarks(), (QStringList{"Device Settings*", "Save to Brenmora*", "View Device Settings*"}));
-    // Nothing of the edit is lost, and the charger kept what it had.
-    QCOMPARE(session->profileMemory(), before);
+    QCOMPARE(session->boxes().size(), 1);
+    QCOMPARE(session->boxes().first().title, QStringLiteral("Failed!"));
+    QVERIFY2(session->boxes().first().text.startsWith(boxStart), qPrintable(session->boxes().first().text));
+    const bool floods = faults.last().startsWith(QLatin1String("repeat"));
+    QCOMPARE(session->boxes().first().text.contains(flooded), floods);
+    QVERIFY(session->looksConnected());
+    QCOMPARE(session->titles(), markedTitles);
+    QCOMPARE(session->deviceSettingsMarks(),
+             (QStringList{"Device Settings*", "Save Settings to Brenmora*", "View Device Settings*"}));
     QCOMPARE(valueOf(session->listedProfile(QStringLiteral("Scooter 52V")), QStringLiteral("bulk_I")).toDouble(), 2.5);
-    QCOMPARE(session->window()->settingsGenerator()->getGlobalSettings()->getSetting(QStringLiteral("key_beep"))->valueString(),
-             QStringLiteral("false"));
+    checkMemory(memory, before, session->profileMemory());
+    if (QTest::currentTestFailed())
+        return;
+    // A flooding flasher leaves a bounded log that keeps how the run began and ended.
+    QFile log(UploadDownload::flasherLogFileName());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray logText = log.readAll();
+    QVERIFY(logText.size() < 3 * UploadDownload::FlasherRunLog::keptBytes);
+    QCOMPARE(logText.contains("bytes of output left out"), floods);
+    if (floods)
+        QVERIFY(logText.right(100).contains("no stx char! retrying\n"));
+
+    // As the box says: Save Data again.
+    if (detached)
+        QVERIFY(session->charger().attach());
+    QVERIFY(session->saveData());
+    QCOMPARE(session->boxes().size(), 1);
+    QCOMPARE(session->titles(), (QStringList{QStringLiteral("E-Bike 36V"), QStringLiteral("Scooter 52V"),
+                                             QStringLiteral("Golf Cart"), QStringLiteral("Drill Pack")}));
+    ChargerImage charger(session->readChargerImage());
+    QCOMPARE(charger.code, ImportProfiles::ImportCode::success);
+    QCOMPARE(valueOf(charger.profileTitled(QStringLiteral("Scooter 52V")), QStringLiteral("bulk_I")).toDouble(), 2.5);
+    QCOMPARE(charger.deviceSetting(QStringLiteral("key_beep")), QStringLiteral("false"));
+}
+
+void tst_ChargerFlows::deviceSettingsSave_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<QString>("boxStart");
+    QTest::addColumn<int>("memory");
+
+    QTest::newRow("written and read back") << QStringList() << QString() << int(holdsOther);
+    QTest::newRow("write run exits 0 without writing") << QStringList{"none", "none", "no-file"} << notHeld
+                                                        << int(isErased);
+    QTest::newRow("erase refused") << QStringList{"none", "exit 1"} << mayBeErased << int(keepsOld);
+    QTest::newRow("another charger") << QStringList{"swap"} << QString() << int(keepsOld);
+}
+
+// The device settings go to the charger only after the charger was read and
+// found to be the one connected, and count only once read back; a failure
+// keeps the charger connected and every mark.
+void tst_ChargerFlows::deviceSettingsSave()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QString, boxStart);
+    QFETCH(int, memory);
+    connectAndEdit();
+    if (QTest::currentTestFailed())
+        return;
+    const bool swapped = faults == QStringList{"swap"};
+    if (swapped) {
+        QVERIFY(session->swapCharger(QStringLiteral("DEMO-0002")));
+    } else {
+        for (const QString &fault : faults)
+            session->charger().queueFault(fault);
+    }
+    const QByteArray before = session->profileMemory();
+
+    const bool saved = session->saveDeviceSettings();
+
+    QCOMPARE(saved, faults.isEmpty());
+    QCOMPARE(session->boxes().size(), boxStart.isEmpty() ? 0 : 1);
+    if (!boxStart.isEmpty())
+        QVERIFY2(session->boxes().first().text.startsWith(boxStart), qPrintable(session->boxes().first().text));
+    // The profiles written are the charger's own, so the edited one keeps its mark in every case.
+    QCOMPARE(session->titles(), markedTitles);
+    QCOMPARE(session->deviceSettingsMarks().first(),
+             saved ? QStringLiteral("Device Settings") : QStringLiteral("Device Settings*"));
+    // Another charger is refused and the link dropped; any other failure leaves Save Data ready.
+    QCOMPARE(session->looksConnected(), !swapped);
+    checkMemory(memory, before, session->profileMemory());
+    if (saved) {
+        ChargerImage charger(session->readChargerImage());
+        QCOMPARE(charger.code, ImportProfiles::ImportCode::success);
+        QCOMPARE(charger.titles(), demoTitles);
+        QCOMPARE(charger.deviceSetting(QStringLiteral("key_beep")), QStringLiteral("false"));
+    }
+}
+
+// A charger whose profile memory was erased never empties the list: known
+// from the read at connect, it stays connected for Save Data to fill it
+// again; not known, nothing is written with a made-up identity.
+void tst_ChargerFlows::erasedChargerKeepsTheList()
+{
+    connectAndEdit();
+    if (QTest::currentTestFailed())
+        return;
+    session->charger().queueFault(QStringLiteral("none"));
+    session->charger().queueFault(QStringLiteral("none"));
+    session->charger().queueFault(QStringLiteral("no-file"));
+    QVERIFY(!session->saveData());
+    const QByteArray erased = session->profileMemory();
+    QCOMPARE(erased, erasedMemory(erased.size()));
+
+    QVERIFY(session->readCharger());
+    QCOMPARE(session->boxes().size(), 2);
+    QCOMPARE(session->boxes().last().title, QStringLiteral("No Profiles on the Brenmora"));
+    QVERIFY(session->boxes().last().text.contains(QStringLiteral("press Save Data to write it back")));
+    QVERIFY(session->looksConnected());
+    QCOMPARE(session->titles(), markedTitles);
+
+    // Disconnected, the charger's identity is gone: an erased charger then gets nothing.
+    session->toolAction(QStringLiteral("Disconnect"))->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(session->charger().state().resetCount(), 1, ChargerSession::RUN_LIMIT_MS);
+    // The user puts it into bootloader mode again.
+    session->charger().state().setBootloaderMode(true);
+    QVERIFY(session->tryConnect());
+    QCOMPARE(session->boxes().size(), 3);
+    QVERIFY2(session->boxes().last().text.contains(QStringLiteral("\"Overwrite Profile Data\"")),
+             qPrintable(session->boxes().last().text));
+    QVERIFY(!session->looksConnected());
+    QCOMPARE(session->titles().replaceInStrings(QStringLiteral("**"), QString()),
+             (QStringList{QStringLiteral("E-Bike 36V"), QStringLiteral("Scooter 52V"), QStringLiteral("Golf Cart"),
+                          QStringLiteral("Drill Pack")}));
+    QCOMPARE(session->profileMemory(), erased);
 }
 
 void tst_ChargerFlows::disconnectResetsTheCharger()

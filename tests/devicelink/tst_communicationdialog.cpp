@@ -98,32 +98,34 @@ void TestCommunicationDialog::failedSaveDataShowsOneBox_data()
 {
     QTest::addColumn<QStringList>("faults");
     QTest::addColumn<bool>("hangs");
-    QTest::addColumn<QList<bool>>("written");
     QTest::addColumn<bool>("toldMayBeErased");
     QTest::addColumn<int>("memory");
 
-    const QList<bool> failed{false};
-    QTest::newRow("first read fails") << QStringList{"exit 1"} << false << failed << false << int(keepsOld);
-    QTest::newRow("first read crashes") << QStringList{"crash"} << false << failed << false << int(keepsOld);
-    QTest::newRow("first read writes no image") << QStringList{"no-file"} << false << failed << false << int(keepsOld);
-    QTest::newRow("first read hangs") << QStringList{"hang"} << true << failed << false << int(keepsOld);
-    QTest::newRow("erase fails") << QStringList{"none", "exit 1"} << false << failed << true << int(keepsOld);
-    QTest::newRow("erase hangs") << QStringList{"none", "hang"} << true << failed << true << int(keepsOld);
-    QTest::newRow("write fails after the erase")
-        << QStringList{"none", "none", "exit 3"} << false << failed << true << int(isErased);
-    QTest::newRow("write crashes after the erase")
-        << QStringList{"none", "none", "crash"} << false << failed << true << int(isErased);
-    QTest::newRow("write hangs after the erase")
-        << QStringList{"none", "none", "hang"} << true << failed << true << int(isErased);
-    QTest::newRow("read-back fails") << QStringList{"none", "none", "none", "exit 1"} << false
-                                     << QList<bool>{true, false} << false << int(holdsNew);
+    QTest::newRow("first read fails") << QStringList{"exit 1"} << false << false << int(keepsOld);
+    QTest::newRow("first read crashes") << QStringList{"crash"} << false << false << int(keepsOld);
+    QTest::newRow("first read writes no image") << QStringList{"no-file"} << false << false << int(keepsOld);
+    QTest::newRow("first read hangs") << QStringList{"hang"} << true << false << int(keepsOld);
+    QTest::newRow("first read prints once and hangs") << QStringList{"stall version"} << true << false
+                                                      << int(keepsOld);
+    QTest::newRow("erase fails") << QStringList{"none", "exit 1"} << false << true << int(keepsOld);
+    QTest::newRow("erase hangs") << QStringList{"none", "hang"} << true << true << int(keepsOld);
+    // The dialog cannot be closed while it erases: only the watchdog gets the user out.
+    QTest::newRow("erase prints once and hangs") << QStringList{"none", "stall version"} << true << true
+                                                 << int(keepsOld);
+    QTest::newRow("write fails after the erase") << QStringList{"none", "none", "exit 3"} << false << true
+                                                 << int(isErased);
+    QTest::newRow("write crashes after the erase") << QStringList{"none", "none", "crash"} << false << true
+                                                   << int(isErased);
+    QTest::newRow("write hangs after the erase") << QStringList{"none", "none", "hang"} << true << true
+                                                 << int(isErased);
+    QTest::newRow("read-back fails") << QStringList{"none", "none", "none", "exit 1"} << false << true
+                                     << int(holdsNew);
 }
 
 void TestCommunicationDialog::failedSaveDataShowsOneBox()
 {
     QFETCH(QStringList, faults);
     QFETCH(bool, hangs);
-    QFETCH(QList<bool>, written);
     QFETCH(bool, toldMayBeErased);
     QFETCH(int, memory);
     LinkBench bench;
@@ -135,6 +137,7 @@ void TestCommunicationDialog::failedSaveDataShowsOneBox()
     if (hangs)
         shortTimeout = std::make_unique<ShortFlasherTimeout>(std::chrono::seconds(5));
     QSignalSpy writtenSpy(&bench.link, &UploadDownloadManager::settingsWrite);
+    QSignalSpy failedSpy(&bench.link, &UploadDownloadManager::writeFailed);
 
     bench.letDialogsRun();
     bench.link.on_writeButtonPressed();
@@ -148,7 +151,9 @@ void TestCommunicationDialog::failedSaveDataShowsOneBox()
     QCOMPARE(box.buttons, QStringList({"OK"}));
     QCOMPARE(box.text.startsWith(mayBeErased), toldMayBeErased);
     QCOMPARE(box.text.contains(QStringLiteral("got no answer for 5 seconds")), hangs);
-    QCOMPARE(boolsOf(writtenSpy), written);
+    // The link stays for Save Data to be pressed again.
+    QVERIFY(writtenSpy.isEmpty());
+    QCOMPARE(failedSpy.size(), 1);
     switch (memory) {
     case keepsOld:
         QCOMPARE(bench.profileArea(), oldMemory);
@@ -161,9 +166,8 @@ void TestCommunicationDialog::failedSaveDataShowsOneBox()
         QVERIFY(bench.profileArea() != erasedImage());
         break;
     }
-    // Only a write that reached the charger clears the marks; the list stays as it was.
-    const QString second = memory == holdsNew ? QStringLiteral("Edited NiMH") : QStringLiteral("Edited NiMH**");
-    QCOMPARE(bench.titles(), QStringList({"Fast Li", second, "Car battery"}));
+    // Only a write that was read back clears the marks; the list stays as it was.
+    QCOMPARE(bench.titles(), QStringList({"Fast Li", "Edited NiMH**", "Car battery"}));
 }
 
 void TestCommunicationDialog::saveDataWritesAnErasedChargerAgain()

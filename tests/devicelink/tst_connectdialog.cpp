@@ -27,6 +27,22 @@ QStringList portRows(QWidget *dialog)
     return rows;
 }
 
+// The machine's own serial ports are unplugged too, so that what the list
+// shows does not depend on the ports of the machine the test runs on.
+void unplugMachinePorts(ConnectDialog *dialog)
+{
+    dialog->onDevicesDisconnected(Platform::systemPorts());
+}
+
+QextPortInfo portOf(const SimulatedCharger &charger)
+{
+    QextPortInfo port;
+    port.portName = charger.portName();
+    return port;
+}
+
+const QString noPort = QStringLiteral("No COM Port available!");
+
 // What the charger's port and flasher are like before the user presses Connect.
 enum Setup { faultOnly, deviceFileMissing, portBusy, notInBootloader, hanging };
 
@@ -42,6 +58,7 @@ private slots:
     void signalsAndSlotsInTheirOrder();
     void formAsBuilt();
     void portListFollowsTheCable();
+    void noPortMessageFollowsTheListThroughARead();
     void failedConnectShowsOneBox_data();
     void failedConnectShowsOneBox();
     void tryAgainAfterAFailure();
@@ -87,10 +104,10 @@ void TestConnectDialog::portListFollowsTheCable()
     ConnectDialog *dialog = new ConnectDialog(&bench.window);
     dialog->show();
     QVERIFY(!portRows(dialog).contains(QStringLiteral("COM7")));
-    if (portRows(dialog).isEmpty()) {
-        QCOMPARE(LinkBench::label(dialog, "errorMessage"), QStringLiteral("No COM Port available!"));
-        QVERIFY(!LinkBench::button(dialog)->isEnabled());
-    }
+    unplugMachinePorts(dialog);
+    QVERIFY(portRows(dialog).isEmpty());
+    QCOMPARE(LinkBench::label(dialog, "errorMessage"), noPort);
+    QVERIFY(!LinkBench::button(dialog)->isEnabled());
 
     QVERIFY(bench.charger.attach());
     QTRY_VERIFY_WITH_TIMEOUT(portRows(dialog).contains(QStringLiteral("COM7")), RUN_LIMIT_MS);
@@ -99,12 +116,42 @@ void TestConnectDialog::portListFollowsTheCable()
     QCOMPARE(LinkBench::label(dialog, "errorMessage"), QString());
     QCOMPARE(ports(dialog)->currentIndex(), 0);
 
+    unplugMachinePorts(dialog);
     bench.charger.detach();
     QTRY_VERIFY_WITH_TIMEOUT(!portRows(dialog).contains(QStringLiteral("COM7")), RUN_LIMIT_MS);
-    if (portRows(dialog).isEmpty()) {
-        QCOMPARE(LinkBench::label(dialog, "errorMessage"), QStringLiteral("No COM Port available!"));
-        QVERIFY(!LinkBench::button(dialog)->isEnabled());
-    }
+    QVERIFY(portRows(dialog).isEmpty());
+    QCOMPARE(LinkBench::label(dialog, "errorMessage"), noPort);
+    QVERIFY(!LinkBench::button(dialog)->isEnabled());
+    dialog->close();
+}
+
+// The cable is pulled and plugged in again while a read runs, and the read then fails.
+void TestConnectDialog::noPortMessageFollowsTheListThroughARead()
+{
+    LinkBench bench;
+    QVERIFY(bench.seedCharger(Charger(), threeProfiles()));
+    bench.charger.queueFault(QStringLiteral("hang"));
+    ShortFlasherTimeout shortTimeout(std::chrono::seconds(2));
+    bench.dialogs.answerBoxes({QStringLiteral("OK")});
+    bench.letDialogsRun();
+    bench.link.on_connectButtonPressed();
+    ConnectDialog *dialog = bench.openDialog<ConnectDialog>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->connectToPort(bench.charger.portName()));
+
+    unplugMachinePorts(dialog);
+    dialog->onDevicesDisconnected({portOf(bench.charger)});
+    QCOMPARE(LinkBench::label(dialog, "errorMessage"), noPort);
+    dialog->onDevicesConnected({portOf(bench.charger)});
+    QVERIFY(portRows(dialog).contains(bench.charger.portName()));
+    QCOMPARE(LinkBench::label(dialog, "errorMessage"), QString());
+    // The read still runs: no second one may start.
+    QVERIFY(!LinkBench::button(dialog)->isEnabled());
+
+    QTRY_COMPARE_WITH_TIMEOUT(bench.dialogs.boxes.size(), 1, RUN_LIMIT_MS);
+    QCOMPARE(LinkBench::label(dialog, "statusLabel"), QStringLiteral("Failed!"));
+    QCOMPARE(LinkBench::label(dialog, "errorMessage"), QString());
+    QVERIFY(LinkBench::button(dialog)->isEnabled());
     dialog->close();
 }
 
@@ -223,7 +270,7 @@ void TestConnectDialog::closingDuringTheReadEndsIt()
 
     // The hanging flasher was ended at once, well before its time-out, and the port is free again.
     QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, RUN_LIMIT_MS);
-    QVERIFY(!run->timedOut());
+    QCOMPARE(run->stopped(), UploadDownload::FlasherStop::none);
     bench.connectCharger();
     QCOMPARE(bench.titles(), QStringList({"Fast Li", "Slow NiMH", "Car battery"}));
     QVERIFY(bench.dialogs.boxes.isEmpty());

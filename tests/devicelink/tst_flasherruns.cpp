@@ -1,5 +1,6 @@
 #include "DownloadProfiles.h"
 #include "FlasherRun.h"
+#include "FlasherRunLog.h"
 #include "OwnMethods.h"
 #include "SimulatedCharger.h"
 #include "UploadProfiles.h"
@@ -52,6 +53,9 @@ private slots:
     void runWithoutFlasherIsReportedOnce();
     void flasherLogHoldsEveryRunInOrder();
     void flasherErrorsStayOutOfTheLog();
+    void runLogCountsOnlyNewLines_data();
+    void runLogCountsOnlyNewLines();
+    void runLogKeepsItsBeginningAndEnd();
 
 private:
     // Starts a run on the charger and waits for its first report, then a little
@@ -270,6 +274,63 @@ void TestFlasherRuns::flasherErrorsStayOutOfTheLog()
     QCOMPARE(runDownload(), FINISHED_ONCE);
     QVERIFY(flasherLog().contains("Bootloader Version is"));
     QVERIFY(!flasherLog().contains("flasher complaint"));
+}
+
+void TestFlasherRuns::runLogCountsOnlyNewLines_data()
+{
+    QTest::addColumn<QByteArrayList>("pieces");
+    QTest::addColumn<QList<bool>>("progress");
+
+    QTest::newRow("lines") << QByteArrayList{"Bootloader Version is 2.10\n", "Reading flash\n"}
+                           << QList<bool>{true, true};
+    QTest::newRow("the same line again") << QByteArrayList{"no stx char! retrying\n", "no stx char! retrying\n"}
+                                         << QList<bool>{true, false};
+    QTest::newRow("a line in two pieces") << QByteArrayList{"Flash Write Prog", "ress 10%\n"}
+                                          << QList<bool>{false, true};
+    QTest::newRow("percentages redrawn") << QByteArrayList{"Progress  10%\b\b\b\b", "Progress  20%\b\b\b\b"}
+                                         << QList<bool>{true, true};
+    QTest::newRow("a repeated line split apart") << QByteArrayList{"retrying\nretr", "ying\n"}
+                                                 << QList<bool>{true, false};
+}
+
+void TestFlasherRuns::runLogCountsOnlyNewLines()
+{
+    QFETCH(QByteArrayList, pieces);
+    QFETCH(QList<bool>, progress);
+    UploadDownload::FlasherRunLog log(UploadDownload::flasherLogFileName());
+    QList<bool> seen;
+    for (const QByteArray &piece : pieces)
+        seen << log.append(piece);
+    QCOMPARE(seen, progress);
+}
+
+void TestFlasherRuns::runLogKeepsItsBeginningAndEnd()
+{
+    using UploadDownload::FlasherRunLog;
+    QFile earlier(UploadDownload::flasherLogFileName());
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier runs\n");
+    earlier.close();
+
+    const QByteArray repeated = QByteArray("no stx char! retrying\n").repeated(1000);
+    qint64 printed = 0;
+    {
+        FlasherRunLog log(UploadDownload::flasherLogFileName());
+        log.append("Bootloader Version is 2.10\n");
+        while (printed < 3 * FlasherRunLog::keptBytes) {
+            log.append(repeated);
+            printed += repeated.size();
+        }
+        log.append("last words\n");
+        QCOMPARE(log.size(), qint64(27) + printed + 11);
+    }
+
+    const QByteArray text = flasherLog();
+    QVERIFY(text.startsWith("earlier runs\nBootloader Version is 2.10\nno stx char! retrying\n"));
+    QVERIFY(text.endsWith("no stx char! retrying\nlast words\n"));
+    const qint64 leftOut = 27 + printed + 11 - 2 * FlasherRunLog::keptBytes;
+    QVERIFY(text.contains("\r\n[" + QByteArray::number(leftOut) + " bytes of output left out]\r\n"));
+    QVERIFY(text.size() < 13 + 2 * FlasherRunLog::keptBytes + 64);
 }
 
 QTEST_GUILESS_MAIN(TestFlasherRuns)

@@ -57,14 +57,14 @@ private slots:
     void saveDataRefusesAChangedCharger();
     void tooManyProfilesSendNothing_data();
     void tooManyProfilesSendNothing();
-    void deviceSettingsSaveWritesWithoutReading();
+    void deviceSettingsSaveChecksAndVerifies();
 };
 
 void TestUploadDownloadManager::signalsAndSlotsInTheirOrder()
 {
     QCOMPARE(ownMethods(UploadDownloadManager::staticMetaObject),
              (QByteArrayList{"deleteAllProfiles()", "unitSettingsRead(bool)", "settingsRead(bool)",
-                             "settingsWrite(bool)", "unitSettingsWrite(bool)", "continueWrite()",
+                             "settingsWrite(bool)", "unitSettingsWrite(bool)", "continueWrite()", "writeFailed()",
                              "on_connectButtonPressed()", "on_COMPortChosen(QString)", "on_writeButtonPressed()",
                              "continueWithWrite(bool)", "saveUnitSettingsToBren(QList<ProfileSettings*>)",
                              "on_readButtonPressed()", "importFSElements()", "on_disconnectButtonPressed()",
@@ -172,9 +172,12 @@ void TestUploadDownloadManager::importFailuresKeepTheList_data()
     QTest::newRow("2: type") << QString() << int(unknownType)
         << importStatus + " | " + warning + " | An error occurred while importing profiles from HEX: Invalid Type "
                                             "Field. Please try again.";
-    QTest::newRow("3: erased, no page count") << QString() << int(erased)
-        << importStatus + " | " + critical + " | No page count when reading from Brenmora! Please reset your "
-                                             "Brenmora so it can recover.";
+    // Never read before, an erased charger cannot be told apart from another one: nothing may be written to it.
+    QTest::newRow("3: erased, identity unknown") << QString() << int(erased)
+        << "No Profiles on the Brenmora | " + warning + " | <p>The profile memory of this Brenmora is empty, and it "
+           "cannot be told which Brenmora it is, so nothing can be written to it.</p><p>To restore it, flash its "
+           "firmware with \"Overwrite Profile Data\" checked, then connect again. Your profile list was not "
+           "changed.</p>";
     QTest::newRow("4: outdated") << QString() << int(outdatedType)
         << "Outdated Profiles | " + warning + " | An error occurred while importing profiles.<br/><br/>This can happen "
            "when trying to connect to a Brenmora with outdated firmware or outdated profiles. Please click <a href=\""
@@ -340,7 +343,7 @@ void TestUploadDownloadManager::tooManyProfilesSendNothing()
     QVERIFY(bench.dialogs.boxes.isEmpty());
 }
 
-void TestUploadDownloadManager::deviceSettingsSaveWritesWithoutReading()
+void TestUploadDownloadManager::deviceSettingsSaveChecksAndVerifies()
 {
     LinkBench bench;
     QVERIFY(bench.seedCharger(Charger(), threeProfiles()));
@@ -359,7 +362,11 @@ void TestUploadDownloadManager::deviceSettingsSaveWritesWithoutReading()
     QCOMPARE(LinkBench::label(dialog, "title"), QStringLiteral("Writing Settings"));
     QTRY_COMPARE_WITH_TIMEOUT(LinkBench::label(dialog, "status"), QStringLiteral("Success!"), RUN_LIMIT_MS);
     QCOMPARE(boolsOf(unitWritten), QList<bool>({true}));
-    QCOMPARE(bench.flasherCalls(), callsBefore + 2);
+    // Read and checked first, read back after.
+    QStringList runs;
+    for (const QJsonObject &call : bench.charger.calls().mid(callsBefore))
+        runs << call.value("args").toArray().at(4).toString();
+    QCOMPARE(runs, QStringList({"-l", "-E", "-w", "-l"}));
     LinkBench::button(dialog)->click();
     QTRY_VERIFY(!bench.openDialog<CommunicationDialog>());
 

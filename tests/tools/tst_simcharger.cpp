@@ -76,6 +76,8 @@ private slots:
     void dripFaultWritesThePhraseByteByByte();
     void floodFault_data();
     void floodFault();
+    void repeatFaultPrintsWithoutEnd();
+    void garbleFaultWritesOneBitWrong();
     void unknownFaultIsRefused();
 
 private:
@@ -537,6 +539,8 @@ void TestSimCharger::stallFault_data()
     QTest::newRow("upload") << "stall upload" << QByteArray("Flash Write success") << QByteArray("Verify") << true;
     // The suite sends the reset frame as soon as it reads the closing phrase.
     QTest::newRow("verify") << "stall verify" << QByteArray("Verified Flash OK") << QByteArray("fail") << false;
+    QTest::newRow("version") << "stall version" << QByteArray("Bootloader Version is 2.10") << QByteArray("Erasing")
+                             << true;
 }
 
 void TestSimCharger::stallFault()
@@ -563,6 +567,44 @@ void TestSimCharger::stallFault()
     port.close();
     stalled.kill();
     QVERIFY(stalled.waitForFinished(5000));
+}
+
+void TestSimCharger::repeatFaultPrintsWithoutEnd()
+{
+    m_charger->queueFault(QStringLiteral("repeat no stx char! retrying"));
+    QProcess flooding;
+    startHeld(flooding, eraseArguments(m_charger->devicePath()));
+    QByteArray output;
+    QVERIFY(waitFor([&] {
+        output += flooding.readAllStandardOutput();
+        return output.size() > 100000;
+    }));
+    QCOMPARE(flooding.state(), QProcess::Running);
+    const QByteArray version("Bootloader Version is 2.10\n");
+    QVERIFY(output.startsWith(version));
+    const QByteArray line("no stx char! retrying\n");
+    const QByteArray repeated = output.mid(version.size());
+    QCOMPARE(repeated.left(repeated.size() - repeated.size() % line.size()),
+             line.repeated(repeated.size() / line.size()));
+    flooding.kill();
+    QVERIFY(flooding.waitForFinished(5000));
+}
+
+void TestSimCharger::garbleFaultWritesOneBitWrong()
+{
+    const QByteArray image = sampleImage();
+    QVERIFY(writeImage(image));
+    QCOMPARE(call(eraseArguments(m_charger->devicePath())).exitCode, 0);
+    m_charger->queueFault(QStringLiteral("garble"));
+    const FlasherCall write = call(writeArguments(m_charger->devicePath()));
+    QCOMPARE(write.exitCode, 0);
+    QVERIFY(write.output.contains("Flash Write success"));
+
+    const QByteArray held = m_charger->state().read(PROFILE_START, PROFILE_END);
+    int differing = 0;
+    for (int i = 0; i < held.size(); ++i)
+        differing += held.at(i) != image.at(i) ? 1 : 0;
+    QCOMPARE(differing, 1);
 }
 
 void TestSimCharger::unknownFaultIsRefused()

@@ -30,15 +30,17 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     QTextStream err(stderr);
     const QStringList arguments = application.arguments();
-    if (arguments.size() != 3) {
-        err << "usage: demoprofiles <master.vq> <output.hex>\n";
+    if (arguments.size() != 3 && arguments.size() != 4) {
+        err << "usage: demoprofiles <master.vq> <output.hex> [serial]\n";
         return 2;
     }
+    // Another serial makes another charger, as a swapped one.
+    const QString serial = arguments.value(3, QStringLiteral("DEMO-0001"));
 
     HParser::Generator generator;
     generator.setFileName(arguments.at(1));
     generator.parseVQFile();
-    generator.getBarcodeStruct()->getSetting(QStringLiteral("serial"))->setStringValue(QStringLiteral("DEMO-0001"));
+    generator.getBarcodeStruct()->getSetting(QStringLiteral("serial"))->setStringValue(serial);
 
     std::vector<std::unique_ptr<ProfileSettings>> profiles;
     QList<ProfileSettings *> written;

@@ -52,6 +52,13 @@ public:
 
     void rememberDirectory(const QString &filePath);
 
+    // The charger's read-back equals, byte for byte, the image last written.
+    bool chargerHoldsWrittenImage() const { return imageFiles.chargerHoldsWrittenImage(); }
+    // The charger's profile area, as last read, is erased.
+    bool chargerProfileAreaBlank() const { return imageFiles.chargerProfileAreaBlank(); }
+    // The charger's profile area as last read; empty when it cannot be read.
+    QByteArray chargerProfileArea() const { return imageFiles.chargerProfileArea(); }
+
 public slots:
     // Imports "fs_to_read.hex" (or continues the import under way in its
     // second pass): ImportCode::success or the failure's code.

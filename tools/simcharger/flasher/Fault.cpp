@@ -12,7 +12,7 @@ const QStringList SPLIT_PHRASES{QStringLiteral("erased"), QStringLiteral("loaded
                                 QStringLiteral("timeout")};
 const QStringList FLOODS{QStringLiteral("progress"), QStringLiteral("junk")};
 const QStringList STAGES{QStringLiteral("erase"), QStringLiteral("load"), QStringLiteral("upload"),
-                         QStringLiteral("verify")};
+                         QStringLiteral("verify"), QStringLiteral("version")};
 
 } // namespace
 
@@ -54,6 +54,11 @@ Fault Fault::parse(const QString &line)
     } else if (word == QLatin1String("drip")) {
         fault.kind = Drip;
         ok = fault.argument == QLatin1String("no-stx");
+    } else if (word == QLatin1String("repeat")) {
+        fault.kind = Repeat;
+        ok = !fault.argument.isEmpty();
+    } else if (word == QLatin1String("garble") && fault.argument.isEmpty()) {
+        fault.kind = Garble;
     } else {
         ok = false;
     }

@@ -5,7 +5,7 @@
 // One queued fault (see the README for the list).
 struct Fault
 {
-    enum Kind { None, Exit, Crash, Hang, NoFile, Stderr, Error, Split, Stall, Flood, Drip, Unknown };
+    enum Kind { None, Exit, Crash, Hang, NoFile, Stderr, Error, Split, Stall, Flood, Drip, Repeat, Garble, Unknown };
 
     Kind kind = None;
     QString argument;

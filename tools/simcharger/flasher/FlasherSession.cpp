@@ -89,6 +89,18 @@ int FlasherSession::runOnCharger()
     m_console.step("Bootloader Version is " + BOOTLOADER_VERSION + "\n");
     if (fault.kind == Fault::NoFile)
         return finish(0);
+    if (fault.is(Fault::Stall, QStringLiteral("version"))) {
+        logCall(QStringLiteral("hang"));
+        m_console.hang();
+        return EXIT_GAVE_UP;
+    }
+    if (fault.kind == Fault::Repeat) {
+        logCall(QStringLiteral("hang"));
+        // Whole lines per write, so a reader sees the same line again and again.
+        const QByteArray line = fault.argument.toUtf8() + "\n";
+        m_console.flood(line.repeated(qMax(1, 4096 / line.size())));
+        return EXIT_GAVE_UP;
+    }
 
     // A flood ends only when the flasher is killed.
     if (fault.kind == Fault::Flood)

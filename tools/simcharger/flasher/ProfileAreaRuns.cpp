@@ -11,6 +11,17 @@ QByteArray rangeText(const char *what, unsigned int startWord, unsigned int endW
         + QByteArray::number(endWord, 16) + "\n";
 }
 
+// One bit of the first word written is lost on its way into the flash.
+void garbleFirstCoveredWord(FlashImage *image)
+{
+    for (int i = 0; i < image->covered.size(); ++i) {
+        if (image->covered.at(i)) {
+            image->bytes[i] = char(image->bytes.at(i) ^ 0x01);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 int readArea(const RunContext &run)
@@ -47,6 +58,8 @@ int writeFile(const RunContext &run)
     if (!loadRunImage(run, &image, QByteArray()))
         return 1;
     run.console.say("hex file loaded\n");
+    if (run.fault.kind == Fault::Garble)
+        garbleFirstCoveredWord(&image);
     if (!run.state.program(image.bytes, image.covered)) {
         run.console.say("Flash Write failed\n");
         return 1;
