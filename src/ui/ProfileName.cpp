@@ -69,9 +69,9 @@ ProfileName::~ProfileName()
     delete ui;
 }
 
-void ProfileName::setProfileSettings(ProfileSettings *settings)
+void ProfileName::setProfileSettings(std::shared_ptr<ProfileSettings> settings)
 {
-    profileSettings = settings;
+    profileSettings = std::move(settings);
     activeSetting = profileSetting(QStringLiteral("active"));
     defaultSetting = profileSetting(QStringLiteral("defaultprofile"));
     for (HParser::StructSetting *setting : {activeSetting, defaultSetting}) {

@@ -4,12 +4,12 @@
 
 QListWidget *ProfileNameListWidget::list = nullptr;
 
-ProfileNameListWidget::ProfileNameListWidget(ProfileSettings *settings, QListWidget *view, int type)
+ProfileNameListWidget::ProfileNameListWidget(std::shared_ptr<ProfileSettings> settings, QListWidget *view, int type)
     : QListWidgetItem(view, type)
     , profileNameWidget(new ProfileName(this))
     , widgetGuard(profileNameWidget)
 {
-    profileNameWidget->setProfileSettings(settings);
+    profileNameWidget->setProfileSettings(std::move(settings));
     profileNameWidget->updateTitle();
     profileNameWidget->updateDescription();
     setSizeHint(QSize(0, 46));
@@ -61,7 +61,7 @@ ProfileNameListWidget *ProfileNameListWidget::clone() const
     // Read before the copy binds the same profile, which writes false into both flags.
     const bool active = profileNameWidget->isActive();
     const bool isDefaultProfile = profileNameWidget->isDefault();
-    auto *copy = new ProfileNameListWidget(profileNameWidget->getProfileSettings());
+    auto *copy = new ProfileNameListWidget(profileNameWidget->sharedProfile());
     ProfileName *widget = copy->profileNameWidget;
     widget->setTitle(profileNameWidget->getTitle());
     widget->setSubtitle(profileNameWidget->getSubtitle());

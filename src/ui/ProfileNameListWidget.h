@@ -6,15 +6,19 @@
 #include "ListedProfile.h"
 #include "ProfileName.h"
 
+#include <memory>
+
 class ProfileSettings;
 class QListWidget;
 
 // The profile list's item for one profile; its row shows the item's
-// ProfileName widget. Every entry inserts itself into the one list.
+// ProfileName widget, which shares the profile. Every entry inserts itself
+// into the one list.
 class ProfileNameListWidget : public QListWidgetItem
 {
 public:
-    explicit ProfileNameListWidget(ProfileSettings *settings, QListWidget *view = nullptr, int type = Type);
+    explicit ProfileNameListWidget(std::shared_ptr<ProfileSettings> settings, QListWidget *view = nullptr,
+                                   int type = Type);
     // A widget never handed to a list goes with its item; one in a row goes with the row.
     ~ProfileNameListWidget() override;
 

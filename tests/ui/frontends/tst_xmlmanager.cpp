@@ -86,7 +86,7 @@ private:
     QListWidget *list = nullptr;
     ImportProfiles::ImportProfilesMain *importer = nullptr;
     XMLManager *manager = nullptr;
-    std::vector<std::unique_ptr<ProfileSettings>> profiles;
+    std::vector<std::shared_ptr<ProfileSettings>> profiles;
     // What reached the list, in order: "delete all" or the title of an added profile.
     QStringList listEvents;
 };
@@ -111,7 +111,7 @@ void TestXMLManager::init()
     connect(importer, &ImportProfiles::ImportProfilesMain::profileReadyForImport, this,
             [this](ProfileSettings *settings, bool active, bool isDefault) {
                 profiles.emplace_back(settings);
-                auto *entry = new ProfileNameListWidget(settings);
+                auto *entry = new ProfileNameListWidget(profiles.back());
                 entry->appendToList();
                 entry->profileNameWidget->setActive(active);
                 entry->profileNameWidget->setDefault(isDefault);
@@ -135,7 +135,7 @@ void TestXMLManager::cleanup()
 void TestXMLManager::addEntry(const QString &title, bool active, bool isDefault)
 {
     profiles.push_back(XmlTestData::makeProfile(generator, QStringLiteral("Lithium"), title, QStringLiteral("d")));
-    auto *entry = new ProfileNameListWidget(profiles.back().get());
+    auto *entry = new ProfileNameListWidget(profiles.back());
     entry->appendToList();
     entry->profileNameWidget->setActive(active);
     entry->profileNameWidget->setDefault(isDefault);
