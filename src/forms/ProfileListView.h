@@ -2,9 +2,10 @@
 
 #include <QListWidget>
 
-// The main window's profile list. Qt places every row's widget again after
-// each inserted row, which makes filling a list of n entries cost n * n; here
-// the rows' widgets are placed once, by the layout an insertion schedules anyway.
+// The main window's profile list. Qt lays out every row and places every
+// row's widget again after each inserted row, which makes filling a list of n
+// entries cost n * n; here the rows inserted in one go are laid out once,
+// before anything is painted.
 class ProfileListView : public QListWidget
 {
     Q_OBJECT
@@ -17,5 +18,8 @@ protected slots:
     void updateEditorGeometries() override;
 
 private:
+    void placeRowWidgets();
+
     bool insertingRows = false;
+    bool placementQueued = false;
 };

@@ -542,6 +542,7 @@ void TestProfileName::unlistedEntryTakesItsWidgetAlong()
     QPointer<ProfileName> widget = entry;
     delete item;
     item = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(widget.isNull());
 }
 

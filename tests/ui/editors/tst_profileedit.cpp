@@ -59,7 +59,7 @@ private:
     void makeEntry();
 
     std::unique_ptr<HParser::Generator> generator;
-    std::unique_ptr<ProfileSettings> profile;
+    std::shared_ptr<ProfileSettings> profile;
     std::unique_ptr<ProfileNameListWidget> entry;
     std::unique_ptr<ProfileEdit> editor;
 };
@@ -72,7 +72,7 @@ void TestProfileEdit::initTestCase()
 
 void TestProfileEdit::init()
 {
-    profile = std::make_unique<ProfileSettings>();
+    profile = std::make_shared<ProfileSettings>();
     QVERIFY(profile->createFromChemistry(QStringLiteral("Lithium"), generator.get()));
 }
 
@@ -90,7 +90,7 @@ void TestProfileEdit::openEditor()
 
 void TestProfileEdit::makeEntry()
 {
-    entry = std::make_unique<ProfileNameListWidget>(profile.get());
+    entry = std::make_unique<ProfileNameListWidget>(profile);
 }
 
 void TestProfileEdit::form()
