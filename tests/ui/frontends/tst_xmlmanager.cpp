@@ -2,10 +2,12 @@
 #include "Generator.h"
 #include "ImportProfilesMain.h"
 #include "ParsedFSElement.h"
+#include "ProfileListView.h"
 #include "ProfileName.h"
 #include "ProfileNameListWidget.h"
 #include "ProfileSettings.h"
 #include "ReadFromXML.h"
+#include "RowWidgets.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
 #include "TextFile.h"
@@ -101,7 +103,10 @@ void TestXMLManager::initTestCase()
 void TestXMLManager::init()
 {
     mainWindow = new QWidget;
-    list = new QListWidget(mainWindow);
+    // The window's own list, shown as the user sees it.
+    list = new ProfileListView(mainWindow);
+    list->resize(200, 400);
+    mainWindow->show();
     ProfileNameListWidget::list = list;
     importer = new ImportProfiles::ImportProfilesMain(&generator);
     manager = new XMLManager(mainWindow, list, importer, &generator);
@@ -351,6 +356,8 @@ void TestXMLManager::addOrReplace()
     QCOMPARE(answers.boxes.at(0).title, QStringLiteral("Add Profiles to List?"));
     QCOMPARE(listEvents, events);
     QCOMPARE(listTitles(), titles);
+    // In place as the import returns, not only once control is back in the event loop.
+    QCOMPARE(rowWidgetsOutOfPlace(list), QStringList());
 }
 
 void TestXMLManager::replaceWithAnEmptyFileEmptiesTheList()
