@@ -5,6 +5,8 @@
 //   BENCH_PROBE_T0      wall clock in nanoseconds since the epoch, taken just before the start
 //   BENCH_PROBE_REPORT  file that receives "shown_ms <ms>" and "idle_rss_kb <kB>"
 
+#include "ResidentMemory.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
@@ -24,18 +26,6 @@ qint64 nowNanoseconds()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
-}
-
-QByteArray residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return "0";
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0);
-    }
-    return "0";
 }
 
 void report(const QByteArray &line)

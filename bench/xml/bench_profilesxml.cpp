@@ -9,6 +9,7 @@
 #include "ReadFromXML.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
+#include "TextFile.h"
 
 #include <QtTest>
 
@@ -22,7 +23,8 @@ using XMLGeneratorParser::ReadFromXML;
 // The profiles XML file written from and read into a profile list: the largest
 // list a charger takes, and longer ones to show how the cost grows. Each
 // figure comes with its floor, measured on the same file: the bytes written
-// plainly, or the document read token by token without building anything.
+// as durably as the export writes them, or the document read token by token
+// without building anything.
 class BenchProfilesXML : public QObject
 {
     Q_OBJECT
@@ -121,11 +123,12 @@ void BenchProfilesXML::exportFloor()
     QFile exported(exportedFile(count, largestList));
     QVERIFY(exported.open(QIODevice::ReadOnly));
     const QByteArray bytes = exported.readAll();
-    QFile plain(directory.filePath(QStringLiteral("plain.xml")));
+    // The same durable write as the export's (a temporary file synced and put in place), so
+    // the figure shows what building the document costs.
+    const QString plain = directory.filePath(QStringLiteral("plain.xml"));
     bool written = false;
     QBENCHMARK {
-        written = plain.open(QIODevice::WriteOnly | QIODevice::Truncate) && plain.write(bytes) == bytes.size();
-        plain.close();
+        written = TextFile::writeBytes(plain, bytes);
     }
     QVERIFY(written);
 }

@@ -4,6 +4,7 @@
 #include "HEXManager.h"
 #include "HardwareDropdown.h"
 #include "MainWindowForm.h"
+#include "MainWindowLook.h"
 #include "NewFirmwareCheckerManager.h"
 #include "ProfileNamesListManager.h"
 #include "SettingsPaneManager.h"
@@ -32,8 +33,7 @@ void MainWindow::setUpToolBar()
     QToolBar *toolBar = ui->mainToolBar;
     toolBar->setIconSize(QSize(20, 20));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    // A disabled button keeps black text, so "Connected!" stays readable.
-    toolBar->setStyleSheet(QStringLiteral("QToolButton:disabled {   color: black;}"));
+    toolBar->setStyleSheet(MainWindowLook::TOOL_BAR_STYLE_SHEET);
 
     QIcon connectIcon(QStringLiteral(":/new/images/LEDoff.png"));
     connectIcon.addPixmap(QPixmap(QStringLiteral(":/new/images/LEDon.png")), QIcon::Disabled);

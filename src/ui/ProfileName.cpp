@@ -48,8 +48,6 @@ ProfileName::ProfileName(ProfileNameListWidget *item, QWidget *parent)
     setTitle(QStringLiteral("Title"));
     setSubtitle(QStringLiteral("Subtitle"));
 
-    // Polished first, a button computes its style sheet's rules once, not again when shown.
-    ensurePolished();
     ui->activeProfileButton->setStyleSheet(QStringLiteral("border:none;"));
     ui->activeProfileButton->setIcon(lightIcon(false));
     ui->activeProfileButton->setToolTip(tr("Not Active"));
@@ -62,6 +60,8 @@ ProfileName::ProfileName(ProfileNameListWidget *item, QWidget *parent)
     ui->deleteProfileButton->setCursor(Qt::PointingHandCursor);
     ui->deleteProfileButton->setStyleSheet(deleteStyle);
     ui->deleteProfileButton->setToolTip(tr("Delete Profile"));
+    // Polished once with every sheet in place, not again when shown.
+    ensurePolished();
 }
 
 ProfileName::~ProfileName()
@@ -69,9 +69,9 @@ ProfileName::~ProfileName()
     delete ui;
 }
 
-void ProfileName::setProfileSettings(ProfileSettings *settings)
+void ProfileName::setProfileSettings(std::shared_ptr<ProfileSettings> settings)
 {
-    profileSettings = settings;
+    profileSettings = std::move(settings);
     activeSetting = profileSetting(QStringLiteral("active"));
     defaultSetting = profileSetting(QStringLiteral("defaultprofile"));
     for (HParser::StructSetting *setting : {activeSetting, defaultSetting}) {

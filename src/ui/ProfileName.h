@@ -30,10 +30,13 @@ public:
     explicit ProfileName(ProfileNameListWidget *item, QWidget *parent = nullptr);
     ~ProfileName() override;
 
-    // Binds the profile (not owned) and writes its "active" and "defaultprofile"
-    // values to false without announcing it: the list manager applies the wanted state.
-    void setProfileSettings(ProfileSettings *settings);
-    ProfileSettings *getProfileSettings() const { return profileSettings; }
+    // Binds the profile and writes its "active" and "defaultprofile" values to
+    // false without announcing it: the list manager applies the wanted state.
+    // The profile is shared with whoever else still shows it (a moved copy of
+    // the entry, the settings pane's editor) and goes with the last of them.
+    void setProfileSettings(std::shared_ptr<ProfileSettings> settings);
+    ProfileSettings *getProfileSettings() const { return profileSettings.get(); }
+    const std::shared_ptr<ProfileSettings> &sharedProfile() const { return profileSettings; }
     ProfileNameListWidget *getListItem() const { return listItem; }
 
     void setActive(bool active);
@@ -90,7 +93,7 @@ private:
 
     ProfileNameListWidget *listItem;
     Ui::ProfileName *ui;
-    ProfileSettings *profileSettings = nullptr;
+    std::shared_ptr<ProfileSettings> profileSettings;
     HParser::StructSetting *activeSetting = nullptr;
     HParser::StructSetting *defaultSetting = nullptr;
     bool inEditMode = false;

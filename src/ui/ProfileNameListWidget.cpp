@@ -4,12 +4,14 @@
 
 QListWidget *ProfileNameListWidget::list = nullptr;
 
-ProfileNameListWidget::ProfileNameListWidget(ProfileSettings *settings, QListWidget *view, int type)
+ProfileNameListWidget::ProfileNameListWidget(std::shared_ptr<ProfileSettings> settings, QListWidget *view, int type)
     : QListWidgetItem(view, type)
-    , profileNameWidget(new ProfileName(this))
+    // Made inside the list's viewport, the widget takes the list's style once,
+    // instead of again for each of its parts when the row takes it.
+    , profileNameWidget(new ProfileName(this, list ? list->viewport() : nullptr))
     , widgetGuard(profileNameWidget)
 {
-    profileNameWidget->setProfileSettings(settings);
+    profileNameWidget->setProfileSettings(std::move(settings));
     profileNameWidget->updateTitle();
     profileNameWidget->updateDescription();
     setSizeHint(QSize(0, 46));
@@ -17,8 +19,9 @@ ProfileNameListWidget::ProfileNameListWidget(ProfileSettings *settings, QListWid
 
 ProfileNameListWidget::~ProfileNameListWidget()
 {
-    if (widgetGuard && !widgetGuard->parent())
-        delete widgetGuard;
+    // Later, not now: the entry may go from within one of its widget's own slots.
+    if (widgetGuard)
+        widgetGuard->deleteLater();
 }
 
 QList<ProfileName *> ProfileNameListWidget::entriesOf(const QListWidget *view)
@@ -38,6 +41,11 @@ QList<ListedProfile> ProfileNameListWidget::listedProfiles(const QListWidget *vi
     for (const ProfileName *entry : entriesOf(view))
         listed << ListedProfile{entry->getProfileSettings(), entry->isActive(), entry->isDefault()};
     return listed;
+}
+
+void ProfileNameListWidget::layOutRows(QListWidget *view)
+{
+    view->doItemsLayout();
 }
 
 void ProfileNameListWidget::appendToList()
@@ -61,7 +69,7 @@ ProfileNameListWidget *ProfileNameListWidget::clone() const
     // Read before the copy binds the same profile, which writes false into both flags.
     const bool active = profileNameWidget->isActive();
     const bool isDefaultProfile = profileNameWidget->isDefault();
-    auto *copy = new ProfileNameListWidget(profileNameWidget->getProfileSettings());
+    auto *copy = new ProfileNameListWidget(profileNameWidget->sharedProfile());
     ProfileName *widget = copy->profileNameWidget;
     widget->setTitle(profileNameWidget->getTitle());
     widget->setSubtitle(profileNameWidget->getSubtitle());

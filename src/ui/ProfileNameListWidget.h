@@ -6,16 +6,20 @@
 #include "ListedProfile.h"
 #include "ProfileName.h"
 
+#include <memory>
+
 class ProfileSettings;
 class QListWidget;
 
 // The profile list's item for one profile; its row shows the item's
-// ProfileName widget. Every entry inserts itself into the one list.
+// ProfileName widget, which shares the profile. Every entry inserts itself
+// into the one list.
 class ProfileNameListWidget : public QListWidgetItem
 {
 public:
-    explicit ProfileNameListWidget(ProfileSettings *settings, QListWidget *view = nullptr, int type = Type);
-    // A widget never handed to a list goes with its item; one in a row goes with the row.
+    explicit ProfileNameListWidget(std::shared_ptr<ProfileSettings> settings, QListWidget *view = nullptr,
+                                   int type = Type);
+    // The widget goes with its item, whether or not a row showed it.
     ~ProfileNameListWidget() override;
 
     void appendToList();
@@ -35,6 +39,11 @@ public:
     // The same rows as the data code takes them: each profile with the active
     // and default states its entry shows.
     static QList<ListedProfile> listedProfiles(const QListWidget *view);
+
+    // Lays out the rows an import added at once, rather than when control is
+    // back in the event loop: whoever reads or clicks the list right after
+    // the import finds every row where it is shown.
+    static void layOutRows(QListWidget *view);
 
     // The list every entry inserts itself into; set by the list manager.
     static QListWidget *list;

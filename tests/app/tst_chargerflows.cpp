@@ -14,6 +14,7 @@
 #include "Generator.h"
 #include "MainWindow.h"
 #include "OwnTerminal.h"
+#include "StructSettings.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -82,6 +83,7 @@ private slots:
     void disconnectResetsTheCharger();
     void disconnectSendsTheResetFrame();
     void flashFromTheMainWindowResetsTheCharger();
+    void readFreesTheProfilesItReplaced();
 
 private:
     // Edits "Scooter 48V" and a device setting through their widgets.
@@ -456,6 +458,28 @@ void tst_ChargerFlows::flashFromTheMainWindowResetsTheCharger()
     QCOMPARE(reparsed.count(), 2);
     QVERIFY(session->boxes().isEmpty());
     tool->close();
+}
+
+
+// Every read replaces the list; the profiles of the replaced one, the one the
+// settings pane showed included, are freed rather than kept for the window's life.
+void tst_ChargerFlows::readFreesTheProfilesItReplaced()
+{
+    QVERIFY(session->connectCharger());
+    QVERIFY(session->readCharger());
+    QCOMPARE(session->titles(), demoTitles);
+    session->showProfile(QStringLiteral("Scooter 48V"));
+    QList<QPointer<HParser::StructSettings>> replaced;
+    for (const QString &title : demoTitles)
+        replaced << session->listedProfile(title)->structSettings;
+
+    QVERIFY(session->readCharger());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(session->titles(), demoTitles);
+    for (int index = 0; index < replaced.size(); ++index)
+        QVERIFY2(replaced.at(index).isNull(), qPrintable(demoTitles.at(index)));
+    for (const QString &title : demoTitles)
+        QVERIFY(session->listedProfile(title)->structSettings);
 }
 
 QTEST_MAIN(tst_ChargerFlows)

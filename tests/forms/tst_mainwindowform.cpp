@@ -25,7 +25,7 @@ const QList<WidgetSpec> &centralWidgets()
         {"unitSettingsDisplay", "QScrollArea", {218, 50, 475, 520}},
         {"containerScroll", "QScrollArea", {230, 110, 450, 540}},
         {"unitSettingsTitle", "QLabel", {240, 20, 231, 28}},
-        {"profileNamesList", "QListWidget", {5, 35, 200, 571}},
+        {"profileNamesList", "ProfileListView", {5, 35, 200, 571}},
         {"addProfileButton", "QPushButton", {5, 2, 98, 31}},
         {"profileNameUpButton", "QPushButton", {5, 610, 98, 22}},
         {"profileNameDownButton", "QPushButton", {107, 610, 98, 22}},

@@ -57,13 +57,13 @@ private slots:
     void unlistedEntryTakesItsWidgetAlong();
 
 private:
-    ProfileSettings *newProfile();
+    std::shared_ptr<ProfileSettings> newProfile();
     StructSetting *setting(const QString &name) const;
     QPushButton *button(ProfileName *entry, const char *name) const;
 
     EmbeddedResources resources;
     HParser::Generator generator;
-    std::vector<std::unique_ptr<ProfileSettings>> profiles;
+    std::vector<std::shared_ptr<ProfileSettings>> profiles;
     ProfileSettings *profile = nullptr;
     ProfileNameListWidget *item = nullptr;
     ProfileName *entry = nullptr;
@@ -75,13 +75,12 @@ void TestProfileName::initTestCase()
     QVERIFY(generator.loadVQFile(TestSupport::sourceDataDir() + QStringLiteral("/vq/master.vq")));
 }
 
-ProfileSettings *TestProfileName::newProfile()
+std::shared_ptr<ProfileSettings> TestProfileName::newProfile()
 {
-    profiles.emplace_back(new ProfileSettings);
-    ProfileSettings *created = profiles.back().get();
-    if (!created->createFromChemistry(QStringLiteral("Lithium"), &generator))
+    profiles.push_back(std::make_shared<ProfileSettings>());
+    if (!profiles.back()->createFromChemistry(QStringLiteral("Lithium"), &generator))
         qFatal("the sample master file has no Lithium profile");
-    return created;
+    return profiles.back();
 }
 
 StructSetting *TestProfileName::setting(const QString &name) const
@@ -98,10 +97,10 @@ void TestProfileName::init()
 {
     list = new QListWidget;
     ProfileNameListWidget::list = list;
-    profile = newProfile();
+    profile = newProfile().get();
     setting(QStringLiteral("title"))->setStringValue(QStringLiteral("Fast"));
     setting(QStringLiteral("description"))->setStringValue(QStringLiteral("Li cells"));
-    item = new ProfileNameListWidget(profile);
+    item = new ProfileNameListWidget(profiles.back());
     entry = item->profileNameWidget;
 }
 
@@ -204,7 +203,7 @@ void TestProfileName::bareEntryBeforeAnyProfile()
 
 void TestProfileName::newEntryShowsProfileWithDarkLightAndGreyD()
 {
-    ProfileSettings *stored = newProfile();
+    const std::shared_ptr<ProfileSettings> stored = newProfile();
     StructSetting *active = stored->structSettings->getSetting(QStringLiteral("active"));
     StructSetting *isDefault = stored->structSettings->getSetting(QStringLiteral("defaultprofile"));
     active->setBoolValue(true);
@@ -226,7 +225,7 @@ void TestProfileName::newEntryShowsProfileWithDarkLightAndGreyD()
     QCOMPARE(button(widget, "defaultProfileButton")->styleSheet(),
              QStringLiteral("color: rgb(170,170,170); border:none;"));
     QCOMPARE(button(widget, "deleteProfileButton")->toolTip(), QStringLiteral("Delete Profile"));
-    QCOMPARE(widget->getProfileSettings(), stored);
+    QCOMPARE(widget->getProfileSettings(), stored.get());
     QCOMPARE(widget->getListItem(), &fresh);
     QVERIFY(!widget->isEditing());
     QVERIFY(!widget->getChangeSnapshot());
@@ -543,6 +542,7 @@ void TestProfileName::unlistedEntryTakesItsWidgetAlong()
     QPointer<ProfileName> widget = entry;
     delete item;
     item = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(widget.isNull());
 }
 

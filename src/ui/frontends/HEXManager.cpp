@@ -77,7 +77,9 @@ void HEXManager::rememberDirectory(const QString &filePath)
 
 ImportCode HEXManager::importFSElements()
 {
-    return imageFiles.importFSElements();
+    const ImportCode code = imageFiles.importFSElements();
+    ProfileNameListWidget::layOutRows(profileList);
+    return code;
 }
 
 void HEXManager::compareBrenmoraAndVQ()
@@ -113,7 +115,9 @@ void HEXManager::on_importFromHEXButtonClicked()
     bool replaceList = true;
     if (getNumProfiles() > 0)
         replaceList = MessageDialogs::askAddOrReplaceProfiles(mainWindow) != QMessageBox::Yes;
-    showUserImportFailure(imageFiles.importImage(importFileName, replaceList));
+    const ImportCode code = imageFiles.importImage(importFileName, replaceList);
+    ProfileNameListWidget::layOutRows(profileList);
+    showUserImportFailure(code);
 }
 
 void HEXManager::showExportStatus(const QString &text) const

@@ -43,6 +43,7 @@ bool XMLManager::importFile(const QString &fileName)
         return false;
     xmlFile.importDeviceSettings();
     xmlFile.importProfiles();
+    ProfileNameListWidget::layOutRows(profileList);
     return true;
 }
 
@@ -73,6 +74,7 @@ void XMLManager::on_importFromXMLButtonClicked()
     if (xmlFile.importDeviceSettings())
         emit unitSettingsRead_xml(true);
     xmlFile.importProfiles();
+    ProfileNameListWidget::layOutRows(profileList);
 }
 
 bool XMLManager::finalExportName(QString &fileName)

@@ -2,6 +2,7 @@
 
 #include "DialogSeam.h"
 #include "Generator.h"
+#include "MainWindowLook.h"
 #include "MessageDialogs.h"
 #include "NewProfileWizard.h"
 #include "ProfileName.h"
@@ -35,7 +36,7 @@ ProfileNamesListManager::ProfileNamesListManager(QWidget *window, QListWidget *l
     // The shown entry has its own look; the view's selection would only compete with it.
     profileList->setSelectionMode(QAbstractItemView::NoSelection);
     profileList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    profileList->setStyleSheet(QStringLiteral("QListWidget::item { border-bottom: 1px solid black; }"));
+    profileList->setStyleSheet(MainWindowLook::PROFILE_LIST_STYLE_SHEET);
     upButton->setEnabled(false);
     downButton->setEnabled(false);
     connect(profileList, &QListWidget::itemClicked, this, &ProfileNamesListManager::on_listWidgetClicked);
@@ -58,8 +59,8 @@ QList<ProfileNameListWidget *> ProfileNamesListManager::entries() const
 
 ProfileNameListWidget *ProfileNamesListManager::newEntry(ProfileSettings *settings)
 {
-    profiles.emplace_back(settings);
-    auto *entry = new ProfileNameListWidget(settings);
+    // The entry takes the profile; it goes once no entry or editor shows it any more.
+    auto *entry = new ProfileNameListWidget(std::shared_ptr<ProfileSettings>(settings));
     wireEntry(entry);
     return entry;
 }
@@ -164,7 +165,7 @@ void ProfileNamesListManager::deleteProfile(ProfileNameListWidget *profileListWi
     const int row = profileList->row(profileListWidget);
     if (row < 0)
         return;
-    // The entry's widget goes with its row; the profile itself stays valid for whoever still holds it.
+    // The entry's widget goes with its row; the profile stays valid for whoever still shows it.
     delete profileList->takeItem(row);
     if (profileListWidget == currentEntry) {
         currentEntry = nullptr;

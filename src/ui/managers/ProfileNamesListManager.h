@@ -3,9 +3,6 @@
 #include <QList>
 #include <QObject>
 
-#include <memory>
-#include <vector>
-
 class ProfileName;
 class ProfileNameListWidget;
 class ProfileSettings;
@@ -86,7 +83,4 @@ private:
     bool revertingLimits = false;
     // Set by a failed write for the disconnect that follows it, which then leaves the "**" marks.
     bool keepMarksThroughDisconnect = false;
-    // Every profile the list was handed is its own and lives as long as the list,
-    // so whoever still holds a deleted entry's profile may go on using it.
-    std::vector<std::unique_ptr<ProfileSettings>> profiles;
 };

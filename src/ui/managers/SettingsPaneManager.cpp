@@ -78,6 +78,12 @@ void SettingsPaneManager::setProfileWidgetsHidden(bool hidden)
         widget->setHidden(hidden);
 }
 
+void SettingsPaneManager::dropProfileEditor()
+{
+    delete profileEdit;
+    editedProfile.reset();
+}
+
 void SettingsPaneManager::setDeviceSettingsShown(bool show)
 {
     deviceSettingsShown = show;
@@ -105,6 +111,7 @@ void SettingsPaneManager::on_profilesListEmpty()
 {
     setProfileWidgetsHidden(true);
     currentProfile = nullptr;
+    dropProfileEditor();
     if (deviceSettingsShown)
         setDeviceSettingsShown(true);
 }
@@ -124,6 +131,7 @@ void SettingsPaneManager::updateSettingsPane(ProfileName *entry)
     connect(this, &SettingsPaneManager::editing, profileEdit, &ProfileEdit::enableEditingSlot);
     // The editor shown before goes with this.
     ui->containerScroll->setWidget(profileEdit);
+    editedProfile = entry->sharedProfile();
     enableEditing(entry->isEditing());
 }
 
@@ -365,6 +373,7 @@ void SettingsPaneManager::on_viewDeviceSettingsClicked()
 void SettingsPaneManager::currentProfileDeleted()
 {
     currentProfile = nullptr;
+    dropProfileEditor();
     if (!deviceSettingsShown)
         setProfileWidgetsHidden(true);
 }

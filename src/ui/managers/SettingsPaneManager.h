@@ -8,6 +8,7 @@
 
 class ProfileEdit;
 class ProfileName;
+class ProfileSettings;
 class QLineEdit;
 class QWidget;
 class UnitSettingsDisplay;
@@ -71,6 +72,8 @@ public slots:
 
 private:
     void setProfileWidgetsHidden(bool hidden);
+    // The shown profile is gone: its hidden editor goes too, and with it the last hold on the profile.
+    void dropProfileEditor();
     void setDeviceSettingsShown(bool show);
     void showDeviceSettings();
     void followNewStructure();
@@ -86,6 +89,8 @@ private:
     ProfileName *currentProfile = nullptr;
     bool editingProfile = false;
     QPointer<ProfileEdit> profileEdit;
+    // The profile the editor shows stays while the editor does, even when its entry is gone.
+    std::shared_ptr<ProfileSettings> editedProfile;
     bool deviceSettingsShown = false;
     bool deviceSettingsClean = true;
     bool deviceConnected = false;

@@ -59,7 +59,7 @@ private:
     void makeEntry();
 
     std::unique_ptr<HParser::Generator> generator;
-    std::unique_ptr<ProfileSettings> profile;
+    std::shared_ptr<ProfileSettings> profile;
     std::unique_ptr<ProfileNameListWidget> entry;
     std::unique_ptr<ProfileEdit> editor;
 };
@@ -73,7 +73,7 @@ void TestProfileEdit::initTestCase()
 
 void TestProfileEdit::init()
 {
-    profile = std::make_unique<ProfileSettings>();
+    profile = std::make_shared<ProfileSettings>();
     QVERIFY(profile->createFromChemistry(QStringLiteral("Lithium"), generator.get()));
 }
 
@@ -91,7 +91,7 @@ void TestProfileEdit::openEditor()
 
 void TestProfileEdit::makeEntry()
 {
-    entry = std::make_unique<ProfileNameListWidget>(profile.get());
+    entry = std::make_unique<ProfileNameListWidget>(profile);
 }
 
 void TestProfileEdit::form()

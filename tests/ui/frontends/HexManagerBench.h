@@ -53,7 +53,7 @@ public:
     ProfileName *addEntry(ProfileSettings *profile, bool active = false, bool isDefault = false)
     {
         profiles.emplace_back(profile);
-        auto *item = new ProfileNameListWidget(profile);
+        auto *item = new ProfileNameListWidget(profiles.back());
         item->appendToList();
         item->profileNameWidget->setActive(active);
         item->profileNameWidget->setDefault(isDefault);
@@ -89,7 +89,7 @@ public:
     }
 
     DialogSeam::ScopedAnswerer dialogs;
-    std::vector<std::unique_ptr<ProfileSettings>> profiles;
+    std::vector<std::shared_ptr<ProfileSettings>> profiles;
     QWidget window;
     QListWidget list;
     ImportProfilesMain importer{&generator};

@@ -2,10 +2,12 @@
 #include "Generator.h"
 #include "ImportProfilesMain.h"
 #include "ParsedFSElement.h"
+#include "ProfileListView.h"
 #include "ProfileName.h"
 #include "ProfileNameListWidget.h"
 #include "ProfileSettings.h"
 #include "ReadFromXML.h"
+#include "RowWidgets.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
 #include "TextFile.h"
@@ -86,7 +88,7 @@ private:
     QListWidget *list = nullptr;
     ImportProfiles::ImportProfilesMain *importer = nullptr;
     XMLManager *manager = nullptr;
-    std::vector<std::unique_ptr<ProfileSettings>> profiles;
+    std::vector<std::shared_ptr<ProfileSettings>> profiles;
     // What reached the list, in order: "delete all" or the title of an added profile.
     QStringList listEvents;
 };
@@ -101,7 +103,10 @@ void TestXMLManager::initTestCase()
 void TestXMLManager::init()
 {
     mainWindow = new QWidget;
-    list = new QListWidget(mainWindow);
+    // The window's own list, shown as the user sees it.
+    list = new ProfileListView(mainWindow);
+    list->resize(200, 400);
+    mainWindow->show();
     ProfileNameListWidget::list = list;
     importer = new ImportProfiles::ImportProfilesMain(&generator);
     manager = new XMLManager(mainWindow, list, importer, &generator);
@@ -111,7 +116,7 @@ void TestXMLManager::init()
     connect(importer, &ImportProfiles::ImportProfilesMain::profileReadyForImport, this,
             [this](ProfileSettings *settings, bool active, bool isDefault) {
                 profiles.emplace_back(settings);
-                auto *entry = new ProfileNameListWidget(settings);
+                auto *entry = new ProfileNameListWidget(profiles.back());
                 entry->appendToList();
                 entry->profileNameWidget->setActive(active);
                 entry->profileNameWidget->setDefault(isDefault);
@@ -135,7 +140,7 @@ void TestXMLManager::cleanup()
 void TestXMLManager::addEntry(const QString &title, bool active, bool isDefault)
 {
     profiles.push_back(XmlTestData::makeProfile(generator, QStringLiteral("Lithium"), title, QStringLiteral("d")));
-    auto *entry = new ProfileNameListWidget(profiles.back().get());
+    auto *entry = new ProfileNameListWidget(profiles.back());
     entry->appendToList();
     entry->profileNameWidget->setActive(active);
     entry->profileNameWidget->setDefault(isDefault);
@@ -351,6 +356,8 @@ void TestXMLManager::addOrReplace()
     QCOMPARE(answers.boxes.at(0).title, QStringLiteral("Add Profiles to List?"));
     QCOMPARE(listEvents, events);
     QCOMPARE(listTitles(), titles);
+    // In place as the import returns, not only once control is back in the event loop.
+    QCOMPARE(rowWidgetsOutOfPlace(list), QStringList());
 }
 
 void TestXMLManager::replaceWithAnEmptyFileEmptiesTheList()

@@ -34,7 +34,7 @@ private slots:
     void wizardProfileIsAddedAndShown_data();
     void wizardProfileIsAddedAndShown();
     void deletingTheShownAndTheLastEntry();
-    void profilesGoWithTheList();
+    void profilesGoOnceNothingShowsThem();
     void deleteQuestionShowsTheTitleAsTyped_data();
     void deleteQuestionShowsTheTitleAsTyped();
     void deleteAllAsksOnlyWhenThereIsSomething();
@@ -232,23 +232,36 @@ void TestProfileNamesListManager::deletingTheShownAndTheLastEntry()
 
 // A deleted entry's profile stays usable; every profile the list was handed,
 // the wizard's too, goes with the list.
-void TestProfileNamesListManager::profilesGoWithTheList()
+// A profile stays while anything still shows it (its entry's widget until that
+// goes, a moved copy of the entry, the pane's editor) and goes with the last of them.
+void TestProfileNamesListManager::profilesGoOnceNothingShowsThem()
 {
     const auto structOf = [this](int row) {
         return QPointer<HParser::StructSettings>(harness->entry(row)->profileNameWidget->getProfileSettings()->structSettings);
     };
     harness->import("One");
+    harness->import("Two");
     harness->list->addNewProfile(harness->handOver(harness->newProfile("Made", "in the wizard")));
     const QPointer<HParser::StructSettings> deleted = structOf(0);
-    const QPointer<HParser::StructSettings> made = structOf(1);
+    const QPointer<HParser::StructSettings> moved = structOf(1);
+    const QPointer<HParser::StructSettings> shown = structOf(2);
+    QCOMPARE(harness->pane->shownProfile(), harness->entry(2)->profileNameWidget);
+
     harness->list->deleteProfile(harness->entry(0));
     QVERIFY(deleted);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!deleted);
+
+    harness->click(0);
+    harness->list->profilePushDown();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(moved);
+    QVERIFY(shown);
+
     harness->list->deleteAllProfilesNoConfirmation();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(made);
-    harness->list.reset();
-    QVERIFY(!deleted);
-    QVERIFY(!made);
+    QVERIFY(!moved);
+    QVERIFY(!shown);
 }
 
 void TestProfileNamesListManager::deleteQuestionShowsTheTitleAsTyped_data()
