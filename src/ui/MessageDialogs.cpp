@@ -94,12 +94,15 @@ QString hexImportFailed(const QString &reason = QString())
 
 int showIncompatibleProfilesBox(QWidget *parent, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
                                 const QString &modelVoltage, const QString &closingSentence,
-                                const QStringList &profileNames)
+                                const QStringList &profileNames,
+                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
 {
     QMessageBox box(parent);
     showIncompatibleProfiles(&box, modelVoltage, closingSentence, profileNames);
     box.setIcon(icon);
     box.setStandardButtons(buttons);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     return DialogSeam::exec(box);
 }
 
@@ -129,6 +132,23 @@ int askDeleteAllProfiles(QWidget *parent)
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);
     return DialogSeam::exec(box);
+}
+
+int askDiscardUnsavedChanges(QWidget *parent)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Discard Unsaved Changes?"),
+                    QStringLiteral("Some profiles or device settings were changed but not saved to the Brenmora. "
+                                   "Discard these changes?"),
+                    QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Cancel);
+    return DialogSeam::exec(box);
+}
+
+int showConnectAgainAfterBundleReload(QWidget *parent)
+{
+    return showBox(parent, QMessageBox::Information, QStringLiteral("Brenmora Disconnected"),
+                   QStringLiteral("A new bundle was loaded, so the settings read from the Brenmora no longer apply. "
+                                  "Please connect to the Brenmora again."));
 }
 
 int askAddOrReplaceProfiles(QWidget *parent)
@@ -238,7 +258,9 @@ int askRemoveIncompatibleProfiles(QWidget *parent, const QString &modelVoltage, 
 {
     return showIncompatibleProfilesBox(
         parent, QMessageBox::Question, QMessageBox::No | QMessageBox::Yes, modelVoltage,
-        QStringLiteral("They must be removed. Are you sure you would like to continue?"), profileNames);
+        QStringLiteral("They must be removed. Are you sure you would like to continue?"), profileNames,
+        // Return alone must not remove profiles.
+        QMessageBox::No);
 }
 
 int showProfilesWithoutFreeId(QWidget *parent, int mostProfiles, const QStringList &profileNames)
