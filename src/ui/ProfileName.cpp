@@ -214,6 +214,11 @@ void ProfileName::settingValueChanged()
     updateDescription();
 }
 
+bool ProfileName::isMarkedChanged() const
+{
+    return getTitle() == valueText(QStringLiteral("title")) + unsavedMark;
+}
+
 void ProfileName::updateTitle()
 {
     setTitle(valueText(QStringLiteral("title")));

@@ -52,6 +52,8 @@ public:
     void showAsCurrent();
     void showAsNotCurrent();
 
+    // Whether the title shows the "**" mark of a change the charger does not hold.
+    bool isMarkedChanged() const;
     // The state against which "**" is judged.
     void takeChangeSnapshot();
     void clearChangeSnapshot();

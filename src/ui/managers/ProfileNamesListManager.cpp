@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -309,6 +310,18 @@ void ProfileNamesListManager::enableMarkingChanges()
 {
     keepMarksThroughDisconnect = false;
     markingChanges = true;
+}
+
+void ProfileNamesListManager::keepMarksThroughNextDisconnect()
+{
+    keepMarksThroughDisconnect = true;
+}
+
+bool ProfileNamesListManager::hasMarkedChanges() const
+{
+    const QList<ProfileNameListWidget *> all = entries();
+    return std::any_of(all.cbegin(), all.cend(),
+                       [](const ProfileNameListWidget *entry) { return entry->profileNameWidget->isMarkedChanged(); });
 }
 
 void ProfileNamesListManager::disableMarkingChanges()

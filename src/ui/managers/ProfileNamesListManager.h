@@ -37,6 +37,8 @@ public:
     ProfileNameListWidget *shownEntry() const { return currentEntry; }
     ProfileNameListWidget *defaultProfileEntry() const { return defaultEntry; }
     bool isMarkingChanges() const { return markingChanges; }
+    // Some entry shows the "**" mark of a change not yet written to the charger.
+    bool hasMarkedChanges() const;
 
 signals:
     void settingsPaneUpdateNeeded(ProfileName *entry);
@@ -63,6 +65,8 @@ public slots:
     void setEnabledMarkingChanges(bool enable);
     void enableMarkingChanges();
     void disableMarkingChanges();
+    // The next disconnect ends the link, not the user's edits: their marks stay.
+    void keepMarksThroughNextDisconnect();
 
 private:
     ProfileNameListWidget *newEntry(ProfileSettings *settings);
