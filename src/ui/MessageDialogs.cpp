@@ -69,9 +69,12 @@ QString aboutText(const QString &bundleVersion)
 }
 
 int showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
-            QMessageBox::StandardButtons buttons = QMessageBox::Ok)
+            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
 {
     QMessageBox box(icon, title, text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     return DialogSeam::exec(box);
 }
 
@@ -126,22 +129,18 @@ int showNewFirmware(QWidget *parent)
 
 int askDeleteAllProfiles(QWidget *parent)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Delete All Profiles?"),
-                    QStringLiteral("This will remove all profiles from the profile list. This operation cannot be "
-                                   "undone. Continue?"),
-                    QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::No);
-    return DialogSeam::exec(box);
+    return showBox(parent, QMessageBox::Question, QStringLiteral("Delete All Profiles?"),
+                   QStringLiteral("This will remove all profiles from the profile list. This operation cannot be "
+                                  "undone. Continue?"),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
 }
 
 int askDiscardUnsavedChanges(QWidget *parent)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Discard Unsaved Changes?"),
-                    QStringLiteral("Some profiles or device settings were changed but not saved to the Brenmora. "
-                                   "Discard these changes?"),
-                    QMessageBox::Discard | QMessageBox::Cancel, parent);
-    box.setDefaultButton(QMessageBox::Cancel);
-    return DialogSeam::exec(box);
+    return showBox(parent, QMessageBox::Warning, QStringLiteral("Discard Unsaved Changes?"),
+                   QStringLiteral("Some profiles or device settings were changed but not saved to the Brenmora. "
+                                  "Discard these changes?"),
+                   QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel);
 }
 
 int showConnectAgainAfterBundleReload(QWidget *parent)

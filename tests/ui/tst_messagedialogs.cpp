@@ -148,22 +148,16 @@ void TestMessageDialogs::boxes_data()
         << "The following profiles aren't compatible with the 24V Brenmora's hardware limits. \n\nFast - Li "
            "cells\n\nThey must be removed. Are you sure you would like to continue?"
         << int(QMessageBox::Question) << yesNo << "No" << "Yes" << int(QMessageBox::Yes);
-    QTest::newRow("remove incompatible: enter picks No")
-        << ShowBox([](QWidget *parent) {
-               return MessageDialogs::askRemoveIncompatibleProfiles(parent, QStringLiteral("24"), {});
-           })
-        << "Incompatible Profiles"
-        << "The following profiles aren't compatible with the 24V Brenmora's hardware limits. \n\n\nThey must be "
-           "removed. Are you sure you would like to continue?"
-        << int(QMessageBox::Question) << yesNo << "No" << DialogSeam::pressEnter << int(QMessageBox::No);
-    QTest::newRow("remove incompatible: No")
-        << ShowBox([](QWidget *parent) {
-               return MessageDialogs::askRemoveIncompatibleProfiles(parent, QStringLiteral("24"), {});
-           })
-        << "Incompatible Profiles"
-        << "The following profiles aren't compatible with the 24V Brenmora's hardware limits. \n\n\nThey must be "
-           "removed. Are you sure you would like to continue?"
-        << int(QMessageBox::Question) << yesNo << "No" << "No" << int(QMessageBox::No);
+    const ShowBox removeNone = [](QWidget *parent) {
+        return MessageDialogs::askRemoveIncompatibleProfiles(parent, QStringLiteral("24"), {});
+    };
+    const QString removeNoneText = QStringLiteral("The following profiles aren't compatible with the 24V Brenmora's "
+                                                  "hardware limits. \n\n\nThey must be removed. Are you sure you "
+                                                  "would like to continue?");
+    for (const QString &answer : {QStringLiteral("No"), DialogSeam::pressEnter})
+        QTest::addRow("remove incompatible: %s", qPrintable(answer))
+            << removeNone << "Incompatible Profiles" << removeNoneText << int(QMessageBox::Question) << yesNo << "No"
+            << answer << int(QMessageBox::No);
     const QString discardText = QStringLiteral("Some profiles or device settings were changed but not saved to the "
                                                "Brenmora. Discard these changes?");
     const QStringList discardCancel{QStringLiteral("Cancel"), QStringLiteral("Discard")};
