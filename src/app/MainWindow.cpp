@@ -22,6 +22,7 @@
 #include "XMLManager.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QIcon>
 #include <QMessageBox>
 #include <QStyle>
@@ -80,6 +81,7 @@ void MainWindow::createManagers()
     importer = new ImportProfilesMain(generator, this);
     NotImportedBox::showOver(this, importer);
     xmlManager = new XMLManager(this, ui->profileNamesList, importer, generator, this);
+    xmlManager->setReplaceCheck([this] { return mayDiscardUnsavedWork(); });
     hexManager = new HEXManager(this, ui->profileNamesList, generator, importer, this);
     uploadDownloadManager = new UploadDownload::UploadDownloadManager(hexManager, this);
     configFile = new ConfigFile(this);
@@ -224,14 +226,32 @@ void MainWindow::on_flashFirmware()
 {
     // It shows itself, application-modal, and frees itself when closed.
     auto *tool = new FirmwareTool::BrenmoraFirmwareToolWindow(this);
-    connect(tool, &FirmwareTool::BrenmoraFirmwareToolWindow::flashed, this, &MainWindow::reloadBundle);
+    // The reset that follows a flash ends the connection; it needs no note of its own.
+    connect(tool, &FirmwareTool::BrenmoraFirmwareToolWindow::flashed, this, &MainWindow::takeNewBundle);
     connect(tool, &FirmwareTool::BrenmoraFirmwareToolWindow::resetBrenmoraSignalFT, this,
             &MainWindow::onDisconnectAndResetWithPort);
 }
 
 void MainWindow::on_actionExit()
 {
-    QApplication::quit();
+    if (mayDiscardUnsavedWork())
+        QApplication::quit();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!mayDiscardUnsavedWork()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+bool MainWindow::mayDiscardUnsavedWork()
+{
+    if (!profileListManager->hasMarkedChanges() && !settingsPaneManager->hasUnsavedDeviceSettings())
+        return true;
+    return MessageDialogs::askDiscardUnsavedChanges(this) == QMessageBox::Discard;
 }
 
 void MainWindow::unitSettingsRead(bool available)
@@ -287,7 +307,15 @@ void MainWindow::announceDisconnect()
         emit disconnectBrenmora();
 }
 
+// A read replaces the list and the device settings with the charger's.
 void MainWindow::onConnect()
 {
-    emit masterConnectBrenmoraSignal();
+    if (mayDiscardUnsavedWork())
+        emit masterConnectBrenmoraSignal();
+}
+
+void MainWindow::onReadData()
+{
+    if (mayDiscardUnsavedWork())
+        uploadDownloadManager->on_readButtonPressed();
 }

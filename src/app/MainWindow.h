@@ -13,6 +13,7 @@ class HardwareDropdown;
 class ProfileNamesListManager;
 class SettingsPaneManager;
 class QAction;
+class QCloseEvent;
 class QResizeEvent;
 
 namespace Ui {
@@ -88,10 +89,12 @@ public slots:
     void onDisconnectAndReset();
     void onDisconnectAndResetWithPort(const QString &devicePath);
     void onConnect();
+    void onReadData();
     void reloadBundle();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     static void runSelfTests();
@@ -109,6 +112,12 @@ private:
     // Leaves the connected look (which announces the disconnect) or, when not
     // connected, announces it directly: either way exactly once.
     void announceDisconnect();
+    // True when nothing unsaved ("**" or "*") would be lost, or the user chose to discard it.
+    bool mayDiscardUnsavedWork();
+    // Loads the newest bundle. Values read from a connected charger do not
+    // survive a new structure, so a connection ends (keeping the edit marks);
+    // true when one did.
+    bool takeNewBundle();
 
     // The images the form and the boxes show, for as long as the window lives.
     EmbeddedResources resources;

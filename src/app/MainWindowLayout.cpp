@@ -21,8 +21,12 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     // A resize can arrive while start-up runs, before the form's widgets exist.
-    if (constructed)
-        layOutWidgets(event->size().width(), event->size().height());
+    if (!constructed)
+        return;
+    // The rule counts from the window's height over menu and tool bars this tall;
+    // their real height depends on platform and style, so count from the area below them.
+    constexpr int RULE_BARS_HEIGHT = 56;
+    layOutWidgets(event->size().width(), ui->centralWidget->height() + RULE_BARS_HEIGHT);
 }
 
 // The form has no layouts: the widgets follow the window by these rules.
@@ -61,7 +65,7 @@ void MainWindow::layOutWidgets(int width, int height)
     const QRect save = ui->saveChangesButton->geometry();
     const QRect edit = ui->editProfileButton->geometry();
     // Below the edit button beside a profile; beside Save in the device-settings view.
-    if (!ui->editProfileButton->isHidden() || ui->viewDeviceSettings->isHidden())
+    if (ui->editProfileButton->isVisible() || !ui->viewDeviceSettings->isVisible())
         ui->cancelChangesButton->setGeometry(edit.left(), edit.bottom() + 4, edit.width(),
                                              ui->profileActiveButton->height());
     else

@@ -11,6 +11,7 @@
 #include "ImageSelfChecks.h"
 #include "UpdateCheckerDialog.h"
 #include "MessageDialogs.h"
+#include "ProfileNamesListManager.h"
 #include "VersionStringTests.h"
 
 #include <QDir>
@@ -109,9 +110,22 @@ void MainWindow::parseMasterFile()
 
 void MainWindow::reloadBundle()
 {
+    if (constructed && takeNewBundle())
+        MessageDialogs::showConnectAgainAfterBundleReload(this);
+}
+
+bool MainWindow::takeNewBundle()
+{
     if (!constructed)
-        return;
+        return false;
     bundleLoader->loadBundle();
-    // As after a disconnect: the master structure, and the selector free again.
-    generator->loadMasterVQFile();
+    if (!connected) {
+        // As after a disconnect: the master structure, and the selector free again.
+        generator->loadMasterVQFile();
+        return false;
+    }
+    // The disconnect loads the master structure; the user's edits are still not on the charger.
+    profileListManager->keepMarksThroughNextDisconnect();
+    brenmoraConnected(false);
+    return true;
 }

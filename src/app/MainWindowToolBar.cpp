@@ -78,8 +78,7 @@ void MainWindow::connectActions()
     connect(ui->actionDisconnectAndRestart, &QAction::triggered, this, &MainWindow::onDisconnectAndReset);
     connect(ui->actionWriteProfiles, &QAction::triggered, uploadDownloadManager,
             &UploadDownload::UploadDownloadManager::on_writeButtonPressed);
-    connect(ui->actionReadProfiles, &QAction::triggered, uploadDownloadManager,
-            &UploadDownload::UploadDownloadManager::on_readButtonPressed);
+    connect(ui->actionReadProfiles, &QAction::triggered, this, &MainWindow::onReadData);
     connect(ui->actionCheckNewSoftware, &QAction::triggered, updateCheckerManager,
             &NewFirmwareChecker::NewFirmwareCheckerManager::onCheckForSoftwareUpdates);
     connect(ui->actionCheckNewFirmware, &QAction::triggered, updateCheckerManager,
@@ -106,8 +105,7 @@ void MainWindow::connectActions()
 
     connect(connectAction, &QAction::triggered, this, &MainWindow::onConnect);
     connect(disconnectAction, &QAction::triggered, this, &MainWindow::onDisconnectAndReset);
-    connect(readDataAction, &QAction::triggered, uploadDownloadManager,
-            &UploadDownload::UploadDownloadManager::on_readButtonPressed);
+    connect(readDataAction, &QAction::triggered, this, &MainWindow::onReadData);
     connect(saveDataAction, &QAction::triggered, uploadDownloadManager,
             &UploadDownload::UploadDownloadManager::on_writeButtonPressed);
 }

@@ -69,9 +69,12 @@ QString aboutText(const QString &bundleVersion)
 }
 
 int showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
-            QMessageBox::StandardButtons buttons = QMessageBox::Ok)
+            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
 {
     QMessageBox box(icon, title, text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     return DialogSeam::exec(box);
 }
 
@@ -94,12 +97,15 @@ QString hexImportFailed(const QString &reason = QString())
 
 int showIncompatibleProfilesBox(QWidget *parent, QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
                                 const QString &modelVoltage, const QString &closingSentence,
-                                const QStringList &profileNames)
+                                const QStringList &profileNames,
+                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
 {
     QMessageBox box(parent);
     showIncompatibleProfiles(&box, modelVoltage, closingSentence, profileNames);
     box.setIcon(icon);
     box.setStandardButtons(buttons);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     return DialogSeam::exec(box);
 }
 
@@ -123,12 +129,25 @@ int showNewFirmware(QWidget *parent)
 
 int askDeleteAllProfiles(QWidget *parent)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Delete All Profiles?"),
-                    QStringLiteral("This will remove all profiles from the profile list. This operation cannot be "
-                                   "undone. Continue?"),
-                    QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::No);
-    return DialogSeam::exec(box);
+    return showBox(parent, QMessageBox::Question, QStringLiteral("Delete All Profiles?"),
+                   QStringLiteral("This will remove all profiles from the profile list. This operation cannot be "
+                                  "undone. Continue?"),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+}
+
+int askDiscardUnsavedChanges(QWidget *parent)
+{
+    return showBox(parent, QMessageBox::Warning, QStringLiteral("Discard Unsaved Changes?"),
+                   QStringLiteral("Some profiles or device settings were changed but not saved to the Brenmora. "
+                                  "Discard these changes?"),
+                   QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel);
+}
+
+int showConnectAgainAfterBundleReload(QWidget *parent)
+{
+    return showBox(parent, QMessageBox::Information, QStringLiteral("Brenmora Disconnected"),
+                   QStringLiteral("A new bundle was loaded, so the settings read from the Brenmora no longer apply. "
+                                  "Please connect to the Brenmora again."));
 }
 
 int askAddOrReplaceProfiles(QWidget *parent)
@@ -238,7 +257,9 @@ int askRemoveIncompatibleProfiles(QWidget *parent, const QString &modelVoltage, 
 {
     return showIncompatibleProfilesBox(
         parent, QMessageBox::Question, QMessageBox::No | QMessageBox::Yes, modelVoltage,
-        QStringLiteral("They must be removed. Are you sure you would like to continue?"), profileNames);
+        QStringLiteral("They must be removed. Are you sure you would like to continue?"), profileNames,
+        // Return alone must not remove profiles.
+        QMessageBox::No);
 }
 
 int showProfilesWithoutFreeId(QWidget *parent, int mostProfiles, const QStringList &profileNames)

@@ -16,6 +16,10 @@ int showNewFirmware(QWidget *parent);
 int askDeleteAllProfiles(QWidget *parent);
 // Yes (0x4000) for "Add Profiles", otherwise No (0x10000), also when closed.
 int askAddOrReplaceProfiles(QWidget *parent);
+// Before unsaved work is dropped: Discard (0x800000) goes on; Cancel, the default, keeps it.
+int askDiscardUnsavedChanges(QWidget *parent);
+// A bundle loaded while connected ended the connection.
+int showConnectAgainAfterBundleReload(QWidget *parent);
 
 int showFilesFolderMissing(QWidget *parent);
 int showFileMissing(QWidget *parent);

@@ -157,11 +157,12 @@ void ProfileName::takeEditBackup()
     backupAdvancedEdited = profileSettings->structSettings->isAdvancedEdited();
 }
 
-void ProfileName::copyEditStateFrom(const ProfileName &other)
+void ProfileName::copyUnsavedStateFrom(const ProfileName &other)
 {
     inEditMode = other.inEditMode;
     backupAdvancedEdited = other.backupAdvancedEdited;
     editBackup.reset(other.editBackup ? other.editBackup->cloneWithExactValues() : nullptr);
+    changeSnapshot.reset(other.changeSnapshot ? other.changeSnapshot->cloneWithExactValues() : nullptr);
 }
 
 void ProfileName::restoreEditBackup()
@@ -169,6 +170,12 @@ void ProfileName::restoreEditBackup()
     // Without a backup there is nothing to go back to.
     if (!editBackup)
         return;
+    // Active and default belong to the list, which shows them and keeps one
+    // default among all profiles: Cancel leaves them as the list shows them.
+    for (const HParser::StructSetting *flag : {activeSetting, defaultSetting}) {
+        if (HParser::StructSetting *kept = flag ? editBackup->getSetting(flag->name()) : nullptr)
+            kept->setBoolValue(flag->boolValue());
+    }
     HParser::StructSettings *profileStruct = profileSettings->structSettings;
     profileStruct->setAdvancedEdited(backupAdvancedEdited);
     for (HParser::StructSetting *setting : profileStruct->getSettingsList())
@@ -205,6 +212,11 @@ void ProfileName::settingValueChanged()
         title += unsavedMark;
     setTitle(title);
     updateDescription();
+}
+
+bool ProfileName::isMarkedChanged() const
+{
+    return getTitle() == valueText(QStringLiteral("title")) + unsavedMark;
 }
 
 void ProfileName::updateTitle()

@@ -55,18 +55,21 @@ public:
     void showAsCurrent();
     void showAsNotCurrent();
 
+    // Whether the title shows the "**" mark of a change the charger does not hold.
+    bool isMarkedChanged() const;
     // The state against which "**" is judged.
     void takeChangeSnapshot();
     void clearChangeSnapshot();
     HParser::StructSettings *getChangeSnapshot() const { return changeSnapshot.get(); }
 
-    // The copy an edit is cancelled back to.
+    // The copy an edit is cancelled back to; the active and default flags stay as shown.
     void takeEditBackup();
     void restoreEditBackup();
     HParser::StructSettings *getEditBackup() const { return editBackup.get(); }
     bool getBackupAdvancedEdited() const { return backupAdvancedEdited; }
-    // Gives this entry a copy of another entry's edit state (a moved entry keeps it).
-    void copyEditStateFrom(const ProfileName &other);
+    // Gives this entry a copy of another entry's edit state and change snapshot,
+    // so a moved entry can still be cancelled and keeps its "**" mark.
+    void copyUnsavedStateFrom(const ProfileName &other);
 
 signals:
     void deleteMeSignal(ProfileName *entry);

@@ -75,6 +75,6 @@ ProfileNameListWidget *ProfileNameListWidget::clone() const
     widget->setSubtitle(profileNameWidget->getSubtitle());
     widget->setActive(active);
     widget->setDefault(isDefaultProfile);
-    widget->copyEditStateFrom(*profileNameWidget);
+    widget->copyUnsavedStateFrom(*profileNameWidget);
     return copy;
 }

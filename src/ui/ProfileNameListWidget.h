@@ -27,8 +27,8 @@ public:
     void insertAtTop();
 
     // A new item for the same profile with the texts, active and default state
-    // as shown, and the same edit state (a moved entry can still be cancelled);
-    // no change snapshot.
+    // as shown, the same edit state (a moved entry can still be cancelled) and
+    // the same change snapshot (it keeps its "**" mark).
     ProfileNameListWidget *clone() const override;
 
     // Read by the managers that write the list's profiles.

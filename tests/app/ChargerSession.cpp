@@ -87,6 +87,14 @@ void ChargerSession::answerDialog(DialogSeam::ScopedAnswerer::DialogAnswer answe
     m_answerer->answerDialog(std::move(answer));
 }
 
+QStringList ChargerSession::boxTitles(int from) const
+{
+    QStringList titles;
+    for (const DialogSeam::MessageBoxRecord &box : boxes().mid(from))
+        titles << box.title;
+    return titles;
+}
+
 QWidget *ChargerSession::widget(const char *name) const
 {
     return m_window->findChild<QWidget *>(QLatin1String(name));

@@ -36,6 +36,9 @@ public:
     // The next dialog the program shows is handed to this answer.
     void answerDialog(DialogSeam::ScopedAnswerer::DialogAnswer answer);
     void answerFileDialogs(const QStringList &paths) { m_answerer->answerFileDialogs(paths); }
+    void answerBoxes(const QStringList &answers) { m_answerer->answerBoxes(answers); }
+    // The titles of the boxes shown since the first `from`.
+    QStringList boxTitles(int from = 0) const;
 
     QWidget *widget(const char *name) const;
     QPushButton *button(const char *name) const;

@@ -3,6 +3,7 @@
 // edit, Save Data, the new-profile wizard, a failed write and the disconnect.
 // What the charger holds afterwards is read back through the flasher and
 // decoded with the program's own image reader.
+#include "BundleFixtures.h"
 #include "ChargerSession.h"
 #include "EditorTestData.h"
 #include "ProfileImageBench.h"
@@ -12,16 +13,26 @@
 #include "FlasherRun.h"
 #include "FlasherRunLog.h"
 #include "Generator.h"
+#include "GlobalValues.h"
+#include "LoopbackHttpServer.h"
 #include "MainWindow.h"
 #include "OwnTerminal.h"
 #include "StructSettings.h"
+#include "ProfileName.h"
+#include "ProfileNameListWidget.h"
 #include "TestSupport.h"
+#include "UpdateInformation.h"
+#include "UpdateServerSettings.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 using EditorTestData::clickBox;
@@ -84,11 +95,22 @@ private slots:
     void disconnectSendsTheResetFrame();
     void flashFromTheMainWindowResetsTheCharger();
     void readFreesTheProfilesItReplaced();
+    void cancelledEditWritesTheFlagsShown_data();
+    void cancelledEditWritesTheFlagsShown();
+    void movedProfileKeepsItsMarkUntilWritten();
+    void bundleReloadWhileConnectedEndsTheConnection();
+    void unsavedWorkIsDroppedOnlyAfterAsking_data();
+    void unsavedWorkIsDroppedOnlyAfterAsking();
 
 private:
-    // Edits "Scooter 48V" and a device setting through their widgets.
+    // Edits "Scooter 48V" into "Scooter 52V" through its widgets.
+    void editScooter();
+    // Changes a device setting through its widget.
+    void changeKeyBeep();
     void editScooterAndKeyBeep();
     void connectAndEdit();
+    // File > Exit inside the application's event loop; true when it told the program to quit.
+    bool exitEndsTheProgram();
 
     std::unique_ptr<ChargerSession> session;
 };
@@ -106,6 +128,13 @@ void tst_ChargerFlows::cleanup()
 
 void tst_ChargerFlows::editScooterAndKeyBeep()
 {
+    editScooter();
+    if (!QTest::currentTestFailed())
+        changeKeyBeep();
+}
+
+void tst_ChargerFlows::editScooter()
+{
     session->showProfile(QStringLiteral("Scooter 48V"));
     QWidget *pane = session->widget("containerScroll");
     session->button("editProfileButton")->click();
@@ -120,7 +149,10 @@ void tst_ChargerFlows::editScooterAndKeyBeep()
     session->button("editProfileButton")->click();
     QCOMPARE(session->titles(), (QStringList{QStringLiteral("E-Bike 36V"), QStringLiteral("Scooter 52V**"),
                                              QStringLiteral("Golf Cart"), QStringLiteral("Drill Pack")}));
+}
 
+void tst_ChargerFlows::changeKeyBeep()
+{
     session->button("viewDeviceSettings")->click();
     QVERIFY(clickBox(session->widget("unitSettingsDisplay"), QStringLiteral("key_beep")));
     QCOMPARE(session->deviceSettingsMarks(), (QStringList{"Device Settings*", "Save Settings to Brenmora*", "View Device Settings*"}));
@@ -480,6 +512,221 @@ void tst_ChargerFlows::readFreesTheProfilesItReplaced()
         QVERIFY2(replaced.at(index).isNull(), qPrintable(demoTitles.at(index)));
     for (const QString &title : demoTitles)
         QVERIFY(session->listedProfile(title)->structSettings);
+}
+
+void tst_ChargerFlows::cancelledEditWritesTheFlagsShown_data()
+{
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QString>("madeDefault");
+    QTest::newRow("edited profile made default") << "Scooter 48V" << "Scooter 48V";
+    QTest::newRow("default profile edited, another made default") << "E-Bike 36V" << "Golf Cart";
+}
+
+// Flags changed while editing, then Cancel: the charger gets the flags the list shows.
+void tst_ChargerFlows::cancelledEditWritesTheFlagsShown()
+{
+    QFETCH(QString, edited);
+    QFETCH(QString, madeDefault);
+    QVERIFY(session->connectCharger());
+    session->showProfile(edited);
+    session->button("editProfileButton")->click();
+    QVERIFY(typeInto(session->widget("containerScroll"), QStringLiteral("bulk_I"), QStringLiteral("2.5")));
+    const auto entries = [this] {
+        return ProfileNameListWidget::entriesOf(session->window()->findChild<QListWidget *>(QStringLiteral("profileNamesList")));
+    };
+    for (ProfileName *entry : entries()) {
+        if (entry->getProfileSettings() == session->listedProfile(madeDefault))
+            QTest::mouseClick(entry->findChild<QPushButton *>(QStringLiteral("defaultProfileButton")), Qt::LeftButton);
+    }
+    session->button("cancelChangesButton")->click();
+    QVERIFY(session->listedProfile(madeDefault)->structSettings->getSetting(QStringLiteral("defaultprofile"))->boolValue());
+    QVERIFY(session->saveData());
+
+    ChargerImage charger(session->readChargerImage());
+    QCOMPARE(charger.code, ImportProfiles::ImportCode::success);
+    QCOMPARE(charger.titles(), demoTitles);
+    int defaults = 0;
+    for (const ListedProfile &written : charger.list) {
+        const QString title = valueOf(written.profile, QStringLiteral("title"));
+        const ProfileName *shown = nullptr;
+        for (const ProfileName *entry : entries())
+            shown = entry->getTitle() == title ? entry : shown;
+        QVERIFY2(shown, qPrintable(title));
+        QCOMPARE(written.active, shown->findChild<QPushButton *>(QStringLiteral("activeProfileButton"))->toolTip()
+                                     == QLatin1String("Active"));
+        QCOMPARE(written.isDefault, shown->findChild<QPushButton *>(QStringLiteral("defaultProfileButton"))->toolTip()
+                                        == QLatin1String("Default"));
+        QCOMPARE(written.isDefault, title == madeDefault);
+        defaults += written.isDefault ? 1 : 0;
+        // The cancelled edit itself did not reach the charger.
+        QVERIFY(valueOf(written.profile, QStringLiteral("bulk_I")).toDouble() != 2.5);
+    }
+    QCOMPARE(defaults, 1);
+}
+
+void tst_ChargerFlows::movedProfileKeepsItsMarkUntilWritten()
+{
+    QVERIFY(session->connectCharger());
+    editScooter();
+    if (QTest::currentTestFailed())
+        return;
+    session->button("profileNameUpButton")->click();
+    QCOMPARE(session->titles(), (QStringList{QStringLiteral("Scooter 52V**"), QStringLiteral("E-Bike 36V"),
+                                             QStringLiteral("Golf Cart"), QStringLiteral("Drill Pack")}));
+    // Shown again and edited further, it is still judged against what was read.
+    session->showProfile(QStringLiteral("Golf Cart"));
+    session->showProfile(QStringLiteral("Scooter 52V**"));
+    session->button("editProfileButton")->click();
+    QVERIFY(typeInto(session->widget("containerScroll"), QStringLiteral("bulk_I"), QStringLiteral("2.6")));
+    session->button("editProfileButton")->click();
+    QCOMPARE(session->titles().first(), QStringLiteral("Scooter 52V**"));
+    QVERIFY(session->saveData());
+    QCOMPARE(session->titles(), (QStringList{QStringLiteral("Scooter 52V"), QStringLiteral("E-Bike 36V"),
+                                             QStringLiteral("Golf Cart"), QStringLiteral("Drill Pack")}));
+}
+
+// A bundle downloaded while connected: the window leaves the connected look and
+// says to connect again; a new connection reads the charger under the new structure.
+void tst_ChargerFlows::bundleReloadWhileConnectedEndsTheConnection()
+{
+    QVERIFY(session->connectCharger());
+    editScooter();
+    if (QTest::currentTestFailed())
+        return;
+    LoopbackHttpServer server;
+    QVERIFY(server.listen());
+    server.answer(UpdateInformation::INFO_PATH, UpdateInformation::document(server, "1.300", "1.101"));
+    server.answer(UpdateInformation::BUNDLE_PATH, BundleFixtures::sampleWithHeader("1.300", "1.100"));
+    qputenv(UpdateServerSettings::HOST_VARIABLE, server.host().toUtf8());
+    QPointer<QDialog> checker;
+    session->answerDialog([&checker](QDialog &dialog) {
+        checker = &dialog;
+        return DialogSeam::letItRun;
+    });
+    const QByteArray memory = session->profileMemory();
+
+    session->window()->findChild<QAction *>(QStringLiteral("actionCheckNewFirmware"))->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(checker, ChargerSession::RUN_LIMIT_MS);
+    // The note comes as the bundle is loaded, before the checker's own box.
+    QTRY_COMPARE_WITH_TIMEOUT(session->boxTitles(), (QStringList{"Brenmora Disconnected", "New Firmware!"}),
+                              ChargerSession::RUN_LIMIT_MS);
+    qunsetenv(UpdateServerSettings::HOST_VARIABLE);
+    QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.300"));
+    QVERIFY(session->toolAction(QStringLiteral("Connect"))->isEnabled());
+    QVERIFY(!session->toolAction(QStringLiteral("Save Data"))->isEnabled());
+    QVERIFY(!session->window()->findChild<QAction *>(QStringLiteral("actionWriteProfiles"))->isEnabled());
+    // The edit is still the user's, and still not on the charger.
+    QCOMPARE(session->titles().at(1), QStringLiteral("Scooter 52V**"));
+    QCOMPARE(session->profileMemory(), memory);
+    checker->findChild<QPushButton *>(QStringLiteral("mainButton"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!checker, ChargerSession::RUN_LIMIT_MS);
+
+    session->answerBoxes({QStringLiteral("Discard")});
+    QVERIFY(session->connectCharger());
+    QCOMPARE(session->titles(), demoTitles);
+    QVERIFY(session->saveData());
+    QCOMPARE(session->boxTitles(), (QStringList{"Brenmora Disconnected", "New Firmware!", "Discard Unsaved Changes?"}));
+}
+
+void tst_ChargerFlows::unsavedWorkIsDroppedOnlyAfterAsking_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("unsaved");
+    QTest::addColumn<QString>("answer");
+    for (const char *action : {"close", "exit", "connect", "read", "replace"}) {
+        QTest::addRow("%s: profile changed, cancel", action) << action << "profile" << "Cancel";
+        QTest::addRow("%s: profile changed, discard", action) << action << "profile" << "Discard";
+        QTest::addRow("%s: device settings changed, cancel", action) << action << "device settings" << "Cancel";
+        QTest::addRow("%s: nothing changed", action) << action << "nothing" << "";
+    }
+}
+
+bool tst_ChargerFlows::exitEndsTheProgram()
+{
+    bool ended = false;
+    QTimer::singleShot(0, this, [&] {
+        session->window()->findChild<QAction *>(QStringLiteral("actionExit"))->trigger();
+        // Once the program was told to quit, a loop started now ends at once.
+        QEventLoop probe;
+        QTimer::singleShot(0, &probe, [&probe] { probe.exit(1); });
+        ended = probe.exec() != 1;
+        QCoreApplication::exit();
+    });
+    // The application's own loop, which also clears the quit for the rest of the test.
+    QCoreApplication::exec();
+    return ended;
+}
+
+// Closing, Exit, Connect, Read Data and an XML "Replace" ask before they drop
+// unsaved changes; Cancel keeps everything, Discard goes on; nothing unsaved, no question.
+void tst_ChargerFlows::unsavedWorkIsDroppedOnlyAfterAsking()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, unsaved);
+    QFETCH(QString, answer);
+    QVERIFY(session->connectCharger());
+    const QString xmlFile = QDir(session->charger().stateDir()).filePath(QStringLiteral("profiles.xml"));
+    if (action == QLatin1String("replace")) {
+        session->answerFileDialogs({xmlFile});
+        session->window()->findChild<QAction *>(QStringLiteral("actionExportXMLProfiles"))->trigger();
+        QVERIFY(QFile::exists(xmlFile));
+    }
+    if (unsaved == QLatin1String("profile"))
+        editScooter();
+    else if (unsaved == QLatin1String("device settings"))
+        changeKeyBeep();
+    if (QTest::currentTestFailed())
+        return;
+    if (action == QLatin1String("connect")) {
+        // A failed write leaves the window not connected, the changes kept.
+        session->charger().queueFault(QStringLiteral("none"));
+        session->charger().queueFault(QStringLiteral("exit 1"));
+        QVERIFY(!session->saveData());
+        QVERIFY(session->toolAction(QStringLiteral("Connect"))->isEnabled());
+    }
+    const QStringList titles = session->titles();
+    const QStringList marks = session->deviceSettingsMarks();
+    const int boxes = session->boxes().size();
+    const int flasherRuns = session->charger().calls().size();
+    const bool goesOn = answer != QLatin1String("Cancel");
+    // An XML import first asks whether to add or replace.
+    QStringList answers;
+    if (action == QLatin1String("replace"))
+        answers << QStringLiteral("Replace Profiles");
+    if (!answer.isEmpty())
+        answers << answer;
+    session->answerBoxes(answers);
+
+    if (action == QLatin1String("close")) {
+        session->window()->close();
+        QCOMPARE(session->window()->isVisible(), !goesOn);
+    } else if (action == QLatin1String("exit")) {
+        QCOMPARE(exitEndsTheProgram(), goesOn);
+    } else if (action == QLatin1String("connect") && goesOn) {
+        QVERIFY(session->connectCharger());
+    } else if (action == QLatin1String("read") && goesOn) {
+        QVERIFY(session->readCharger());
+    } else if (action == QLatin1String("replace")) {
+        session->answerFileDialogs({xmlFile});
+        session->window()->findChild<QAction *>(QStringLiteral("actionImportXML"))->trigger();
+    } else {
+        session->toolAction(action == QLatin1String("connect") ? QStringLiteral("Connect") : QStringLiteral("Read Data"))->trigger();
+        QCoreApplication::processEvents();
+    }
+
+    QStringList asked = session->boxTitles(boxes);
+    asked.removeAll(QStringLiteral("Add Profiles to List?"));
+    QCOMPARE(asked, unsaved == QLatin1String("nothing") ? QStringList() : QStringList{"Discard Unsaved Changes?"});
+    if (!goesOn) {
+        QCOMPARE(session->titles(), titles);
+        QCOMPARE(session->deviceSettingsMarks(), marks);
+        QCOMPARE(session->charger().calls().size(), flasherRuns);
+        QCOMPARE(session->toolAction(QStringLiteral("Connected!")) != nullptr, action != QLatin1String("connect"));
+        QVERIFY(session->window()->isVisible());
+    } else if (action != QLatin1String("close") && action != QLatin1String("exit")) {
+        // Replaced by what the charger or the file holds.
+        QCOMPARE(session->titles(), demoTitles);
+    }
 }
 
 QTEST_MAIN(tst_ChargerFlows)

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolBar>
@@ -51,10 +52,16 @@ private slots:
     void deviceStatsEachTime();
     void layoutRule_data();
     void layoutRule();
+    void layoutAtFirstShowAndAfterSwitchingViews();
     void partsGoWithTheWindow();
 
 private:
     QAction *toolAction(const QString &text) const;
+    // A Nickel profile made in the wizard, which the pane then shows.
+    void addProfileThroughWizard();
+    QWidget *formWidget(const char *name) const { return window->findChild<QWidget *>(QLatin1String(name)); }
+    // The height the layout rule counts from: the area below the bars, plus the bars it assumes.
+    int ruleHeight() const { return formWidget("centralWidget")->height() + 56; }
     // What the user saw last: a box, a file dialog, a dialog or another window.
     QString seen() const;
 
@@ -81,6 +88,22 @@ QAction *tst_MainWindow::toolAction(const QString &text) const
         if (action->text() == text)
             return action;
     return nullptr;
+}
+
+void tst_MainWindow::addProfileThroughWizard()
+{
+    const int before = window->findChild<QListWidget *>(QStringLiteral("profileNamesList"))->count();
+    answerer->answerDialog([](QDialog &wizard) {
+        for (QPushButton *chemistry : wizard.findChild<QWidget *>(QStringLiteral("setChem"))->findChildren<QPushButton *>()) {
+            if (chemistry->text() == QLatin1String("Nickel"))
+                chemistry->click();
+        }
+        wizard.findChild<QPushButton *>(QStringLiteral("finishButton"))->click();
+        return DialogSeam::letItRun;
+    });
+    qobject_cast<QPushButton *>(formWidget("addProfileButton"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(window->findChild<QListWidget *>(QStringLiteral("profileNamesList"))->count(), before + 1, 10000);
+    QVERIFY(formWidget("editProfileButton")->isVisible());
 }
 
 QString tst_MainWindow::seen() const
@@ -190,6 +213,8 @@ void tst_MainWindow::menuActionReachesItsSlot_data()
     QTest::newRow("File: load profiles") << "actionImportXML" << false << "file Select XML File to Import";
     QTest::newRow("File: connect") << "actionConnectToBren" << false << "dialog UploadDownload::ConnectDialog";
     QTest::newRow("File: disconnect and reset") << "actionDisconnectAndRestart" << true << "";
+    QTest::newRow("File: save data") << "actionWriteProfiles" << true << "dialog UploadDownload::CommunicationDialog";
+    QTest::newRow("File: read data") << "actionReadProfiles" << true << "dialog UploadDownload::CommunicationDialog";
     QTest::newRow("File: check for software") << "actionCheckNewSoftware" << false
                                               << "dialog NewFirmwareChecker::UpdateCheckerDialog";
     QTest::newRow("File: check for firmware") << "actionCheckNewFirmware" << false
@@ -385,15 +410,18 @@ void tst_MainWindow::layoutRule()
 {
     QFETCH(QSize, size);
     QFETCH(bool, deviceSettingsView);
-    const auto w = [this](const char *name) { return window->findChild<QWidget *>(QLatin1String(name)); };
-    w("editProfileButton")->setVisible(!deviceSettingsView);
+    const auto w = [this](const char *name) { return formWidget(name); };
+    if (deviceSettingsView)
+        qobject_cast<QPushButton *>(w("viewDeviceSettings"))->click();
+    else
+        addProfileThroughWizard();
     const QRect editBefore = w("editProfileButton")->geometry();
     const QRect paneBefore = w("settingsList")->geometry();
 
     window->resize(size);
     QCOMPARE(window->size(), size);
     const int width = size.width();
-    const int height = size.height();
+    const int height = ruleHeight();
 
     const QRect view = w("viewDeviceSettings")->geometry();
     QCOMPARE(view.top(), height - 88);
@@ -420,6 +448,41 @@ void tst_MainWindow::layoutRule()
     QCOMPARE(w("resetDefaults")->geometry().right(), cancel.left() + save.width() - 1);
     // Both move down together: their bottoms stay as far apart as in the form.
     QCOMPARE(w("resetDefaults")->geometry().bottom() - save.bottom(), 613 - 640);
+    // Nothing at the bottom is cut off by the window's edge.
+    QCOMPARE(pane.bottom(), w("centralWidget")->height() - 1);
+    QVERIFY(view.bottom() < w("centralWidget")->height());
+}
+
+// As started: the first profile shown, then the device settings and back, with
+// no resize by the user in between; Cancel stands where its view wants it.
+void tst_MainWindow::layoutAtFirstShowAndAfterSwitchingViews()
+{
+    const auto cancelBelowEdit = [this] {
+        const QRect edit = formWidget("editProfileButton")->geometry();
+        return QRect(edit.left(), edit.bottom() + 4, edit.width(), formWidget("profileActiveButton")->height());
+    };
+    const auto cancelBesideSave = [this] {
+        const QRect pane = formWidget("settingsList")->geometry();
+        const QRect save = formWidget("saveChangesButton")->geometry();
+        return QRect(pane.left() + (pane.right() - pane.left()) / 2 + 7, save.top(), save.width(), save.height());
+    };
+    QWidget *cancel = formWidget("cancelChangesButton");
+    auto *view = qobject_cast<QPushButton *>(formWidget("viewDeviceSettings"));
+    const int areaHeight = formWidget("centralWidget")->height();
+    QVERIFY(view->geometry().bottom() < areaHeight);
+    QVERIFY(formWidget("settingsList")->geometry().bottom() < areaHeight);
+
+    addProfileThroughWizard();
+    QVERIFY(cancel->isVisible());
+    QCOMPARE(cancel->geometry(), cancelBelowEdit());
+    QVERIFY(!cancel->geometry().intersects(formWidget("containerScroll")->geometry()));
+    view->click();
+    QVERIFY(formWidget("unitSettingsDisplay")->isVisible());
+    QCOMPARE(cancel->geometry(), cancelBesideSave());
+    view->click();
+    QVERIFY(formWidget("containerScroll")->isVisible());
+    QCOMPARE(cancel->geometry(), cancelBelowEdit());
+    QVERIFY(view->geometry().bottom() < areaHeight);
 }
 
 // The structures and every manager are the window's: none outlives it.

@@ -22,13 +22,15 @@ const qint64 ENDLESS_LINE_LENGTH = 50 * 1024 * 1024;
 const qint64 START_READ_LIMIT = 8 * 1024 * 1024;
 
 // What the person sees and does: a window's title, a piece of its text (empty:
-// not read), and the keys pressed; or a click on the File menu before the keys.
+// not read), and the keys pressed; or a click on the File menu before the keys;
+// or the window's close button in its title bar.
 struct Step
 {
     QString title;
     QString text;
     QStringList keys;
     bool openFileMenu = false;
+    bool closeFromTitleBar = false;
 };
 
 } // namespace
@@ -151,6 +153,9 @@ void tst_Startup::startUp_data()
         << installed << QStringList{QStringLiteral("-x"), QStringLiteral("-f")}
         << QList<Step>{{QStringLiteral("^Brenmora Firmware Tool$"), QString(), {QStringLiteral("Up"), QStringLiteral("Return")}, true}}
         << 0 << true;
+    QTest::newRow("-f: the firmware tool closed from its title bar")
+        << installed << QStringList{QStringLiteral("-f")}
+        << QList<Step>{{QStringLiteral("^Brenmora Firmware Tool$"), QString(), {}, false, true}} << 0 << true;
     QTest::newRow("-F is no firmware-only mode")
         << installed << QStringList{QStringLiteral("-F")} << QList<Step>{exitByMenu} << 0 << true;
     QTest::newRow("--f is no firmware-only mode")
@@ -192,7 +197,10 @@ void tst_Startup::startUp()
         }
         if (step.openFileMenu)
             display->click(window, 18, 12);
-        display->pressKeys(window, step.keys);
+        if (step.closeFromTitleBar)
+            display->run(QStringLiteral(TITLE_BAR_CLOSE), {window});
+        else
+            display->pressKeys(window, step.keys);
     }
 
     QVERIFY2(suite.waitForFinished(60000), "the program did not end");

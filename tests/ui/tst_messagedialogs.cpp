@@ -147,15 +147,34 @@ void TestMessageDialogs::boxes_data()
         << "Incompatible Profiles"
         << "The following profiles aren't compatible with the 24V Brenmora's hardware limits. \n\nFast - Li "
            "cells\n\nThey must be removed. Are you sure you would like to continue?"
-        << int(QMessageBox::Question) << yesNo << "" << "Yes" << int(QMessageBox::Yes);
-    QTest::newRow("remove incompatible: No")
-        << ShowBox([](QWidget *parent) {
-               return MessageDialogs::askRemoveIncompatibleProfiles(parent, QStringLiteral("24"), {});
-           })
-        << "Incompatible Profiles"
-        << "The following profiles aren't compatible with the 24V Brenmora's hardware limits. \n\n\nThey must be "
-           "removed. Are you sure you would like to continue?"
-        << int(QMessageBox::Question) << yesNo << "" << "No" << int(QMessageBox::No);
+        << int(QMessageBox::Question) << yesNo << "No" << "Yes" << int(QMessageBox::Yes);
+    const ShowBox removeNone = [](QWidget *parent) {
+        return MessageDialogs::askRemoveIncompatibleProfiles(parent, QStringLiteral("24"), {});
+    };
+    const QString removeNoneText = QStringLiteral("The following profiles aren't compatible with the 24V Brenmora's "
+                                                  "hardware limits. \n\n\nThey must be removed. Are you sure you "
+                                                  "would like to continue?");
+    for (const QString &answer : {QStringLiteral("No"), DialogSeam::pressEnter})
+        QTest::addRow("remove incompatible: %s", qPrintable(answer))
+            << removeNone << "Incompatible Profiles" << removeNoneText << int(QMessageBox::Question) << yesNo << "No"
+            << answer << int(QMessageBox::No);
+    const QString discardText = QStringLiteral("Some profiles or device settings were changed but not saved to the "
+                                               "Brenmora. Discard these changes?");
+    const QStringList discardCancel{QStringLiteral("Cancel"), QStringLiteral("Discard")};
+    QTest::newRow("discard: Discard") << ShowBox(MessageDialogs::askDiscardUnsavedChanges)
+        << "Discard Unsaved Changes?" << discardText << int(QMessageBox::Warning) << discardCancel << "Cancel"
+        << "Discard" << int(QMessageBox::Discard);
+    QTest::newRow("discard: enter picks Cancel") << ShowBox(MessageDialogs::askDiscardUnsavedChanges)
+        << "Discard Unsaved Changes?" << discardText << int(QMessageBox::Warning) << discardCancel << "Cancel"
+        << DialogSeam::pressEnter << int(QMessageBox::Cancel);
+    QTest::newRow("discard: closed is Cancel") << ShowBox(MessageDialogs::askDiscardUnsavedChanges)
+        << "Discard Unsaved Changes?" << discardText << int(QMessageBox::Warning) << discardCancel << "Cancel"
+        << escape << int(QMessageBox::Cancel);
+    QTest::newRow("connect again after a bundle") << ShowBox(MessageDialogs::showConnectAgainAfterBundleReload)
+        << "Brenmora Disconnected"
+        << "A new bundle was loaded, so the settings read from the Brenmora no longer apply. Please connect to the "
+           "Brenmora again."
+        << int(QMessageBox::Information) << ok << "" << escape << ok_;
 }
 
 void TestMessageDialogs::boxes()

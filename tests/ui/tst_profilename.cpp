@@ -50,8 +50,9 @@ private slots:
     void restoredBooleanIsTrueUnlessFalse();
     void restoreKeepsNonBasicValueOnlyInAdvancedEdit_data();
     void restoreKeepsNonBasicValueOnlyInAdvancedEdit();
+    void restoreLeavesTheFlagsAsShown();
     void restoreWithoutBackupChangesNothing();
-    void cloneCarriesLooksAndEditState();
+    void cloneCarriesLooksEditStateAndSnapshot();
     void movedEntryCancelsAfterTheOldOneIsGone();
     void entriesInsertThemselvesIntoTheList();
     void unlistedEntryTakesItsWidgetAlong();
@@ -456,6 +457,22 @@ void TestProfileName::restoreKeepsNonBasicValueOnlyInAdvancedEdit()
     QCOMPARE(full->value(), restored);
 }
 
+// The flags are the list's: Cancel leaves them as the entry shows them.
+void TestProfileName::restoreLeavesTheFlagsAsShown()
+{
+    entry->setActive(true);
+    entry->takeEditBackup();
+    entry->setActive(false);
+    entry->setDefault(true);
+    setting(QStringLiteral("title"))->setStringValue(QStringLiteral("Edited"));
+    entry->restoreEditBackup();
+    QCOMPARE(setting(QStringLiteral("title"))->stringValue(), QStringLiteral("Fast"));
+    QVERIFY(!entry->isActive());
+    QVERIFY(entry->isDefault());
+    QCOMPARE(button(entry, "activeProfileButton")->toolTip(), QStringLiteral("Not Active"));
+    QCOMPARE(button(entry, "defaultProfileButton")->toolTip(), QStringLiteral("Default"));
+}
+
 void TestProfileName::restoreWithoutBackupChangesNothing()
 {
     setting(QStringLiteral("title"))->setStringValue(QStringLiteral("Kept"));
@@ -463,7 +480,7 @@ void TestProfileName::restoreWithoutBackupChangesNothing()
     QCOMPARE(setting(QStringLiteral("title"))->stringValue(), QStringLiteral("Kept"));
 }
 
-void TestProfileName::cloneCarriesLooksAndEditState()
+void TestProfileName::cloneCarriesLooksEditStateAndSnapshot()
 {
     item->appendToList();
     entry->setActive(true);
@@ -486,7 +503,10 @@ void TestProfileName::cloneCarriesLooksAndEditState()
     QVERIFY(moved->isEditing());
     QVERIFY(moved->getEditBackup());
     QVERIFY(moved->getEditBackup() != entry->getEditBackup());
-    QVERIFY(!moved->getChangeSnapshot());
+    // Its own copy, so the "**" mark outlives the entry it was moved from.
+    QVERIFY(moved->getChangeSnapshot());
+    QVERIFY(moved->getChangeSnapshot() != entry->getChangeSnapshot());
+    QVERIFY(moved->getChangeSnapshot()->equals(entry->getChangeSnapshot()));
     QCOMPARE(copy->sizeHint(), QSize(0, 46));
 }
 

@@ -57,7 +57,7 @@ void NewProfileWizard::buildChemistryPage()
     for (const HParser::StructSettings *chemistry : generator->getChemistrySettings()) {
         auto *button = new QPushButton(chemistry->getDescriptiveName());
         button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QPushButton::clicked, this, &NewProfileWizard::on_nextButton_clicked);
+        connect(button, &QPushButton::clicked, this, &NewProfileWizard::chemistryChosen);
         buttons->insertWidget(0, button);
     }
     page->addWidget(row);
@@ -96,7 +96,7 @@ void NewProfileWizard::showEditPage(const QString &chemistry)
     ui->editSettings->setLayout(page);
 }
 
-void NewProfileWizard::on_nextButton_clicked()
+void NewProfileWizard::chemistryChosen()
 {
     const auto *chemistryButton = qobject_cast<const QPushButton *>(sender());
     if (!chemistryButton)

@@ -30,8 +30,9 @@ signals:
 
 public slots:
     void on_cancelButton_clicked();
-    // Reached from the chemistry buttons: the sender's text names the chemistry.
-    void on_nextButton_clicked();
+    // Reached from the chemistry buttons (connected by hand: no form object bears
+    // the name): the sender's text names the chemistry.
+    void chemistryChosen();
     void on_finishButton_clicked();
     void on_backButton_clicked();
 

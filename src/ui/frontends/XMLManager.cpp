@@ -69,8 +69,11 @@ void XMLManager::on_importFromXMLButtonClicked()
         MessageDialogs::showXMLReadError(mainWindow);
         return;
     }
-    if (profileList->count() > 0 && MessageDialogs::askAddOrReplaceProfiles(mainWindow) != QMessageBox::Yes)
+    if (profileList->count() > 0 && MessageDialogs::askAddOrReplaceProfiles(mainWindow) != QMessageBox::Yes) {
+        if (replaceCheck && !replaceCheck())
+            return;
         emit deleteAllProfiles();
+    }
     if (xmlFile.importDeviceSettings())
         emit unitSettingsRead_xml(true);
     xmlFile.importProfiles();

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QListWidget;
 class QWidget;
 
@@ -30,6 +32,10 @@ class XMLManager : public QObject
 public:
     XMLManager(QWidget *mainWindow, QListWidget *profileList, ImportProfiles::ImportProfilesMain *importer,
                HParser::Generator *generator, QObject *parent = nullptr);
+
+    // Asked once the user chose to replace the list; false leaves the list as it
+    // is and ends the import.
+    void setReplaceCheck(std::function<bool()> mayReplaceList) { replaceCheck = std::move(mayReplaceList); }
 
     // The folder of the file becomes the start folder of both dialogs.
     void setLastDirectory(const QString &fileName);
@@ -60,6 +66,7 @@ private:
     QString exportFileName;
     QString importFileName;
     QListWidget *profileList;
+    std::function<bool()> replaceCheck;
     ProfilesXMLFile xmlFile;
     FileChooser files;
 };

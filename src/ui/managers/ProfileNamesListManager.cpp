@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -310,6 +311,18 @@ void ProfileNamesListManager::enableMarkingChanges()
 {
     keepMarksThroughDisconnect = false;
     markingChanges = true;
+}
+
+void ProfileNamesListManager::keepMarksThroughNextDisconnect()
+{
+    keepMarksThroughDisconnect = true;
+}
+
+bool ProfileNamesListManager::hasMarkedChanges() const
+{
+    const QList<ProfileNameListWidget *> all = entries();
+    return std::any_of(all.cbegin(), all.cend(),
+                       [](const ProfileNameListWidget *entry) { return entry->profileNameWidget->isMarkedChanged(); });
 }
 
 void ProfileNamesListManager::disableMarkingChanges()

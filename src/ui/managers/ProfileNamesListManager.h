@@ -34,6 +34,8 @@ public:
     ProfileNameListWidget *shownEntry() const { return currentEntry; }
     ProfileNameListWidget *defaultProfileEntry() const { return defaultEntry; }
     bool isMarkingChanges() const { return markingChanges; }
+    // Some entry shows the "**" mark of a change not yet written to the charger.
+    bool hasMarkedChanges() const;
 
 signals:
     void settingsPaneUpdateNeeded(ProfileName *entry);
@@ -60,6 +62,8 @@ public slots:
     void setEnabledMarkingChanges(bool enable);
     void enableMarkingChanges();
     void disableMarkingChanges();
+    // The next disconnect ends the link, not the user's edits: their marks stay.
+    void keepMarksThroughNextDisconnect();
 
 private:
     ProfileNameListWidget *newEntry(ProfileSettings *settings);

@@ -119,10 +119,12 @@ void SettingsPaneManager::on_profilesListEmpty()
 void SettingsPaneManager::updateSettingsPane(ProfileName *entry)
 {
     currentProfile = entry;
+    const bool profileViewShown = !ui->editProfileButton->isHidden();
     setProfileWidgetsHidden(false);
-    if (deviceSettingsShown)
-        emit resize();
     setDeviceSettingsShown(false);
+    // Cancel stands elsewhere in the profile view: lay out once the view is there.
+    if (!profileViewShown)
+        emit resize();
     ui->profileSettingsName->setText(profileValue(QStringLiteral("title")));
     ui->profileSettingsDescription->setText(profileValue(QStringLiteral("description")));
     quickUpdateSettingsPane(entry);

@@ -40,6 +40,8 @@ public:
     ProfileName *shownProfile() const { return currentProfile; }
     bool isDeviceSettingsShown() const { return deviceSettingsShown; }
     bool isDeviceConnected() const { return deviceConnected; }
+    // The device settings carry the "*" mark of changes not yet written.
+    bool hasUnsavedDeviceSettings() const { return !deviceSettingsClean; }
 
 signals:
     void editing(bool edit);

@@ -61,6 +61,7 @@ private slots:
     void cleanup();
 
     void opensOnTheChemistryPage();
+    void opensWithoutWarnings();
     void walkedThroughEachChemistry_data();
     void walkedThroughEachChemistry();
     void cancelledAtEachPage_data();
@@ -228,6 +229,29 @@ void TestNewProfileWizard::opensOnTheChemistryPage()
     QTest::mouseClick(button("cancelButton"), Qt::LeftButton);
     waitUntilClosed();
     QVERIFY(made.empty());
+}
+
+namespace {
+QStringList warnings;
+void collectWarning(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        warnings << message;
+}
+} // namespace
+
+// Setting up the form connects slots by name; none may be left unmatched.
+void TestNewProfileWizard::opensWithoutWarnings()
+{
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarning);
+    openWizard();
+    qInstallMessageHandler(previous);
+    QCOMPARE(warnings, QStringList());
+    choose(*wizard, QStringLiteral("Nickel"));
+    QCOMPARE(wizard->findChild<QLabel *>(QStringLiteral("subtitle"))->text(), QStringLiteral("Nickel"));
+    QTest::mouseClick(button("cancelButton"), Qt::LeftButton);
+    waitUntilClosed();
 }
 
 void TestNewProfileWizard::walkedThroughEachChemistry_data()

@@ -41,6 +41,9 @@ private slots:
     void activeAndDefaultRules();
     void movingKeepsTheEntryShownAndItsLooks();
     void movingAnEditedProfileThenCancellingRestoresIt();
+    void movingKeepsTheChangeMarkUntilWritten();
+    void cancelLeavesTheFlagsAsTheListShows_data();
+    void cancelLeavesTheFlagsAsTheListShows();
     void newModelRemovesWhatNoLongerFitsAfterAsking_data();
     void newModelRemovesWhatNoLongerFitsAfterAsking();
     void refusingRemovalRevertsTheModelOnce();
@@ -383,6 +386,79 @@ void TestProfileNamesListManager::movingAnEditedProfileThenCancellingRestoresIt(
     QVERIFY(!harness->ui.editProfileButton->isChecked());
 }
 
+void TestProfileNamesListManager::movingKeepsTheChangeMarkUntilWritten()
+{
+    harness->list->enableMarkingChanges();
+    harness->import("One");
+    ProfileNameListWidget *changed = harness->import("Two");
+    const double bulk = setting(changed, "bulk_I")->value();
+    setting(changed, "bulk_I")->setValue(2.5);
+    harness->click(1);
+    harness->list->profilePushUp();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(harness->titlesShown(), QStringList({"Two**", "One"}));
+    // Still judged against what was read: back to it, the mark goes.
+    setting(harness->entry(0), "bulk_I")->setValue(bulk);
+    QCOMPARE(harness->titlesShown(), QStringList({"Two", "One"}));
+    setting(harness->entry(0), "bulk_I")->setValue(3.5);
+    harness->list->profilePushDown();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(harness->titlesShown(), QStringList({"One", "Two**"}));
+    harness->list->profilesWrittenToBrenmora(false);
+    QCOMPARE(harness->titlesShown(), QStringList({"One", "Two**"}));
+    harness->list->profilesWrittenToBrenmora(true);
+    QCOMPARE(harness->titlesShown(), QStringList({"One", "Two"}));
+}
+
+void TestProfileNamesListManager::cancelLeavesTheFlagsAsTheListShows_data()
+{
+    QTest::addColumn<QString>("during");
+    QTest::addColumn<QList<bool>>("active");
+    QTest::addColumn<QList<bool>>("defaults");
+    QTest::newRow("edited made default") << "D edited" << QList<bool>{true, true} << QList<bool>{false, true};
+    QTest::newRow("another made default") << "D other" << QList<bool>{true, true} << QList<bool>{true, false};
+    QTest::newRow("edited deactivated") << "A edited" << QList<bool>{true, false} << QList<bool>{false, false};
+    QTest::newRow("default through the pane") << "pane D" << QList<bool>{true, true} << QList<bool>{false, true};
+}
+
+// Edit the second profile, change flags, Cancel: every profile holds the
+// flags its entry shows, with at most one default, the one the list knows.
+void TestProfileNamesListManager::cancelLeavesTheFlagsAsTheListShows()
+{
+    QFETCH(QString, during);
+    QFETCH(QList<bool>, active);
+    QFETCH(QList<bool>, defaults);
+    harness->import("Other", true, during == QLatin1String("D edited") || during == QLatin1String("pane D"));
+    ProfileNameListWidget *edited = harness->import("Edited", true, during != QLatin1String("D edited") && during != QLatin1String("pane D"));
+    harness->click(1);
+    harness->ui.editProfileButton->click();
+    setting(edited, "bulk_I")->setValue(2.5);
+    if (during == QLatin1String("D edited"))
+        edited->profileNameWidget->on_defaultProfileButton_clicked();
+    else if (during == QLatin1String("D other"))
+        harness->entry(0)->profileNameWidget->on_defaultProfileButton_clicked();
+    else if (during == QLatin1String("A edited"))
+        edited->profileNameWidget->on_activeProfileButton_clicked();
+    else
+        harness->ui.profileDefaultButton->click();
+    harness->ui.cancelChangesButton->click();
+
+    QVERIFY(setting(edited, "bulk_I")->value() != 2.5);
+    for (int row = 0; row < 2; ++row) {
+        ProfileName *entry = harness->entry(row)->profileNameWidget;
+        HParser::StructSettings *profile = entry->getProfileSettings()->structSettings;
+        QCOMPARE(profile->getSetting("active")->boolValue(), active.at(row));
+        QCOMPARE(profile->getSetting("defaultprofile")->boolValue(), defaults.at(row));
+        QCOMPARE(entry->findChild<QPushButton *>("activeProfileButton")->toolTip(),
+                 active.at(row) ? QStringLiteral("Active") : QStringLiteral("Not Active"));
+        QCOMPARE(entry->findChild<QPushButton *>("defaultProfileButton")->toolTip(),
+                 defaults.at(row) ? QStringLiteral("Default") : QStringLiteral("Not Default"));
+        QCOMPARE(harness->list->defaultProfileEntry() == harness->entry(row), defaults.at(row));
+    }
+    QCOMPARE(harness->ui.profileActiveButton->isChecked(), active.at(1));
+    QCOMPARE(harness->ui.profileDefaultButton->isChecked(), defaults.at(1));
+}
+
 void TestProfileNamesListManager::newModelRemovesWhatNoLongerFitsAfterAsking_data()
 {
     QTest::addColumn<QString>("answer");
@@ -446,6 +522,27 @@ void TestProfileNamesListManager::randomOperationsKeepTheListConsistent()
     int shown = -1;
     int made = 0;
     QRandomGenerator random(20261217);
+    // Through the entry's own buttons, or the pane's when the entry is shown.
+    const auto toggleActive = [&](int row) {
+        if (row == shown && random.bounded(2))
+            harness->ui.profileActiveButton->click();
+        else
+            harness->entry(row)->profileNameWidget->on_activeProfileButton_clicked();
+        model[row].active = !model[row].active;
+        if (!model[row].active)
+            model[row].isDefault = false;
+    };
+    const auto toggleDefault = [&](int row) {
+        const bool wanted = !model[row].isDefault;
+        if (row == shown && random.bounded(2))
+            harness->ui.profileDefaultButton->click();
+        else
+            harness->entry(row)->profileNameWidget->on_defaultProfileButton_clicked();
+        for (Row &other : model)
+            other.isDefault = other.isDefault && !wanted;
+        model[row].isDefault = wanted;
+        model[row].active = model[row].active || wanted;
+    };
     QStringList yes;
     for (int count = 0; count < 400; ++count)
         yes << QStringLiteral("Yes");
@@ -484,34 +581,48 @@ void TestProfileNamesListManager::randomOperationsKeepTheListConsistent()
                 --shown;
             what = QStringLiteral("delete %1").arg(row);
         } else if (operation == 4) {
-            harness->entry(row)->profileNameWidget->on_activeProfileButton_clicked();
-            model[row].active = !model[row].active;
-            if (!model[row].active)
-                model[row].isDefault = false;
+            toggleActive(row);
             what = QStringLiteral("toggle active %1").arg(row);
         } else if (operation == 5) {
-            const bool wanted = !model[row].isDefault;
-            harness->entry(row)->profileNameWidget->on_defaultProfileButton_clicked();
-            for (Row &other : model)
-                other.isDefault = other.isDefault && !wanted;
-            model[row].isDefault = wanted;
-            model[row].active = model[row].active || wanted;
+            toggleDefault(row);
             what = QStringLiteral("toggle default %1").arg(row);
         } else if (shown >= 0) {
             harness->ui.editProfileButton->click();
             setting(harness->entry(shown), "title")->setStringValue("edited");
+            what = QStringLiteral("edit %1").arg(shown);
+            // Flags changed while editing stay as the list shows them after Cancel.
+            for (int toggles = random.bounded(3); toggles > 0; --toggles) {
+                const int flagged = random.bounded(count);
+                if (random.bounded(2)) {
+                    toggleActive(flagged);
+                    what += QStringLiteral(", toggle active %1").arg(flagged);
+                } else {
+                    toggleDefault(flagged);
+                    what += QStringLiteral(", toggle default %1").arg(flagged);
+                }
+            }
             harness->ui.cancelChangesButton->click();
-            what = QStringLiteral("edit and cancel %1").arg(shown);
+            what += QStringLiteral(", cancel");
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(harness->ui.profileNamesList->count(), model.size());
         for (int index = 0; index < model.size(); ++index) {
             const ProfileName *entry = harness->entry(index)->profileNameWidget;
             QVERIFY2(entry->getTitle() == model[index].title, qPrintable(what));
-            QVERIFY2(entry->isActive() == model[index].active, qPrintable(what));
-            QVERIFY2(entry->isDefault() == model[index].isDefault, qPrintable(what));
+            // The profile's own flags, which Save Data writes, and its entry's lights.
+            const HParser::StructSettings *profile = entry->getProfileSettings()->structSettings;
+            QVERIFY2(profile->getSetting("active")->boolValue() == model[index].active, qPrintable(what));
+            QVERIFY2(profile->getSetting("defaultprofile")->boolValue() == model[index].isDefault, qPrintable(what));
+            QVERIFY2((entry->findChild<QPushButton *>("activeProfileButton")->toolTip() == "Active") == model[index].active,
+                     qPrintable(what));
+            QVERIFY2((entry->findChild<QPushButton *>("defaultProfileButton")->toolTip() == "Default") == model[index].isDefault,
+                     qPrintable(what));
             QVERIFY2((harness->list->defaultProfileEntry() == harness->entry(index)) == model[index].isDefault,
                      qPrintable(what));
+        }
+        if (shown >= 0) {
+            QVERIFY2(harness->ui.profileActiveButton->isChecked() == model[shown].active, qPrintable(what));
+            QVERIFY2(harness->ui.profileDefaultButton->isChecked() == model[shown].isDefault, qPrintable(what));
         }
         QCOMPARE(harness->list->shownEntry(), shown >= 0 ? harness->entry(shown) : nullptr);
         QCOMPARE(harness->pane->shownProfile(), shown >= 0 ? harness->entry(shown)->profileNameWidget : nullptr);
