@@ -400,9 +400,11 @@ void tst_ChargerFlows::erasedChargerKeepsTheList()
     const QByteArray erased = session->profileMemory();
     QCOMPARE(erased, erasedMemory(erased.size()));
 
+    // Read Data first asks before it may replace the marked list.
+    session->answerBoxes({QStringLiteral("Discard")});
     QVERIFY(session->readCharger());
-    QCOMPARE(session->boxes().size(), 2);
-    QCOMPARE(session->boxes().last().title, QStringLiteral("No Profiles on the Brenmora"));
+    QCOMPARE(session->boxTitles(1), (QStringList{QStringLiteral("Discard Unsaved Changes?"),
+                                                 QStringLiteral("No Profiles on the Brenmora")}));
     QVERIFY(session->boxes().last().text.contains(QStringLiteral("press Save Data to write it back")));
     QVERIFY(session->looksConnected());
     QCOMPARE(session->titles(), markedTitles);
@@ -413,7 +415,7 @@ void tst_ChargerFlows::erasedChargerKeepsTheList()
     // The user puts it into bootloader mode again.
     session->charger().state().setBootloaderMode(true);
     QVERIFY(session->tryConnect());
-    QCOMPARE(session->boxes().size(), 3);
+    QCOMPARE(session->boxes().size(), 4);
     QVERIFY2(session->boxes().last().text.contains(QStringLiteral("\"Overwrite Profile Data\"")),
              qPrintable(session->boxes().last().text));
     QVERIFY(!session->looksConnected());
@@ -678,9 +680,8 @@ void tst_ChargerFlows::unsavedWorkIsDroppedOnlyAfterAsking()
     if (QTest::currentTestFailed())
         return;
     if (action == QLatin1String("connect")) {
-        // A failed write leaves the window not connected, the changes kept.
-        session->charger().queueFault(QStringLiteral("none"));
-        session->charger().queueFault(QStringLiteral("exit 1"));
+        // Save Data refused by another charger leaves the window not connected, the changes kept.
+        QVERIFY(session->swapCharger(QStringLiteral("DEMO-0002")));
         QVERIFY(!session->saveData());
         QVERIFY(session->toolAction(QStringLiteral("Connect"))->isEnabled());
     }
