@@ -88,8 +88,9 @@ void SmokeRun::updateChecked(const QString &outcome, const QString &problem)
         finish({problem});
         return;
     }
+    // A bundle loaded while connected ends the connection, with a note to connect again.
     if (updateCheck->downloaded())
-        expectedBoxes << QStringLiteral("New Firmware!");
+        expectedBoxes << QStringLiteral("New Firmware!") << QStringLiteral("Brenmora Disconnected");
     QTextStream(stdout) << "Checked for new firmware on the demo's update server: \"" << outcome << "\"\n";
     finish({});
 }
