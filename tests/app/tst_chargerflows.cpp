@@ -97,6 +97,7 @@ private slots:
     void deviceSettingsSave();
     void erasedChargerKeepsTheList_data();
     void erasedChargerKeepsTheList();
+    void erasedChargerIdentityRefusesAnother();
     void erasedUnknownChargerIsNotWritten();
     void disconnectResetsTheCharger();
     void disconnectSendsTheResetFrame();
@@ -447,6 +448,26 @@ void tst_ChargerFlows::erasedChargerKeepsTheList()
     // A Save Data of the charger as read from it now writes the very same.
     QVERIFY(session->saveData());
     QCOMPARE(session->profileMemory(), restored);
+}
+
+// The identity put back is checked as one read: another charger, swapped in
+// after the erased one was connected, is refused and keeps its memory.
+void tst_ChargerFlows::erasedChargerIdentityRefusesAnother()
+{
+    QVERIFY(session->connectCharger());
+    session->toolAction(QStringLiteral("Disconnect"))->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(session->charger().state().resetCount(), 1, ChargerSession::RUN_LIMIT_MS);
+    QVERIFY(session->eraseProfileMemory());
+    session->charger().state().setBootloaderMode(true);
+    QVERIFY(session->tryConnect());
+    QVERIFY(session->looksConnected());
+
+    QVERIFY(session->swapCharger(QStringLiteral("DEMO-0002")));
+    const QByteArray other = session->profileMemory();
+    QVERIFY(!session->saveData());
+    QCOMPARE(session->profileMemory(), other);
+    QVERIFY(!session->looksConnected());
+    QCOMPARE(session->boxes().size(), 1);
 }
 
 // No charger was read in this run: an erased one cannot be told apart from
