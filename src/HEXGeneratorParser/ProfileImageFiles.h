@@ -58,10 +58,10 @@ public:
     // whose identity, once imported, is kept for restoreChargerIdentity().
     ImportProfiles::ImportCode importFSElements();
     // The identity of the last charger imported from "fs_to_read.hex" goes back
-    // into the loaded structure, and the hardware-model structure chosen from
-    // it is loaded (through sortedFSElements(), as an import does), keeping the
-    // device settings shown. False when
-    // no charger was imported yet or its model structure cannot be loaded.
+    // into the loaded structure, and the hardware-model structure chosen from it
+    // is loaded (through sortedFSElements(), as an import does), keeping the
+    // device settings shown. False when no charger was imported yet or its
+    // model structure cannot be loaded.
     bool restoreChargerIdentity();
 
     // No identity struct in "fs_to_read.hex" differs, value for value, from the

@@ -60,7 +60,7 @@ QWidget *UploadDownloadManager::window() const
 
 void UploadDownloadManager::on_connectButtonPressed()
 {
-    // A charger found by this connect is known only from what this connect reads.
+    // What a failed write left on the charger before does not vouch for the one found now.
     forgetCharger();
     auto *dialog = new ConnectDialog(window());
     connect(dialog, &ConnectDialog::COMPortChosen, this, &UploadDownloadManager::on_COMPortChosen);
@@ -193,8 +193,8 @@ void UploadDownloadManager::saveUnitSettingsToBren(QList<ProfileSettings *> prof
 void UploadDownloadManager::importFSElements()
 {
     emit settingsRead(true);
-    // An erased charger holds nothing to import, and the list must not go with it. It holds
-    // no identity either: a write may carry only one read from a charger earlier in this run.
+    // An erased charger holds nothing to import, and the list must not go with it. Nor does
+    // it hold an identity: a write may only carry the one read earlier in this run.
     if (m_hexManager->chargerProfileAreaBlank()) {
         const bool identityKnown = m_hexManager->restoreChargerIdentity();
         LinkMessages::showNoProfilesHeld(window(), identityKnown);
