@@ -55,13 +55,37 @@ bool ProfileImageFiles::write(const QString &fileName, const QList<ProfileSettin
 
 ImportCode ProfileImageFiles::importFSElements()
 {
+    // Run by the structure change of a restore: the new structure takes the identity too.
+    if (carriedDeviceSettings) {
+        lastCharger.applyTo(generator);
+        generator->getGlobalSettings()->initialize();
+        generator->getGlobalSettings()->takeExactValuesFrom(carriedDeviceSettings);
+        return ImportCode::success;
+    }
     // Run by the structure change of an import under way: continue that import.
     if (firstPass && !firstPass->secondPassRan) {
         firstPass->secondPassRan = true;
         firstPass->secondPassResult = importImage(firstPass->fileName, firstPass->replaceList);
         return firstPass->secondPassResult;
     }
-    return importImage(GlobalConstants::READ_HEX_FILE_NAME, true);
+    const ImportCode code = importImage(GlobalConstants::READ_HEX_FILE_NAME, true);
+    if (code == ImportCode::success)
+        lastCharger.remember(generator);
+    return code;
+}
+
+bool ProfileImageFiles::restoreChargerIdentity()
+{
+    if (!lastCharger.isKnown())
+        return false;
+    lastCharger.applyTo(generator);
+    // Within the model structure already loaded the device settings stay as they are.
+    if (generator->getFileName() != generator->modelVQFileName()) {
+        const std::unique_ptr<HParser::StructSettings> shown(generator->getGlobalSettings()->cloneWithExactValues());
+        const QScopedValueRollback<const HParser::StructSettings *> underWay(carriedDeviceSettings, shown.get());
+        emit sortedFSElements();
+    }
+    return !generator->isMasterFile() && generator->getFileName() == generator->modelVQFileName();
 }
 
 ImportCode ProfileImageFiles::importImage(const QString &fileName, bool replaceList)

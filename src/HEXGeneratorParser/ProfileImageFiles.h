@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChargerIdentity.h"
 #include "ImportCode.h"
 
 #include <QList>
@@ -10,6 +11,7 @@ class ProfileSettings;
 
 namespace HParser {
 class Generator;
+class StructSettings;
 }
 
 namespace ImportProfiles {
@@ -52,8 +54,15 @@ public:
     // Imports the image of a HEX file; replaceList asks for deleteAllProfiles()
     // once the image proved good.
     ImportProfiles::ImportCode importImage(const QString &fileName, bool replaceList);
-    // The second pass of the import under way, else an import of "fs_to_read.hex".
+    // The second pass of the import under way, else an import of "fs_to_read.hex",
+    // whose identity, once imported, is kept for restoreChargerIdentity().
     ImportProfiles::ImportCode importFSElements();
+    // The identity of the last charger imported from "fs_to_read.hex" goes back
+    // into the loaded structure, and the hardware-model structure chosen from it
+    // is loaded (through sortedFSElements(), as an import does), keeping the
+    // device settings shown. False when no charger was imported yet or its
+    // model structure cannot be loaded.
+    bool restoreChargerIdentity();
 
     // No identity struct in "fs_to_read.hex" differs, value for value, from the
     // one read before; an erased image, which holds none, answers true. False
@@ -90,6 +99,10 @@ private:
     ImportProfiles::ImportProfilesMain *importer;
     QString lastError;
     FirstPass *firstPass = nullptr;
+    ChargerIdentity lastCharger;
+    // The structure change of restoreChargerIdentity() is under way: the device
+    // settings shown before it, which the new structure takes over.
+    const HParser::StructSettings *carriedDeviceSettings = nullptr;
 };
 
 } // namespace HEXGeneratorParser

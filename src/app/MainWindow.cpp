@@ -137,8 +137,10 @@ void MainWindow::connectManagers()
     connect(uploadDownloadManager, &UploadDownloadManager::settingsWrite, settingsPaneManager,
             &SettingsPaneManager::unitSettingsWritten);
     // A failed write leaves the charger connected and every mark in place, also through a later disconnect.
-    connect(uploadDownloadManager, &UploadDownloadManager::writeFailed, profileListManager,
-            [this] { profileListManager->profilesWrittenToBrenmora(false); });
+    // The same where the charger holds none of the list.
+    for (auto notHeld : {&UploadDownloadManager::writeFailed, &UploadDownloadManager::chargerHoldsNoProfiles})
+        connect(uploadDownloadManager, notHeld, profileListManager,
+                [this] { profileListManager->profilesWrittenToBrenmora(false); });
     connect(uploadDownloadManager, &UploadDownloadManager::settingsRead, this, &MainWindow::brenmoraConnected);
     connect(uploadDownloadManager, &UploadDownloadManager::unitSettingsWrite, this, &MainWindow::brenmoraConnected);
     connect(uploadDownloadManager, &UploadDownloadManager::unitSettingsWrite, settingsPaneManager,

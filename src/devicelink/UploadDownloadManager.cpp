@@ -60,7 +60,7 @@ QWidget *UploadDownloadManager::window() const
 
 void UploadDownloadManager::on_connectButtonPressed()
 {
-    // A charger found by this connect is known only from what this connect reads.
+    // What a failed write left on the charger before does not vouch for the one found now.
     forgetCharger();
     auto *dialog = new ConnectDialog(window());
     connect(dialog, &ConnectDialog::COMPortChosen, this, &UploadDownloadManager::on_COMPortChosen);
@@ -193,18 +193,20 @@ void UploadDownloadManager::saveUnitSettingsToBren(QList<ProfileSettings *> prof
 void UploadDownloadManager::importFSElements()
 {
     emit settingsRead(true);
-    // An erased charger holds nothing to import, and the list must not go with it.
+    // An erased charger holds nothing to import, and the list must not go with it. Nor does
+    // it hold an identity: a write may only carry the one read earlier in this run.
     if (m_hexManager->chargerProfileAreaBlank()) {
-        LinkMessages::showNoProfilesHeld(window(), m_identityRead);
-        if (!m_identityRead)
+        const bool identityKnown = m_hexManager->restoreChargerIdentity();
+        LinkMessages::showNoProfilesHeld(window(), identityKnown);
+        if (identityKnown)
+            emit chargerHoldsNoProfiles();
+        else
             emit settingsRead(false);
         return;
     }
     const ImportProfiles::ImportCode code = m_hexManager->importFSElements();
-    if (code == ImportProfiles::ImportCode::success) {
-        m_identityRead = true;
+    if (code == ImportProfiles::ImportCode::success)
         return;
-    }
     showImportFailure(window(), code);
     forgetCharger();
     emit settingsRead(false);
@@ -212,7 +214,6 @@ void UploadDownloadManager::importFSElements()
 
 void UploadDownloadManager::forgetCharger()
 {
-    m_identityRead = false;
     m_unheldImage.clear();
 }
 

@@ -39,6 +39,8 @@ signals:
     // show the charger holding it: the charger stays connected, so that Save
     // Data can write the list again at once.
     void writeFailed();
+    // The charger read holds none of the list, yet stays connected for Save Data to write it back.
+    void chargerHoldsNoProfiles();
 
 public slots:
     void on_connectButtonPressed();
@@ -68,8 +70,6 @@ private:
     HEXGeneratorParser::HEXManager *m_hexManager;
     QPointer<CommunicationDialog> m_writeDialog;
     int m_writeMode = 0;
-    // A charger was read in this connection: its identity is what a write carries.
-    bool m_identityRead = false;
     // What this charger held after a write it did not take: its identity cannot
     // be read from it, yet finding it unchanged shows it is the same charger.
     QByteArray m_unheldImage;

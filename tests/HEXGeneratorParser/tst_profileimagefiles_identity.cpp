@@ -12,6 +12,7 @@ class TestProfileImageIdentity : public QObject
 private slots:
     void comparesWithTheChargerReadBefore_data();
     void comparesWithTheChargerReadBefore();
+    void restoresTheLastChargerRead();
 };
 
 void TestProfileImageIdentity::comparesWithTheChargerReadBefore_data()
@@ -88,6 +89,39 @@ void TestProfileImageIdentity::comparesWithTheChargerReadBefore()
     const HParser::StructSettings *barcode = bench.generator.getBarcodeStruct();
     if (barcode)
         QCOMPARE(barcode->getSetting(QStringLiteral("serial"))->valueString(), readBefore.serial);
+}
+
+// An erased charger holds no identity: the one last read is put back, with its
+// model structure, and checked as if read again; the device settings shown stay.
+void TestProfileImageIdentity::restoresTheLastChargerRead()
+{
+    Bench bench;
+    const QString image = GlobalConstants::READ_HEX_FILE_NAME;
+    QVERIFY(ReaderFixture::writeImageHex(bench.path(image), erasedImage(), startAddress));
+    QVERIFY(!bench.files.restoreChargerIdentity());
+    QVERIFY(bench.generator.isMasterFile());
+
+    const Charger charger;
+    QVERIFY(bench.writeChargerImage(charger, threeProfiles()));
+    QCOMPARE(bench.files.importFSElements(), ImportCode::success);
+    const QString model = bench.generator.getFileName();
+    bench.generator.loadMasterVQFile();
+    ReaderFixture::setText(bench.generator.getGlobalSettings(), QStringLiteral("key_beep"), QStringLiteral("false"));
+    QVERIFY(ReaderFixture::writeImageHex(bench.path(image), erasedImage(), startAddress));
+
+    QVERIFY(bench.files.restoreChargerIdentity());
+    QCOMPARE(bench.generator.getFileName(), model);
+    QCOMPARE(bench.generator.getBarcodeStruct()->getSetting(QStringLiteral("serial"))->valueString(), charger.serial);
+    QCOMPARE(bench.generator.getHardwareVersion()->getSetting(QStringLiteral("version"))->valueString(),
+             charger.hardwareVersion);
+    QCOMPARE(bench.generator.getGlobalSettings()->getSetting(QStringLiteral("key_beep"))->valueString(),
+             QStringLiteral("false"));
+    QVERIFY(bench.files.chargerIdentityMatches());
+
+    Charger other = charger;
+    other.serial = QStringLiteral("SN0002");
+    QVERIFY(bench.writeChargerImage(other, threeProfiles()));
+    QVERIFY(!bench.files.chargerIdentityMatches());
 }
 
 QTEST_MAIN(TestProfileImageIdentity)

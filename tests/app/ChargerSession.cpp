@@ -221,6 +221,11 @@ QByteArray ChargerSession::profileMemory() const
     return m_charger.state().read(PROFILE_AREA_START, PROFILE_AREA_END);
 }
 
+bool ChargerSession::eraseProfileMemory()
+{
+    return m_charger.state().erase(PROFILE_AREA_START, PROFILE_AREA_END);
+}
+
 QString ChargerSession::readChargerImage()
 {
     const QString image = QDir(m_charger.stateDir()).filePath(QStringLiteral("read-back.hex"));

@@ -67,6 +67,8 @@ public:
 
     // The charger's profile memory as its flash holds it.
     QByteArray profileMemory() const;
+    // Erases the charger's profile memory, as a failed write or a flash without the profiles leaves it.
+    bool eraseProfileMemory();
     // Reads the charger's profile memory through the flasher into a HEX file; its path.
     QString readChargerImage();
     // Puts another charger, with the demo's profiles and this serial, on the port.

@@ -17,6 +17,7 @@
 #include "LoopbackHttpServer.h"
 #include "MainWindow.h"
 #include "OwnTerminal.h"
+#include "StructSetting.h"
 #include "StructSettings.h"
 #include "ProfileName.h"
 #include "ProfileNameListWidget.h"
@@ -43,6 +44,9 @@ namespace {
 // The demo's profiles after editScooterAndKeyBeep(), the edit not yet on the charger.
 const QStringList markedTitles{QStringLiteral("E-Bike 36V"), QStringLiteral("Scooter 52V**"), QStringLiteral("Golf Cart"),
                                QStringLiteral("Drill Pack")};
+// The same once on the charger.
+const QStringList savedTitles{QStringLiteral("E-Bike 36V"), QStringLiteral("Scooter 52V"), QStringLiteral("Golf Cart"),
+                              QStringLiteral("Drill Pack")};
 const QStringList demoTitles{QStringLiteral("E-Bike 36V"), QStringLiteral("Scooter 48V"), QStringLiteral("Golf Cart"),
                              QStringLiteral("Drill Pack")};
 
@@ -72,6 +76,18 @@ public:
         return generator.getGlobalSettings()->getSetting(name)->valueString();
     }
 
+    // Every value of the version, hardware-version and barcode structs, by name.
+    QStringList identity() const
+    {
+        QStringList values;
+        for (const HParser::StructSettings *identity :
+             {generator.getVersionInfo(), generator.getHardwareVersion(), generator.getBarcodeStruct()}) {
+            for (const HParser::StructSetting *setting : identity->getSettingsList())
+                values << identity->getDescriptiveName() + '.' + setting->name() + '=' + setting->valueString();
+        }
+        return values;
+    }
+
     ImportProfiles::ImportCode code;
 };
 
@@ -90,7 +106,10 @@ private slots:
     void failedWriteKeepsTheMarks();
     void deviceSettingsSave_data();
     void deviceSettingsSave();
+    void erasedChargerKeepsTheList_data();
     void erasedChargerKeepsTheList();
+    void erasedChargerIdentityRefusesAnother();
+    void erasedUnknownChargerIsNotWritten();
     void disconnectResetsTheCharger();
     void disconnectSendsTheResetFrame();
     void flashFromTheMainWindowResetsTheCharger();
@@ -386,42 +405,125 @@ void tst_ChargerFlows::deviceSettingsSave()
 }
 
 // A charger whose profile memory was erased never empties the list: known
-// from the read at connect, it stays connected for Save Data to fill it
-// again; not known, nothing is written with a made-up identity.
+// from a read earlier in this run, also through a disconnect, it stays
+// connected for Save Data to write the list back with its identity.
+void tst_ChargerFlows::erasedChargerKeepsTheList_data()
+{
+    QTest::addColumn<bool>("failedWrite");
+    QTest::addColumn<QStringList>("titlesAtConnect");
+
+    QTest::newRow("erased by a failed write") << true << markedTitles;
+    QTest::newRow("erased while disconnected") << false << savedTitles;
+}
+
 void tst_ChargerFlows::erasedChargerKeepsTheList()
 {
+    QFETCH(bool, failedWrite);
+    QFETCH(QStringList, titlesAtConnect);
+    const QStringList firstIdentity = ChargerImage(session->readChargerImage()).identity();
     connectAndEdit();
     if (QTest::currentTestFailed())
         return;
-    session->charger().queueFault(QStringLiteral("none"));
-    session->charger().queueFault(QStringLiteral("none"));
-    session->charger().queueFault(QStringLiteral("no-file"));
-    QVERIFY(!session->saveData());
-    const QByteArray erased = session->profileMemory();
-    QCOMPARE(erased, erasedMemory(erased.size()));
+    int boxes = 0;
+    if (failedWrite) {
+        session->charger().queueFault(QStringLiteral("none"));
+        session->charger().queueFault(QStringLiteral("none"));
+        session->charger().queueFault(QStringLiteral("no-file"));
+        QVERIFY(!session->saveData());
+        QCOMPARE(session->profileMemory(), erasedMemory(session->profileMemory().size()));
+        // Read in the same connection; it first asks before it may replace the marked list.
+        session->answerBoxes({QStringLiteral("Discard")});
+        QVERIFY(session->readCharger());
+        boxes = 3;
+        QCOMPARE(session->boxTitles(1), (QStringList{QStringLiteral("Discard Unsaved Changes?"),
+                                                     QStringLiteral("No Profiles on the Brenmora")}));
+        QVERIFY(session->boxes().last().text.contains(QStringLiteral("press Save Data to write it back")));
+        QVERIFY(session->looksConnected());
+        QCOMPARE(session->titles(), markedTitles);
+    }
 
-    // Read Data first asks before it may replace the marked list.
-    session->answerBoxes({QStringLiteral("Discard")});
-    QVERIFY(session->readCharger());
-    QCOMPARE(session->boxTitles(1), (QStringList{QStringLiteral("Discard Unsaved Changes?"),
-                                                 QStringLiteral("No Profiles on the Brenmora")}));
-    QVERIFY(session->boxes().last().text.contains(QStringLiteral("press Save Data to write it back")));
-    QVERIFY(session->looksConnected());
-    QCOMPARE(session->titles(), markedTitles);
-
-    // Disconnected, the charger's identity is gone: an erased charger then gets nothing.
+    // Connected again later in this run, the charger is known from the first read.
     session->toolAction(QStringLiteral("Disconnect"))->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(session->charger().state().resetCount(), 1, ChargerSession::RUN_LIMIT_MS);
+    QVERIFY(session->eraseProfileMemory());
+    const QByteArray erased = session->profileMemory();
     // The user puts it into bootloader mode again.
     session->charger().state().setBootloaderMode(true);
+    QCOMPARE(session->titles(), titlesAtConnect);
+    if (failedWrite) {
+        // The failed write's marks went through the disconnect, so Connect first asks.
+        session->answerBoxes({QStringLiteral("Discard")});
+        ++boxes;
+    }
     QVERIFY(session->tryConnect());
-    QCOMPARE(session->boxes().size(), 4);
-    QVERIFY2(session->boxes().last().text.contains(QStringLiteral("\"Overwrite Profile Data\"")),
+    QCOMPARE(session->boxes().size(), boxes + 1);
+    QCOMPARE(session->boxes().last().title, QStringLiteral("No Profiles on the Brenmora"));
+    QVERIFY2(session->boxes().last().text.contains(QStringLiteral("press Save Data to write it back")),
              qPrintable(session->boxes().last().text));
+    QVERIFY(session->looksConnected());
+    QCOMPARE(session->titles(), titlesAtConnect);
+    const auto *generator = session->window()->findChild<HParser::Generator *>();
+    QVERIFY(!generator->isMasterFile());
+    const QString keyBeepShown = generator->getGlobalSettings()->getSetting(QStringLiteral("key_beep"))->valueString();
+    // A device-settings edit not yet taken as read goes through the disconnect and the connect.
+    if (!failedWrite)
+        QCOMPARE(keyBeepShown, QStringLiteral("false"));
+    QCOMPARE(session->profileMemory(), erased);
+
+    QVERIFY(session->saveData());
+    QCOMPARE(session->boxes().size(), boxes + 1);
+    QCOMPARE(session->titles(), savedTitles);
+    const QByteArray restored = session->profileMemory();
+    {
+        ChargerImage charger(session->readChargerImage());
+        QCOMPARE(charger.code, ImportProfiles::ImportCode::success);
+        QCOMPARE(charger.titles(), savedTitles);
+        QCOMPARE(valueOf(charger.profileTitled(QStringLiteral("Scooter 52V")), QStringLiteral("bulk_I")).toDouble(),
+                 2.5);
+        QCOMPARE(charger.deviceSetting(QStringLiteral("key_beep")), keyBeepShown);
+        QCOMPARE(charger.identity(), firstIdentity);
+    }
+    // A Save Data of the charger as read from it now writes the very same.
+    QVERIFY(session->saveData());
+    QCOMPARE(session->profileMemory(), restored);
+}
+
+// The identity put back is checked as one read: another charger, swapped in
+// after the erased one was connected, is refused and keeps its memory.
+void tst_ChargerFlows::erasedChargerIdentityRefusesAnother()
+{
+    QVERIFY(session->connectCharger());
+    session->toolAction(QStringLiteral("Disconnect"))->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(session->charger().state().resetCount(), 1, ChargerSession::RUN_LIMIT_MS);
+    QVERIFY(session->eraseProfileMemory());
+    session->charger().state().setBootloaderMode(true);
+    QVERIFY(session->tryConnect());
+    QVERIFY(session->looksConnected());
+
+    QVERIFY(session->swapCharger(QStringLiteral("DEMO-0002")));
+    const QByteArray other = session->profileMemory();
+    QVERIFY(!session->saveData());
+    QCOMPARE(session->profileMemory(), other);
     QVERIFY(!session->looksConnected());
-    QCOMPARE(session->titles().replaceInStrings(QStringLiteral("**"), QString()),
-             (QStringList{QStringLiteral("E-Bike 36V"), QStringLiteral("Scooter 52V"), QStringLiteral("Golf Cart"),
-                          QStringLiteral("Drill Pack")}));
+    QCOMPARE(session->boxes().size(), 1);
+}
+
+// No charger was read in this run: an erased one cannot be told apart from
+// any other, so nothing is written and the user learns how to restore it.
+void tst_ChargerFlows::erasedUnknownChargerIsNotWritten()
+{
+    QVERIFY(session->eraseProfileMemory());
+    const QByteArray erased = session->profileMemory();
+    const QStringList titles = session->titles();
+
+    QVERIFY(session->tryConnect());
+    QCOMPARE(session->boxes().size(), 1);
+    QCOMPARE(session->boxes().first().title, QStringLiteral("No Profiles on the Brenmora"));
+    QVERIFY2(session->boxes().first().text.contains(QStringLiteral("\"Overwrite Profile Data\"")),
+             qPrintable(session->boxes().first().text));
+    QVERIFY(!session->looksConnected());
+    QVERIFY(session->toolAction(QStringLiteral("Connect"))->isEnabled());
+    QCOMPARE(session->titles(), titles);
     QCOMPARE(session->profileMemory(), erased);
 }
 

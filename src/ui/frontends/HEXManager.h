@@ -58,6 +58,8 @@ public:
     bool chargerProfileAreaBlank() const { return imageFiles.chargerProfileAreaBlank(); }
     // The charger's profile area as last read; empty when it cannot be read.
     QByteArray chargerProfileArea() const { return imageFiles.chargerProfileArea(); }
+    // The identity of the last charger read in this run, and its model structure, are loaded again.
+    bool restoreChargerIdentity() { return imageFiles.restoreChargerIdentity(); }
 
 public slots:
     // Imports "fs_to_read.hex" (or continues the import under way in its
