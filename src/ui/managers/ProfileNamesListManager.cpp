@@ -95,8 +95,10 @@ void ProfileNamesListManager::on_profileReadyForImport(ProfileSettings *settings
         entry->profileNameWidget->setDefault(true);
         defaultEntry = entry;
     }
-    // Taken once the flags are as read, so a default profile is not marked as changed by the read itself.
-    entry->profileNameWidget->takeChangeSnapshot();
+    // Taken once the flags are as read, so a default profile is not marked as changed by the read itself;
+    // an entry made while no charger is attached never judges its changes, so it takes none.
+    if (markingChanges)
+        entry->profileNameWidget->takeChangeSnapshot();
 }
 
 void ProfileNamesListManager::on_createProfileButtonClicked()

@@ -107,6 +107,7 @@ void TestProfileNamesListManager::readDefaultProfileIsNotMarkedChanged()
 void TestProfileNamesListManager::markingFollowsChangesAndSuccessfulWrites()
 {
     ProfileNameListWidget *unmarked = harness->import("Before");
+    QVERIFY(!unmarked->profileNameWidget->getChangeSnapshot());
     harness->list->enableMarkingChanges();
     ProfileNameListWidget *marked = harness->import("Read");
     setting(marked, "bulk_I")->setValue(3);
