@@ -7,6 +7,7 @@
 #include "NewProfileWizard.h"
 #include "ProfileName.h"
 #include "ProfileNameListWidget.h"
+#include "ProfileNameRecycler.h"
 #include "ProfileSettings.h"
 #include "SettingsPaneManager.h"
 #include "StructSetting.h"
@@ -33,6 +34,7 @@ ProfileNamesListManager::ProfileNamesListManager(QWidget *window, QListWidget *l
     , downButton(downButton)
 {
     ProfileNameListWidget::list = profileList;
+    profileList->setItemDelegate(new ProfileNameRecycler(profileList));
     // The shown entry has its own look; the view's selection would only compete with it.
     profileList->setSelectionMode(QAbstractItemView::NoSelection);
     profileList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
