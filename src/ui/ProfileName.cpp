@@ -82,6 +82,33 @@ void ProfileName::setProfileSettings(std::shared_ptr<ProfileSettings> settings)
     }
 }
 
+std::shared_ptr<ProfileSettings> ProfileName::clearForReuse()
+{
+    disconnect(this, &ProfileName::deleteMeSignal, nullptr, nullptr);
+    disconnect(this, &ProfileName::activeStatusChangeRequest, nullptr, nullptr);
+    disconnect(this, &ProfileName::defaultStatusChangeRequest, nullptr, nullptr);
+    // The profile may outlive the entry (the pane's editor): its changes must not reach this widget.
+    if (profileSettings && profileSettings->structSettings) {
+        for (HParser::StructSetting *setting : profileSettings->structSettings->getSettingsList())
+            setting->disconnect(this);
+    }
+    std::shared_ptr<ProfileSettings> released = std::move(profileSettings);
+    activeSetting = nullptr;
+    defaultSetting = nullptr;
+    listItem = nullptr;
+    inEditMode = false;
+    editBackup.reset();
+    changeSnapshot.reset();
+    backupAdvancedEdited = false;
+    setActive(false);
+    setDefault(false);
+    setStyleOnce(this, QString());
+    if (ui->profileTitle->font().italic())
+        setLabelsItalic(false);
+    setStyleOnce(ui->deleteProfileButton, deleteStyle);
+    return released;
+}
+
 void ProfileName::setActive(bool active)
 {
     ui->activeProfileButton->setIcon(lightIcon(active));

@@ -38,6 +38,12 @@ public:
     ProfileSettings *getProfileSettings() const { return profileSettings.get(); }
     const std::shared_ptr<ProfileSettings> &sharedProfile() const { return profileSettings; }
     ProfileNameListWidget *getListItem() const { return listItem; }
+    // Hands a cleared widget to the entry that takes it over.
+    void setListItem(ProfileNameListWidget *item) { listItem = item; }
+    // Back to the state of a newly built widget: no profile, no edit state,
+    // nothing connected to its requests, not shown as current, default or active.
+    // Gives back its share of the profile.
+    std::shared_ptr<ProfileSettings> clearForReuse();
 
     void setActive(bool active);
     void setDefault(bool isDefaultProfile);

@@ -6,11 +6,10 @@ QListWidget *ProfileNameListWidget::list = nullptr;
 
 ProfileNameListWidget::ProfileNameListWidget(std::shared_ptr<ProfileSettings> settings, QListWidget *view, int type)
     : QListWidgetItem(view, type)
-    // Made inside the list's viewport, the widget takes the list's style once,
-    // instead of again for each of its parts when the row takes it.
-    , profileNameWidget(new ProfileName(this, list ? list->viewport() : nullptr))
-    , widgetGuard(profileNameWidget)
+    , recycler(ProfileNameRecycler::of(list))
 {
+    profileNameWidget = widgetFor(list);
+    widgetGuard = profileNameWidget;
     profileNameWidget->setProfileSettings(std::move(settings));
     profileNameWidget->updateTitle();
     profileNameWidget->updateDescription();
@@ -19,9 +18,23 @@ ProfileNameListWidget::ProfileNameListWidget(std::shared_ptr<ProfileSettings> se
 
 ProfileNameListWidget::~ProfileNameListWidget()
 {
-    // Later, not now: the entry may go from within one of its widget's own slots.
-    if (widgetGuard)
+    if (!widgetGuard)
+        return;
+    if (recycler)
+        recycler->keep(widgetGuard);
+    else // Later, not now: the entry may go from within one of its widget's own slots.
         widgetGuard->deleteLater();
+}
+
+ProfileName *ProfileNameListWidget::widgetFor(QListWidget *view)
+{
+    if (ProfileName *kept = recycler ? recycler->take() : nullptr) {
+        kept->setListItem(this);
+        return kept;
+    }
+    // Made inside the list's viewport, the widget takes the list's style once,
+    // instead of again for each of its parts when the row takes it.
+    return new ProfileName(this, view ? view->viewport() : nullptr);
 }
 
 QList<ProfileName *> ProfileNameListWidget::entriesOf(const QListWidget *view)

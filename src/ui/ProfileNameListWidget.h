@@ -5,6 +5,7 @@
 
 #include "ListedProfile.h"
 #include "ProfileName.h"
+#include "ProfileNameRecycler.h"
 
 #include <memory>
 
@@ -49,6 +50,11 @@ public:
     static QListWidget *list;
 
 private:
-    // Tells whether the view has already destroyed the widget with its row.
+    // A widget kept by the list's recycler, or a new one.
+    ProfileName *widgetFor(QListWidget *view);
+
+    // Where the widget goes with the entry, if the list recycles them.
+    QPointer<ProfileNameRecycler> recycler;
+    // Tells whether the widget is already gone (with the list, or with its row where nothing recycles).
     QPointer<ProfileName> widgetGuard;
 };

@@ -7,6 +7,7 @@
 #include "NewProfileWizard.h"
 #include "ProfileName.h"
 #include "ProfileNameListWidget.h"
+#include "ProfileNameRecycler.h"
 #include "ProfileSettings.h"
 #include "SettingsPaneManager.h"
 #include "StructSetting.h"
@@ -34,6 +35,7 @@ ProfileNamesListManager::ProfileNamesListManager(QWidget *window, QListWidget *l
     , downButton(downButton)
 {
     ProfileNameListWidget::list = profileList;
+    profileList->setItemDelegate(new ProfileNameRecycler(profileList));
     // The shown entry has its own look; the view's selection would only compete with it.
     profileList->setSelectionMode(QAbstractItemView::NoSelection);
     profileList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -96,8 +98,10 @@ void ProfileNamesListManager::on_profileReadyForImport(ProfileSettings *settings
         entry->profileNameWidget->setDefault(true);
         defaultEntry = entry;
     }
-    // Taken once the flags are as read, so a default profile is not marked as changed by the read itself.
-    entry->profileNameWidget->takeChangeSnapshot();
+    // Taken once the flags are as read, so a default profile is not marked as changed by the read itself;
+    // an entry made while no charger is attached never judges its changes, so it takes none.
+    if (markingChanges)
+        entry->profileNameWidget->takeChangeSnapshot();
 }
 
 void ProfileNamesListManager::on_createProfileButtonClicked()

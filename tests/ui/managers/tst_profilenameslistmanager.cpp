@@ -35,6 +35,7 @@ private slots:
     void wizardProfileIsAddedAndShown();
     void deletingTheShownAndTheLastEntry();
     void profilesGoOnceNothingShowsThem();
+    void aKeptWidgetLooksAndActsAsANewOne();
     void deleteQuestionShowsTheTitleAsTyped_data();
     void deleteQuestionShowsTheTitleAsTyped();
     void deleteAllAsksOnlyWhenThereIsSomething();
@@ -110,6 +111,7 @@ void TestProfileNamesListManager::readDefaultProfileIsNotMarkedChanged()
 void TestProfileNamesListManager::markingFollowsChangesAndSuccessfulWrites()
 {
     ProfileNameListWidget *unmarked = harness->import("Before");
+    QVERIFY(!unmarked->profileNameWidget->getChangeSnapshot());
     harness->list->enableMarkingChanges();
     ProfileNameListWidget *marked = harness->import("Read");
     setting(marked, "bulk_I")->setValue(3);
@@ -231,6 +233,49 @@ void TestProfileNamesListManager::deletingTheShownAndTheLastEntry()
     QCOMPARE(empty.count(), 1);
     QVERIFY(!harness->ui.profileNameUpButton->isEnabled());
     QVERIFY(!harness->ui.profileNameDownButton->isEnabled());
+}
+
+// The widget of an entry that went serves the next entry: nothing of the
+// former entry shows through or still acts on it.
+void TestProfileNamesListManager::aKeptWidgetLooksAndActsAsANewOne()
+{
+    harness->list->enableMarkingChanges();
+    harness->import("Former", true, true);
+    harness->click(0);
+    ProfileName *kept = harness->entry(0)->profileNameWidget;
+    kept->setEditing(true);
+    kept->takeEditBackup();
+    QEvent hover(QEvent::Enter);
+    QCoreApplication::sendEvent(kept, &hover);
+    const std::shared_ptr<ProfileSettings> former = kept->sharedProfile();
+    harness->list->deleteAllProfilesNoConfirmation();
+    harness->list->disableMarkingChanges();
+
+    ProfileNameListWidget *takenOver = harness->import("Next", false, false);
+    ProfileNameListWidget *built = harness->import("Next", false, false);
+    QCOMPARE(takenOver->profileNameWidget, kept);
+    QVERIFY(built->profileNameWidget != kept);
+    QCOMPARE(kept->getListItem(), takenOver);
+    QCOMPARE(kept->grab().toImage(), built->profileNameWidget->grab().toImage());
+    QCOMPARE(kept->styleSheet(), built->profileNameWidget->styleSheet());
+    for (const char *name : {"activeProfileButton", "defaultProfileButton", "deleteProfileButton"}) {
+        const auto *button = kept->findChild<QPushButton *>(QLatin1String(name));
+        const auto *counterpart = built->profileNameWidget->findChild<QPushButton *>(QLatin1String(name));
+        QCOMPARE(button->toolTip(), counterpart->toolTip());
+        QCOMPARE(button->styleSheet(), counterpart->styleSheet());
+    }
+    QVERIFY(!kept->isEditing());
+    QVERIFY(!kept->getEditBackup());
+    QVERIFY(!kept->getChangeSnapshot());
+
+    former->structSettings->getSetting("title")->setStringValue("Former again");
+    QCOMPARE(harness->titlesShown(), QStringList({"Next", "Next"}));
+    // Asked once per click, not once for every entry the widget served.
+    answerer->answerBoxes({"No", "No"});
+    kept->findChild<QPushButton *>(QStringLiteral("deleteProfileButton"))->click();
+    QCOMPARE(answerer->boxes.size(), 1);
+    kept->findChild<QPushButton *>(QStringLiteral("activeProfileButton"))->click();
+    QVERIFY(kept->isActive());
 }
 
 // A deleted entry's profile stays usable; every profile the list was handed,

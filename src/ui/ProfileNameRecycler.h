@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+class ProfileName;
+class QListWidget;
+
+// The profile list's delegate. Building an entry's widgets costs more than
+// the rest of a read, and a read or an import replaces the whole list: so the
+// widget of an entry that goes is kept, cleared, for the next entry, instead of
+// being destroyed. The rows' widgets belong to their entries, not to the view.
+class ProfileNameRecycler : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit ProfileNameRecycler(QListWidget *list);
+
+    // The recycler the list was given, if any.
+    static ProfileNameRecycler *of(const QListWidget *list);
+
+    // A cleared widget kept from an entry that went, or null.
+    ProfileName *take();
+    // Clears the widget of an entry that goes and keeps it.
+    void keep(ProfileName *widget);
+
+    // The view leaves an entry's widget to its entry when the row goes.
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
+
+private:
+    QList<QPointer<ProfileName>> spare;
+};
