@@ -42,6 +42,9 @@ bool flasherRunSucceeded(int exitCode, QProcess::ExitStatus exitStatus)
 
 void startFlasherProcess(QProcess *process, FlasherRun run, const QString &port)
 {
+    // Only its standard output is followed and logged; kept, standard error would
+    // grow without bound against a flasher that writes to it without end.
+    process->setStandardErrorFile(QProcess::nullDevice());
     process->start(Platform::flasherProgram(), flasherArguments(run, port), QIODevice::ReadWrite);
 }
 

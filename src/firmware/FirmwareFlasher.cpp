@@ -125,6 +125,8 @@ void FirmwareFlasher::startFlasherProcess()
     connect(m_process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
             &FirmwareFlasher::onFlasherFinished);
     connect(m_process, &QProcess::errorOccurred, this, &FirmwareFlasher::onFlasherError);
+    // Only standard output is followed; kept, standard error would grow without bound.
+    m_process->setStandardErrorFile(QProcess::nullDevice());
     m_process->start(Platform::flasherProgram(), firmwareArguments(m_port, m_bundle->hexFileName()),
                      QIODevice::ReadWrite);
 }

@@ -2,7 +2,9 @@
 #include "FlasherRun.h"
 #include "FlasherRunLog.h"
 #include "OwnMethods.h"
+#include "PeakMemory.h"
 #include "SimulatedCharger.h"
+#include "SimulatorEnvironment.h"
 #include "UploadProfiles.h"
 
 #include <QDir>
@@ -53,6 +55,7 @@ private slots:
     void runWithoutFlasherIsReportedOnce();
     void flasherLogHoldsEveryRunInOrder();
     void flasherErrorsStayOutOfTheLog();
+    void flasherErrorsWithoutEndTakeNoMemory();
     void runLogCountsOnlyNewLines_data();
     void runLogCountsOnlyNewLines();
     void runLogKeepsItsBeginningAndEnd();
@@ -274,6 +277,22 @@ void TestFlasherRuns::flasherErrorsStayOutOfTheLog()
     QCOMPARE(runDownload(), FINISHED_ONCE);
     QVERIFY(flasherLog().contains("Bootloader Version is"));
     QVERIFY(!flasherLog().contains("flasher complaint"));
+}
+
+// A flasher's standard error is never shown, so it is not kept either: one
+// writing to it without end leaves the program's memory as it was.
+void TestFlasherRuns::flasherErrorsWithoutEndTakeNoMemory()
+{
+    qputenv(SimulatorEnvironment::HANG_LIMIT_VARIABLE, "3");
+    m_charger->queueFault(QStringLiteral("flood stderr"));
+    PeakMemory::restart();
+    const qint64 before = PeakMemory::bytes();
+    const QString outcome = runDownload();
+    qunsetenv(SimulatorEnvironment::HANG_LIMIT_VARIABLE);
+
+    QCOMPARE(outcome, FAILED_ONCE);
+    QVERIFY(!flasherLog().contains("flasher complaint"));
+    QVERIFY2(PeakMemory::bytes() - before < 32 * 1024 * 1024, qPrintable(QString::number(PeakMemory::bytes() - before)));
 }
 
 void TestFlasherRuns::runLogCountsOnlyNewLines_data()

@@ -4,6 +4,7 @@
 #include "FirmwareTestBench.h"
 #include "FirmwareToolWindowForm.h"
 #include "GlobalConstants.h"
+#include "PeakMemory.h"
 #include "StdoutCapture.h"
 #include "TestSupport.h"
 
@@ -108,6 +109,7 @@ private slots:
     void newRunStartsWithoutMarks();
     void endlessOutputEndsTheRunWithItsBox_data();
     void endlessOutputEndsTheRunWithItsBox();
+    void flasherErrorsWithoutEndTakeNoMemory();
 
 private:
     QList<DialogSeam::MessageBoxRecord> &boxes() { return m_bench->answerer().boxes; }
@@ -517,6 +519,23 @@ void TestFirmwareFlasher::endlessOutputEndsTheRunWithItsBox()
         QCOMPARE(log.size() - output, int(FirmwareFlasher::MOST_OUTPUT_BYTES));
     else
         QVERIFY2(log.endsWith("no stx char"), log.constData());
+}
+
+// Standard error is not the flasher's output: one writing to it without end
+// fails the run as any other, and leaves the program's memory as it was.
+void TestFirmwareFlasher::flasherErrorsWithoutEndTakeNoMemory()
+{
+    const ScopedEnvironment shortHang("BRENMORA_SIM_HANG_LIMIT_S", "3");
+    m_bench->charger().queueFault(QStringLiteral("flood stderr"));
+    PeakMemory::restart();
+    const qint64 before = PeakMemory::bytes();
+
+    m_bench->startFlash(FirmwareTestBench::sampleBundle(), false);
+    QVERIFY(m_bench->waitForEnd());
+
+    QCOMPARE(boxes().size(), 1);
+    QVERIFY(!m_bench->window()->lastFlashSucceeded());
+    QVERIFY2(PeakMemory::bytes() - before < 32 * 1024 * 1024, qPrintable(QString::number(PeakMemory::bytes() - before)));
 }
 
 QTEST_MAIN(TestFirmwareFlasher)

@@ -53,12 +53,14 @@ void Console::hang()
     QThread::sleep(unsigned(m_hangLimitS));
 }
 
-void Console::flood(const QByteArray &piece)
+void Console::flood(const QByteArray &piece, std::FILE *stream)
 {
     QElapsedTimer flooding;
     flooding.start();
-    while (!std::ferror(stdout) && flooding.elapsed() < m_hangLimitS * 1000LL)
-        say(piece);
+    while (!std::ferror(stream) && flooding.elapsed() < m_hangLimitS * 1000LL) {
+        std::fwrite(piece.constData(), 1, size_t(piece.size()), stream);
+        std::fflush(stream);
+    }
 }
 
 void Console::pause()

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <cstdio>
+
 // The flasher's console. Every write is flushed at once, so the suite reads
 // the output piece by piece as a real flasher prints it.
 class Console
@@ -19,7 +21,7 @@ public:
     void hang();
     // Prints the piece over and over as fast as the reader takes it, until the
     // reader is gone or the hang limit has passed.
-    void flood(const QByteArray &piece);
+    void flood(const QByteArray &piece, std::FILE *stream = stdout);
 
 private:
     void pause();

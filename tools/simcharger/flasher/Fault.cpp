@@ -10,7 +10,7 @@ const QStringList ERRORS{QStringLiteral("missing-input"), QStringLiteral("compor
 const QStringList SPLIT_PHRASES{QStringLiteral("erased"), QStringLiteral("loaded"),
                                 QStringLiteral("written"), QStringLiteral("verified"),
                                 QStringLiteral("timeout")};
-const QStringList FLOODS{QStringLiteral("progress"), QStringLiteral("junk")};
+const QStringList FLOODS{QStringLiteral("progress"), QStringLiteral("junk"), QStringLiteral("stderr")};
 const QStringList STAGES{QStringLiteral("erase"), QStringLiteral("load"), QStringLiteral("upload"),
                          QStringLiteral("verify"), QStringLiteral("version")};
 
