@@ -35,6 +35,14 @@ QString logNamed(const QString &reason, const QString &logPath)
         + QStringLiteral("\"<br>will contain more information");
 }
 
+// The longest the window may go without turning its event loop while a flasher
+// floods it; the sanitizers' checks make every byte several times dearer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 LONGEST_STALL_MS = 300;
+#else
+constexpr qint64 LONGEST_STALL_MS = 100;
+#endif
+
 // The longest the event loop went without turning, while it lives.
 class EventLoopWatch
 {
@@ -503,7 +511,7 @@ void TestFirmwareFlasher::endlessOutputEndsTheRunWithItsBox()
     const EventLoopWatch watch;
     QVERIFY(m_bench->waitForEnd());
 
-    QVERIFY2(watch.longestStallMs() <= 100, qPrintable(QString::number(watch.longestStallMs())));
+    QVERIFY2(watch.longestStallMs() <= LONGEST_STALL_MS, qPrintable(QString::number(watch.longestStallMs())));
     const QString logPath = m_bench->window()->flasher()->logPath();
     QCOMPARE(boxes().size(), 1);
     QCOMPARE(boxes().at(0).text, tooMuch ? logNamed(text, logPath) : text);
