@@ -135,16 +135,20 @@ QString BrenmoraBundle::sectionName(const QString &openingLine)
     return name;
 }
 
-bool BrenmoraBundle::allSectionsWhole(const QString &filePath)
+int BrenmoraBundle::wholeSectionCount(const QString &filePath)
 {
     BundleLines lines(filePath);
     if (!lines.open())
-        return false;
+        return -1;
+    int sections = 0;
     while (!lines.atEnd()) {
-        if (opensSection(lines.next()) && !readSectionText(lines, nullptr))
-            return false;
+        if (!opensSection(lines.next()))
+            continue;
+        if (!readSectionText(lines, nullptr))
+            return -1;
+        ++sections;
     }
-    return !lines.gaveUp();
+    return lines.gaveUp() ? -1 : sections;
 }
 
 bool BrenmoraBundle::unpack()

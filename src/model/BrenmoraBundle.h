@@ -29,7 +29,9 @@ public:
     // Every section the file opens is closed by its end marker before the file
     // ends; false for a file that cannot be read. A bundle cut short (a broken
     // download) fails this and is not to be used.
-    static bool allSectionsWhole(const QString &filePath);
+    static bool allSectionsWhole(const QString &filePath) { return wholeSectionCount(filePath) >= 0; }
+    // How many sections the file holds, all of them whole; -1 where it is not whole.
+    static int wholeSectionCount(const QString &filePath);
 
     // Writes every acceptable section to its file and installs the overwriting
     // device description. False, with nothing written, when the bundle cannot be

@@ -1,7 +1,6 @@
 #include "BundleDownload.h"
 
 #include "BrenmoraBundle.h"
-#include "BundleLines.h"
 #include "GlobalConstants.h"
 
 #include <QSaveFile>
@@ -11,19 +10,6 @@ namespace NewFirmwareChecker {
 namespace {
 
 const qint64 COPY_BLOCK_SIZE = 64 * 1024;
-
-// A bundle cut before its first section has nothing whole to offer.
-bool carriesSections(const QString &path)
-{
-    BundleLines lines(path);
-    if (!lines.open())
-        return false;
-    while (!lines.atEnd()) {
-        if (BrenmoraBundle::isSectionStart(BundleLines::text(lines.next())))
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -54,8 +40,9 @@ bool BundleDownload::isAnnouncedBundle()
         return false;
     BrenmoraBundle bundle(m_received.fileName());
     bundle.readHeader();
-    return bundle.value(GlobalConstants::VERSION_KEY) == m_announcedVersion && carriesSections(m_received.fileName())
-           && BrenmoraBundle::allSectionsWhole(m_received.fileName());
+    // A bundle cut before its first section has nothing whole to offer.
+    return bundle.value(GlobalConstants::VERSION_KEY) == m_announcedVersion
+           && BrenmoraBundle::wholeSectionCount(m_received.fileName()) > 0;
 }
 
 // The old bundle is replaced in one step, so it is never seen half written.

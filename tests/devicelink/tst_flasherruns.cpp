@@ -3,6 +3,7 @@
 #include "FlasherRunLog.h"
 #include "OwnMethods.h"
 #include "PeakMemory.h"
+#include "ScopedEnvironment.h"
 #include "SimulatedCharger.h"
 #include "SimulatorEnvironment.h"
 #include "UploadProfiles.h"
@@ -283,14 +284,12 @@ void TestFlasherRuns::flasherErrorsStayOutOfTheLog()
 // writing to it without end leaves the program's memory as it was.
 void TestFlasherRuns::flasherErrorsWithoutEndTakeNoMemory()
 {
-    qputenv(SimulatorEnvironment::HANG_LIMIT_VARIABLE, "3");
+    const ScopedEnvironment shortHang(SimulatorEnvironment::HANG_LIMIT_VARIABLE, "3");
     m_charger->queueFault(QStringLiteral("flood stderr"));
     PeakMemory::restart();
     const qint64 before = PeakMemory::bytes();
-    const QString outcome = runDownload();
-    qunsetenv(SimulatorEnvironment::HANG_LIMIT_VARIABLE);
 
-    QCOMPARE(outcome, FAILED_ONCE);
+    QCOMPARE(runDownload(), FAILED_ONCE);
     QVERIFY(!flasherLog().contains("flasher complaint"));
     QVERIFY2(PeakMemory::bytes() - before < 32 * 1024 * 1024, qPrintable(QString::number(PeakMemory::bytes() - before)));
 }

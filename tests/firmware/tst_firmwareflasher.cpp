@@ -5,6 +5,7 @@
 #include "FirmwareToolWindowForm.h"
 #include "GlobalConstants.h"
 #include "PeakMemory.h"
+#include "ScopedEnvironment.h"
 #include "StdoutCapture.h"
 #include "TestSupport.h"
 
@@ -62,30 +63,6 @@ private:
     qint64 m_longestMs = 0;
 };
 
-// Sets an environment variable the stand-in reads, for the test's lifetime.
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment(const char *name, const QByteArray &value)
-        : m_name(name)
-        , m_previous(qgetenv(name))
-        , m_wasSet(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_wasSet)
-            qputenv(m_name, m_previous);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    QByteArray m_previous;
-    bool m_wasSet;
-};
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "FlasherCall.h"
+#include "ScopedEnvironment.h"
 #include "SimulatedCharger.h"
 
 #include <QDir>
@@ -449,11 +450,10 @@ void TestSimCharger::errorPhraseFaults()
 
 void TestSimCharger::dripFaultWritesThePhraseByteByByte()
 {
-    qputenv("BRENMORA_SIM_STEP_MS", "30");
+    const ScopedEnvironment steps("BRENMORA_SIM_STEP_MS", "30");
     QVERIFY(writeHexFile(dataFile(QStringLiteral("fw.hex")), QByteArray::fromHex("11223300"), 0x800));
     m_charger->queueFault(QStringLiteral("drip no-stx"));
     const FlasherCall run = call(firmwareArguments(m_charger->devicePath(), QStringLiteral("fw.hex")));
-    qunsetenv("BRENMORA_SIM_STEP_MS");
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.output.endsWith("\nno stx char!\n"), run.output.constData());
     for (const QByteArray &piece : run.pieces)

@@ -24,10 +24,15 @@ Console::Console()
 {
 }
 
+void Console::write(std::FILE *stream, const QByteArray &text)
+{
+    std::fwrite(text.constData(), 1, size_t(text.size()), stream);
+    std::fflush(stream);
+}
+
 void Console::say(const QByteArray &text)
 {
-    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
-    std::fflush(stdout);
+    write(stdout, text);
 }
 
 void Console::step(const QByteArray &text)
@@ -44,8 +49,7 @@ void Console::sayInTwo(const QByteArray &first, const QByteArray &second)
 
 void Console::complain(const QByteArray &text)
 {
-    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
-    std::fflush(stderr);
+    write(stderr, text);
 }
 
 void Console::hang()
@@ -57,10 +61,8 @@ void Console::flood(const QByteArray &piece, std::FILE *stream)
 {
     QElapsedTimer flooding;
     flooding.start();
-    while (!std::ferror(stream) && flooding.elapsed() < m_hangLimitS * 1000LL) {
-        std::fwrite(piece.constData(), 1, size_t(piece.size()), stream);
-        std::fflush(stream);
-    }
+    while (!std::ferror(stream) && flooding.elapsed() < m_hangLimitS * 1000LL)
+        write(stream, piece);
 }
 
 void Console::pause()

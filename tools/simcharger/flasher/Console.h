@@ -24,6 +24,7 @@ public:
     void flood(const QByteArray &piece, std::FILE *stream = stdout);
 
 private:
+    static void write(std::FILE *stream, const QByteArray &text);
     void pause();
 
     int m_stepMs;
