@@ -172,7 +172,12 @@ void ProfileNamesListManager::deleteProfile(ProfileNameListWidget *profileListWi
         return;
     // The entry's widget goes with its row; the profile stays valid for whoever still shows it.
     delete profileList->takeItem(row);
-    if (profileListWidget == currentEntry) {
+    forgetDeleted({profileListWidget});
+}
+
+void ProfileNamesListManager::forgetDeleted(const QList<ProfileNameListWidget *> &deleted)
+{
+    if (currentEntry && deleted.contains(currentEntry)) {
         currentEntry = nullptr;
         emit currentProfileDeleted();
     }
@@ -181,7 +186,7 @@ void ProfileNamesListManager::deleteProfile(ProfileNameListWidget *profileListWi
         downButton->setEnabled(false);
         emit noMoreProfilesLeft();
     }
-    if (profileListWidget == defaultEntry)
+    if (defaultEntry && deleted.contains(defaultEntry))
         defaultEntry = nullptr;
 }
 
@@ -199,9 +204,12 @@ void ProfileNamesListManager::deleteProfileWithConfirmation(ProfileName *profile
 
 void ProfileNamesListManager::deleteAllProfilesNoConfirmation()
 {
-    const int count = profileList->count();
-    for (int removed = 0; removed < count; ++removed)
-        deleteProfile(dynamic_cast<ProfileNameListWidget *>(profileList->item(0)));
+    if (profileList->count() == 0)
+        return;
+    const QList<ProfileNameListWidget *> all = entries();
+    // One reset of the list: a removal per row would walk every row widget's index each time.
+    profileList->clear();
+    forgetDeleted(all);
 }
 
 bool ProfileNamesListManager::deleteAllProfilesAskConfirmation()

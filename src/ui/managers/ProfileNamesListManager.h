@@ -69,6 +69,8 @@ private:
     ProfileNameListWidget *newEntry(ProfileSettings *settings);
     void wireEntry(ProfileNameListWidget *entry);
     void moveCurrentTo(int row);
+    // The shown and the default entry, the buttons and the pane after these entries left the list.
+    void forgetDeleted(const QList<ProfileNameListWidget *> &deleted);
     void announceShownEntryState();
     QList<ProfileNameListWidget *> entries() const;
 

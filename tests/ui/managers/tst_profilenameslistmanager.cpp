@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+
 using HParser::StructSetting;
 
 class TestProfileNamesListManager : public QObject
@@ -39,6 +41,8 @@ private slots:
     void deleteQuestionShowsTheTitleAsTyped_data();
     void deleteQuestionShowsTheTitleAsTyped();
     void deleteAllAsksOnlyWhenThereIsSomething();
+    void deleteAllLeavesWhatDeletingEachEntryLeaves_data();
+    void deleteAllLeavesWhatDeletingEachEntryLeaves();
     void activeAndDefaultRules();
     void movingKeepsTheEntryShownAndItsLooks();
     void movingAnEditedProfileThenCancellingRestoresIt();
@@ -51,6 +55,8 @@ private slots:
     void randomOperationsKeepTheListConsistent();
 
 private:
+    // The list, the pane and the profiles after three entries went, all at once or one by one.
+    QStringList stateAfterRemovingAll(bool oneByOne, int shownRow, int defaultRow, bool marking);
     StructSetting *setting(ProfileNameListWidget *entry, const QString &name) const;
 
     std::unique_ptr<PaneHarness> harness;
@@ -553,6 +559,84 @@ void TestProfileNamesListManager::refusingRemovalRevertsTheModelOnce()
     QCOMPARE(harness->dropdown->currentText(), QStringLiteral("24V"));
     QCOMPARE(harness->titlesShown(), QStringList({"Wide"}));
     QCOMPARE(profile->structSettings->getSetting("bulk_I")->value(), 8.0);
+}
+
+QStringList TestProfileNamesListManager::stateAfterRemovingAll(bool oneByOne, int shownRow, int defaultRow,
+                                                              bool marking)
+{
+    harness.reset();
+    harness = std::make_unique<PaneHarness>();
+    if (marking)
+        harness->list->enableMarkingChanges();
+    QList<QPointer<HParser::StructSettings>> profiles;
+    QList<ProfileName *> widgets;
+    for (int row = 0; row < 3; ++row) {
+        ProfileNameListWidget *made = harness->import(QStringLiteral("P%1").arg(row), true, row == defaultRow);
+        profiles << made->profileNameWidget->getProfileSettings()->structSettings;
+        widgets << made->profileNameWidget;
+    }
+    if (marking)
+        setting(harness->entry(1), "title")->setStringValue("changed");
+    if (shownRow >= 0)
+        harness->click(shownRow);
+    QStringList state;
+    QObject listening; // the connections end with this call
+    connect(harness->list.get(), &ProfileNamesListManager::currentProfileDeleted, &listening,
+            [&state] { state << QStringLiteral("current profile deleted"); });
+    connect(harness->list.get(), &ProfileNamesListManager::noMoreProfilesLeft, &listening,
+            [&state] { state << QStringLiteral("no more profiles left"); });
+    if (oneByOne) {
+        while (harness->ui.profileNamesList->count() > 0)
+            harness->list->deleteProfile(harness->entry(0));
+    } else {
+        harness->list->deleteAllProfilesNoConfirmation();
+    }
+    state << QStringLiteral("rows %1, current row %2").arg(harness->ui.profileNamesList->count())
+                 .arg(harness->ui.profileNamesList->currentRow());
+    state << QStringLiteral("shown %1, default %2, marked %3")
+                 .arg(harness->list->shownEntry() != nullptr)
+                 .arg(harness->list->defaultProfileEntry() != nullptr)
+                 .arg(harness->list->hasMarkedChanges());
+    state << QStringLiteral("up %1, down %2, pane %3, pane profile %4")
+                 .arg(harness->ui.profileNameUpButton->isEnabled())
+                 .arg(harness->ui.profileNameDownButton->isEnabled())
+                 .arg(harness->ui.containerScroll->isVisible())
+                 .arg(harness->pane->shownProfile() != nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state << QStringLiteral("profiles left %1").arg(std::count_if(profiles.cbegin(), profiles.cend(),
+                                                                  [](const auto &profile) { return !profile.isNull(); }));
+    // The next entries are shown by the widgets of those that went, the last one first.
+    for (int row = 0; row < 3; ++row)
+        state << QStringLiteral("reused widget %1").arg(widgets.indexOf(harness->import("Next")->profileNameWidget));
+    state << harness->titlesShown();
+    return state;
+}
+
+void TestProfileNamesListManager::deleteAllLeavesWhatDeletingEachEntryLeaves_data()
+{
+    QTest::addColumn<int>("shownRow");
+    QTest::addColumn<int>("defaultRow");
+    QTest::addColumn<bool>("marking");
+    QTest::newRow("nothing shown") << -1 << -1 << false;
+    QTest::newRow("first shown, default") << 0 << 1 << false;
+    QTest::newRow("last shown, marked changes") << 2 << 0 << true;
+}
+
+void TestProfileNamesListManager::deleteAllLeavesWhatDeletingEachEntryLeaves()
+{
+    QFETCH(int, shownRow);
+    QFETCH(int, defaultRow);
+    QFETCH(bool, marking);
+    const QStringList oneByOne = stateAfterRemovingAll(true, shownRow, defaultRow, marking);
+    const QStringList allAtOnce = stateAfterRemovingAll(false, shownRow, defaultRow, marking);
+    QCOMPARE(allAtOnce, oneByOne);
+    QStringList expected;
+    if (shownRow >= 0)
+        expected << "current profile deleted";
+    expected << "no more profiles left" << "rows 0, current row -1" << "shown 0, default 0, marked 0"
+             << "up 0, down 0, pane 0, pane profile 0" << "profiles left 0" << "reused widget 2" << "reused widget 1"
+             << "reused widget 0" << "Next" << "Next" << "Next";
+    QCOMPARE(allAtOnce, expected);
 }
 
 void TestProfileNamesListManager::randomOperationsKeepTheListConsistent()
