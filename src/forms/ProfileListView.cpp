@@ -1,5 +1,7 @@
 #include "ProfileListView.h"
 
+#include <QAbstractItemDelegate>
+
 ProfileListView::ProfileListView(QWidget *parent)
     : QListWidget(parent)
 {
@@ -21,8 +23,39 @@ void ProfileListView::rowsInserted(const QModelIndex &parent, int start, int end
 void ProfileListView::updateEditorGeometries()
 {
     // Asked for by an insertion, it would lay out every row; the queued placement does that once.
-    if (!insertingRows)
-        QListWidget::updateEditorGeometries();
+    // Asked for again by the pending layout run below, the placement after it serves both.
+    if (insertingRows || placingWidgets)
+        return;
+    placingWidgets = true;
+    executeDelayedItemsLayout();
+    const QStyleOptionViewItem options = viewOptions();
+    for (int row = 0; row < count(); ++row) {
+        const QModelIndex index = indexFromItem(item(row));
+        QWidget *widget = indexWidget(index);
+        if (!widget)
+            continue;
+        QStyleOptionViewItem option = options;
+        option.rect = visualRect(index);
+        itemDelegate(index)->updateEditorGeometry(widget, option, index);
+    }
+    showRowWidgetsInView();
+    placingWidgets = false;
+}
+
+void ProfileListView::scrollContentsBy(int dx, int dy)
+{
+    // Scrolling moves every row widget, shown or not; only which are shown changes.
+    QListWidget::scrollContentsBy(dx, dy);
+    showRowWidgetsInView();
+}
+
+void ProfileListView::showRowWidgetsInView()
+{
+    const QRect inView = viewport()->rect();
+    for (int row = 0; row < count(); ++row) {
+        if (QWidget *widget = itemWidget(item(row)))
+            widget->setVisible(widget->geometry().intersects(inView));
+    }
 }
 
 void ProfileListView::placeRowWidgets()

@@ -5,7 +5,9 @@
 // The main window's profile list. Qt lays out every row and places every
 // row's widget again after each inserted row, which makes filling a list of n
 // entries cost n * n; here the rows inserted in one go are laid out once,
-// before anything is painted.
+// before anything is painted. Only the widgets of rows in view are shown:
+// every shown widget among hundreds of siblings makes each repaint walk all of
+// them, and showing or hiding a widget out of view only costs.
 class ProfileListView : public QListWidget
 {
     Q_OBJECT
@@ -13,13 +15,19 @@ class ProfileListView : public QListWidget
 public:
     explicit ProfileListView(QWidget *parent = nullptr);
 
+protected:
+    void scrollContentsBy(int dx, int dy) override;
+
 protected slots:
     void rowsInserted(const QModelIndex &parent, int start, int end) override;
     void updateEditorGeometries() override;
 
 private:
     void placeRowWidgets();
+    // Shows the row widgets that are in view and hides the others.
+    void showRowWidgetsInView();
 
     bool insertingRows = false;
     bool placementQueued = false;
+    bool placingWidgets = false;
 };

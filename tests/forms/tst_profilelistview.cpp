@@ -2,6 +2,7 @@
 #include "RowWidgets.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QtTest>
 
 // The profile list places the widgets of rows inserted in one go once, yet
@@ -17,9 +18,14 @@ private slots:
     void rowsInsertedInOneGoArePlacedBeforeThePaint_data();
     void rowsInsertedInOneGoArePlacedBeforeThePaint();
     void askedForRowsArePlacedAtOnce();
+    void scrollingShowsTheRowsInView_data();
+    void scrollingShowsTheRowsInView();
 
 private:
     void insertRows(int count, int at = -1);
+    static void fill(QListWidget *list, int count);
+    // The rows whose widgets are shown, and their labels, as "row: label".
+    static QStringList shownRowWidgets(const QListWidget *list);
 
     std::unique_ptr<ProfileListView> view;
 };
@@ -45,6 +51,32 @@ void TestProfileListView::insertRows(int count, int at)
         view->insertItem(at < 0 ? view->count() : at + made, item);
         view->setItemWidget(item, new QLabel(QStringLiteral("Row %1").arg(view->row(item))));
     }
+}
+
+void TestProfileListView::fill(QListWidget *list, int count)
+{
+    for (int row = 0; row < count; ++row) {
+        auto *item = new QListWidgetItem;
+        item->setSizeHint(QSize(0, 46));
+        list->addItem(item);
+        auto *label = new QLabel(QStringLiteral("Row %1").arg(row));
+        label->setAutoFillBackground(true);
+        list->setItemWidget(item, label);
+    }
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->resize(200, 400);
+    list->show();
+}
+
+QStringList TestProfileListView::shownRowWidgets(const QListWidget *list)
+{
+    QStringList shown;
+    for (int row = 0; row < list->count(); ++row) {
+        const auto *label = qobject_cast<const QLabel *>(list->itemWidget(list->item(row)));
+        if (label->isVisible())
+            shown << QStringLiteral("%1: %2").arg(row).arg(label->text());
+    }
+    return shown;
 }
 
 void TestProfileListView::rowsInsertedInOneGoArePlacedBeforeThePaint_data()
@@ -74,6 +106,53 @@ void TestProfileListView::askedForRowsArePlacedAtOnce()
     insertRows(12);
     view->doItemsLayout();
     QCOMPARE(rowWidgetsOutOfPlace(view.get()), QStringList());
+}
+
+void TestProfileListView::scrollingShowsTheRowsInView_data()
+{
+    QTest::addColumn<int>("scrolledTo");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("firstRow");
+    QTest::addColumn<int>("lastRow");
+    QTest::newRow("top") << 0 << 400 << 0 << 8;
+    QTest::newRow("part of a row") << 23 << 400 << 0 << 9;
+    QTest::newRow("middle") << 1000 << 400 << 21 << 30;
+    QTest::newRow("bottom") << 100000 << 400 << 31 << 39;
+    QTest::newRow("middle, then taller") << 1000 << 600 << 21 << 34;
+}
+
+// Only the widgets of rows in view are shown, wherever the list is scrolled
+// to, and the list looks exactly as one that shows every row's widget.
+void TestProfileListView::scrollingShowsTheRowsInView()
+{
+    QFETCH(int, scrolledTo);
+    QFETCH(int, height);
+    QFETCH(int, firstRow);
+    QFETCH(int, lastRow);
+    view.reset(new ProfileListView);
+    QListWidget plain;
+    fill(view.get(), 40);
+    fill(&plain, 40);
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(&plain));
+    // Scrolled step by step from the top, as a user's wheel does, then in one go back and forth.
+    for (int step = 0; step <= scrolledTo && step <= view->verticalScrollBar()->maximum(); step += 97)
+        view->verticalScrollBar()->setValue(step);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    view->verticalScrollBar()->setValue(0);
+    for (QListWidget *list : {static_cast<QListWidget *>(view.get()), &plain}) {
+        list->verticalScrollBar()->setValue(scrolledTo);
+        list->resize(200, height);
+    }
+    QCoreApplication::sendPostedEvents();
+
+    QStringList expected;
+    for (int row = firstRow; row <= lastRow; ++row)
+        expected << QStringLiteral("%1: Row %1").arg(row);
+    QCOMPARE(shownRowWidgets(view.get()), expected);
+    QCOMPARE(rowWidgetsOutOfPlace(view.get()), QStringList());
+    QCOMPARE(view->verticalScrollBar()->value(), plain.verticalScrollBar()->value());
+    QCOMPARE(view->viewport()->grab().toImage(), plain.viewport()->grab().toImage());
 }
 
 QTEST_MAIN(TestProfileListView)
