@@ -34,6 +34,19 @@ void setStyleOnce(QWidget *widget, const QString &styleSheet)
         widget->setStyleSheet(styleSheet);
 }
 
+// The same icon or tip set again would still update and lay out the button.
+void setLightOnce(QAbstractButton *button, bool active)
+{
+    if (button->icon().cacheKey() != lightIcon(active).cacheKey())
+        button->setIcon(lightIcon(active));
+}
+
+void setToolTipOnce(QWidget *widget, const QString &tip)
+{
+    if (widget->toolTip() != tip)
+        widget->setToolTip(tip);
+}
+
 } // namespace
 
 ProfileName::ProfileName(ProfileNameListWidget *item, QWidget *parent)
@@ -100,8 +113,7 @@ std::shared_ptr<ProfileSettings> ProfileName::clearForReuse()
     editBackup.reset();
     changeSnapshot.reset();
     backupAdvancedEdited = false;
-    setActive(false);
-    setDefault(false);
+    // The flags' looks stay until the next entry sets its own.
     setStyleOnce(this, QString());
     if (ui->profileTitle->font().italic())
         setLabelsItalic(false);
@@ -111,8 +123,8 @@ std::shared_ptr<ProfileSettings> ProfileName::clearForReuse()
 
 void ProfileName::setActive(bool active)
 {
-    ui->activeProfileButton->setIcon(lightIcon(active));
-    ui->activeProfileButton->setToolTip(active ? tr("Active") : tr("Not Active"));
+    setLightOnce(ui->activeProfileButton, active);
+    setToolTipOnce(ui->activeProfileButton, active ? tr("Active") : tr("Not Active"));
     if (activeSetting)
         activeSetting->setBoolValue(active);
 }
@@ -120,7 +132,7 @@ void ProfileName::setActive(bool active)
 void ProfileName::setDefault(bool isDefaultProfile)
 {
     setStyleOnce(ui->defaultProfileButton, isDefaultProfile ? defaultStyle : notDefaultStyle);
-    ui->defaultProfileButton->setToolTip(isDefaultProfile ? tr("Default") : tr("Not Default"));
+    setToolTipOnce(ui->defaultProfileButton, isDefaultProfile ? tr("Default") : tr("Not Default"));
     if (defaultSetting)
         defaultSetting->setBoolValue(isDefaultProfile);
 }

@@ -41,7 +41,8 @@ public:
     // Hands a cleared widget to the entry that takes it over.
     void setListItem(ProfileNameListWidget *item) { listItem = item; }
     // Back to the state of a newly built widget: no profile, no edit state,
-    // nothing connected to its requests, not shown as current, default or active.
+    // nothing connected to its requests, not shown as current. The active and
+    // default looks stay for the next entry, which sets its own.
     // Gives back its share of the profile.
     std::shared_ptr<ProfileSettings> clearForReuse();
 

@@ -4,13 +4,17 @@
 
 QListWidget *ProfileNameListWidget::list = nullptr;
 
-ProfileNameListWidget::ProfileNameListWidget(std::shared_ptr<ProfileSettings> settings, QListWidget *view, int type)
-    : QListWidgetItem(view, type)
-    , recycler(ProfileNameRecycler::of(list))
+ProfileNameListWidget::ProfileNameListWidget(std::shared_ptr<ProfileSettings> settings, bool active,
+                                             bool isDefaultProfile)
+    : recycler(ProfileNameRecycler::of(list))
 {
     profileNameWidget = widgetFor(list);
     widgetGuard = profileNameWidget;
     profileNameWidget->setProfileSettings(std::move(settings));
+    // Set once here: a kept widget still shows its former entry's flags, and most entries of a
+    // replaced list have the same ones.
+    profileNameWidget->setActive(active);
+    profileNameWidget->setDefault(isDefaultProfile);
     profileNameWidget->updateTitle();
     profileNameWidget->updateDescription();
     setSizeHint(QSize(0, 46));
@@ -82,12 +86,10 @@ ProfileNameListWidget *ProfileNameListWidget::clone() const
     // Read before the copy binds the same profile, which writes false into both flags.
     const bool active = profileNameWidget->isActive();
     const bool isDefaultProfile = profileNameWidget->isDefault();
-    auto *copy = new ProfileNameListWidget(profileNameWidget->sharedProfile());
+    auto *copy = new ProfileNameListWidget(profileNameWidget->sharedProfile(), active, isDefaultProfile);
     ProfileName *widget = copy->profileNameWidget;
     widget->setTitle(profileNameWidget->getTitle());
     widget->setSubtitle(profileNameWidget->getSubtitle());
-    widget->setActive(active);
-    widget->setDefault(isDefaultProfile);
     widget->copyUnsavedStateFrom(*profileNameWidget);
     return copy;
 }

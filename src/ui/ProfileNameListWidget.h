@@ -18,8 +18,9 @@ class QListWidget;
 class ProfileNameListWidget : public QListWidgetItem
 {
 public:
-    explicit ProfileNameListWidget(std::shared_ptr<ProfileSettings> settings, QListWidget *view = nullptr,
-                                   int type = Type);
+    // The entry shows the profile with these flags, which it writes into the profile.
+    explicit ProfileNameListWidget(std::shared_ptr<ProfileSettings> settings, bool active = false,
+                                   bool isDefaultProfile = false);
     // The widget goes with its item, whether or not a row showed it.
     ~ProfileNameListWidget() override;
 

@@ -60,10 +60,11 @@ QList<ProfileNameListWidget *> ProfileNamesListManager::entries() const
     return all;
 }
 
-ProfileNameListWidget *ProfileNamesListManager::newEntry(ProfileSettings *settings)
+ProfileNameListWidget *ProfileNamesListManager::newEntry(ProfileSettings *settings, bool active,
+                                                         bool isDefaultProfile)
 {
     // The entry takes the profile; it goes once no entry or editor shows it any more.
-    auto *entry = new ProfileNameListWidget(std::shared_ptr<ProfileSettings>(settings));
+    auto *entry = new ProfileNameListWidget(std::shared_ptr<ProfileSettings>(settings), active, isDefaultProfile);
     wireEntry(entry);
     return entry;
 }
@@ -91,13 +92,11 @@ void ProfileNamesListManager::wireEntry(ProfileNameListWidget *entry)
 void ProfileNamesListManager::on_profileReadyForImport(ProfileSettings *settings, bool activeStatus,
                                                        bool defaultStatus)
 {
-    ProfileNameListWidget *entry = newEntry(settings);
+    const bool firstDefault = defaultStatus && !defaultEntry;
+    ProfileNameListWidget *entry = newEntry(settings, activeStatus, firstDefault);
     entry->appendToList();
-    entry->profileNameWidget->setActive(activeStatus);
-    if (defaultStatus && !defaultEntry) {
-        entry->profileNameWidget->setDefault(true);
+    if (firstDefault)
         defaultEntry = entry;
-    }
     // Taken once the flags are as read, so a default profile is not marked as changed by the read itself;
     // an entry made while no charger is attached never judges its changes, so it takes none.
     if (markingChanges)

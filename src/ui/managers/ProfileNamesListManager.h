@@ -66,7 +66,7 @@ public slots:
     void keepMarksThroughNextDisconnect();
 
 private:
-    ProfileNameListWidget *newEntry(ProfileSettings *settings);
+    ProfileNameListWidget *newEntry(ProfileSettings *settings, bool active = false, bool isDefaultProfile = false);
     void wireEntry(ProfileNameListWidget *entry);
     void moveCurrentTo(int row);
     // The shown and the default entry, the buttons and the pane after these entries left the list.
