@@ -58,8 +58,13 @@ void ProfileListView::showRowWidgetsInView()
     }
 }
 
+void ProfileListView::layOutPendingRows()
+{
+    executeDelayedItemsLayout();
+}
+
 void ProfileListView::placeRowWidgets()
 {
     placementQueued = false;
-    executeDelayedItemsLayout();
+    layOutPendingRows();
 }

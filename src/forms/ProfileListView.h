@@ -15,6 +15,9 @@ class ProfileListView : public QListWidget
 public:
     explicit ProfileListView(QWidget *parent = nullptr);
 
+    // Lays out at once the rows inserted or removed since the last layout; nothing when there are none.
+    void layOutPendingRows();
+
 protected:
     void scrollContentsBy(int dx, int dy) override;
 

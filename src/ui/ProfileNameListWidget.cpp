@@ -1,5 +1,7 @@
 #include "ProfileNameListWidget.h"
 
+#include "ProfileListView.h"
+
 #include <QListWidget>
 
 QListWidget *ProfileNameListWidget::list = nullptr;
@@ -62,7 +64,11 @@ QList<ListedProfile> ProfileNameListWidget::listedProfiles(const QListWidget *vi
 
 void ProfileNameListWidget::layOutRows(QListWidget *view)
 {
-    view->doItemsLayout();
+    // A read lays out its rows within its second pass; the first pass then finds nothing left to do.
+    if (auto *profileList = qobject_cast<ProfileListView *>(view))
+        profileList->layOutPendingRows();
+    else
+        view->doItemsLayout();
 }
 
 void ProfileNameListWidget::appendToList()

@@ -18,6 +18,7 @@ private slots:
     void rowsInsertedInOneGoArePlacedBeforeThePaint_data();
     void rowsInsertedInOneGoArePlacedBeforeThePaint();
     void askedForRowsArePlacedAtOnce();
+    void pendingRowsAreLaidOutOnce();
     void scrollingShowsTheRowsInView_data();
     void scrollingShowsTheRowsInView();
 
@@ -105,6 +106,21 @@ void TestProfileListView::askedForRowsArePlacedAtOnce()
 {
     insertRows(12);
     view->doItemsLayout();
+    QCOMPARE(rowWidgetsOutOfPlace(view.get()), QStringList());
+}
+
+void TestProfileListView::pendingRowsAreLaidOutOnce()
+{
+    insertRows(12);
+    view->layOutPendingRows();
+    QCOMPARE(rowWidgetsOutOfPlace(view.get()), QStringList());
+    // Nothing is pending any more: a widget moved aside stays where it is.
+    QWidget *first = view->itemWidget(view->item(0));
+    first->move(first->pos() + QPoint(0, 5));
+    view->layOutPendingRows();
+    QCOMPARE(rowWidgetsOutOfPlace(view.get()).size(), 1);
+    insertRows(1, 0);
+    view->layOutPendingRows();
     QCOMPARE(rowWidgetsOutOfPlace(view.get()), QStringList());
 }
 
