@@ -34,7 +34,7 @@ ProfileNameRecycler *ProfileNameRecycler::of(const QListWidget *list)
 ProfileName *ProfileNameRecycler::take()
 {
     while (!spare.isEmpty()) {
-        if (ProfileName *widget = spare.takeLast())
+        if (ProfileName *widget = spare.takeFirst())
             return widget;
     }
     return nullptr;

@@ -21,7 +21,9 @@ public:
     // The recycler the list was given, if any.
     static ProfileNameRecycler *of(const QListWidget *list);
 
-    // A cleared widget kept from an entry that went, or null.
+    // A cleared widget kept from an entry that went, or null. The first kept
+    // goes first: a list replaced row by row gets each widget back in its
+    // row, where it mostly already shows the right flags.
     ProfileName *take();
     // Clears the widget of an entry that goes and keeps it.
     void keep(ProfileName *widget);

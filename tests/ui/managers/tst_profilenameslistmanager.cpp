@@ -605,7 +605,7 @@ QStringList TestProfileNamesListManager::stateAfterRemovingAll(bool oneByOne, in
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     state << QStringLiteral("profiles left %1").arg(std::count_if(profiles.cbegin(), profiles.cend(),
                                                                   [](const auto &profile) { return !profile.isNull(); }));
-    // The next entries are shown by the widgets of those that went, the last one first.
+    // The next entries are shown by the widgets of those that went, each in its former row.
     for (int row = 0; row < 3; ++row)
         state << QStringLiteral("reused widget %1").arg(widgets.indexOf(harness->import("Next")->profileNameWidget));
     state << harness->titlesShown();
@@ -634,8 +634,8 @@ void TestProfileNamesListManager::deleteAllLeavesWhatDeletingEachEntryLeaves()
     if (shownRow >= 0)
         expected << "current profile deleted";
     expected << "no more profiles left" << "rows 0, current row -1" << "shown 0, default 0, marked 0"
-             << "up 0, down 0, pane 0, pane profile 0" << "profiles left 0" << "reused widget 2" << "reused widget 1"
-             << "reused widget 0" << "Next" << "Next" << "Next";
+             << "up 0, down 0, pane 0, pane profile 0" << "profiles left 0" << "reused widget 0" << "reused widget 1"
+             << "reused widget 2" << "Next" << "Next" << "Next";
     QCOMPARE(allAtOnce, expected);
 }
 
