@@ -101,10 +101,9 @@ std::shared_ptr<ProfileSettings> ProfileName::clearForReuse()
     disconnect(this, &ProfileName::activeStatusChangeRequest, nullptr, nullptr);
     disconnect(this, &ProfileName::defaultStatusChangeRequest, nullptr, nullptr);
     // The profile may outlive the entry (the pane's editor): its changes must not reach this widget.
-    if (profileSettings && profileSettings->structSettings) {
-        for (HParser::StructSetting *setting : profileSettings->structSettings->getSettingsList())
-            setting->disconnect(this);
-    }
+    for (const QMetaObject::Connection &link : qAsConst(profileLinks))
+        disconnect(link);
+    profileLinks.clear();
     std::shared_ptr<ProfileSettings> released = std::move(profileSettings);
     activeSetting = nullptr;
     defaultSetting = nullptr;
@@ -119,6 +118,22 @@ std::shared_ptr<ProfileSettings> ProfileName::clearForReuse()
         setLabelsItalic(false);
     setStyleOnce(ui->deleteProfileButton, deleteStyle);
     return released;
+}
+
+void ProfileName::followProfile(bool everySetting)
+{
+    HParser::StructSettings *settings = profileSettings->structSettings;
+    if (everySetting) {
+        for (HParser::StructSetting *setting : settings->getSettingsList())
+            profileLinks << connect(setting, &HParser::StructSetting::valueChanged, this,
+                                    &ProfileName::settingValueChanged);
+        return;
+    }
+    if (HParser::StructSetting *title = settings->getSetting(QStringLiteral("title")))
+        profileLinks << connect(title, &HParser::StructSetting::valueChanged, this, &ProfileName::updateTitle);
+    if (HParser::StructSetting *description = settings->getSetting(QStringLiteral("description")))
+        profileLinks << connect(description, &HParser::StructSetting::valueChanged, this,
+                                &ProfileName::updateDescription);
 }
 
 void ProfileName::setActive(bool active)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 #include <QWidget>
 
 #include <memory>
@@ -45,6 +46,10 @@ public:
     // default looks stay for the next entry, which sets its own.
     // Gives back its share of the profile.
     std::shared_ptr<ProfileSettings> clearForReuse();
+
+    // Follows the changes of the profile's title and description, or of every
+    // setting when the entry judges its changes; clearForReuse ends it.
+    void followProfile(bool everySetting);
 
     void setActive(bool active);
     void setDefault(bool isDefaultProfile);
@@ -110,4 +115,5 @@ private:
     std::unique_ptr<HParser::StructSettings> editBackup;
     std::unique_ptr<HParser::StructSettings> changeSnapshot;
     bool backupAdvancedEdited = false;
+    QVector<QMetaObject::Connection> profileLinks;
 };

@@ -77,16 +77,7 @@ void ProfileNamesListManager::wireEntry(ProfileNameListWidget *entry)
             &ProfileNamesListManager::on_activeStatusChangeRequest);
     connect(widget, &ProfileName::defaultStatusChangeRequest, this,
             &ProfileNamesListManager::on_defaultStatusChangeRequest);
-    HParser::StructSettings *settings = widget->getProfileSettings()->structSettings;
-    if (markingChanges) {
-        for (HParser::StructSetting *setting : settings->getSettingsList())
-            connect(setting, &HParser::StructSetting::valueChanged, widget, &ProfileName::settingValueChanged);
-        return;
-    }
-    if (HParser::StructSetting *title = settings->getSetting(QStringLiteral("title")))
-        connect(title, &HParser::StructSetting::valueChanged, widget, &ProfileName::updateTitle);
-    if (HParser::StructSetting *description = settings->getSetting(QStringLiteral("description")))
-        connect(description, &HParser::StructSetting::valueChanged, widget, &ProfileName::updateDescription);
+    widget->followProfile(markingChanges);
 }
 
 void ProfileNamesListManager::on_profileReadyForImport(ProfileSettings *settings, bool activeStatus,

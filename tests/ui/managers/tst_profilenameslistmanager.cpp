@@ -276,6 +276,8 @@ void TestProfileNamesListManager::aKeptWidgetLooksAndActsAsANewOne()
 
     former->structSettings->getSetting("title")->setStringValue("Former again");
     QCOMPARE(harness->titlesShown(), QStringList({"Next", "Next"}));
+    for (HParser::StructSetting *formerSetting : former->structSettings->getSettingsList())
+        QVERIFY2(!QObject::disconnect(formerSetting, nullptr, kept, nullptr), qPrintable(formerSetting->name()));
     // Asked once per click, not once for every entry the widget served.
     answerer->answerBoxes({"No", "No"});
     kept->findChild<QPushButton *>(QStringLiteral("deleteProfileButton"))->click();
