@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QtTest>
 
 #include <algorithm>
@@ -38,6 +39,7 @@ private slots:
     void deletingTheShownAndTheLastEntry();
     void profilesGoOnceNothingShowsThem();
     void aKeptWidgetLooksAndActsAsANewOne();
+    void entryWidgetsCoverWhatTheStyleGivesTheirRows();
     void deleteQuestionShowsTheTitleAsTyped_data();
     void deleteQuestionShowsTheTitleAsTyped();
     void deleteAllAsksOnlyWhenThereIsSomething();
@@ -284,6 +286,28 @@ void TestProfileNamesListManager::aKeptWidgetLooksAndActsAsANewOne()
     QCOMPARE(answerer->boxes.size(), 1);
     kept->findChild<QPushButton *>(QStringLiteral("activeProfileButton"))->click();
     QVERIFY(kept->isActive());
+}
+
+// Each entry's widget covers what the list's style gives its row's contents,
+// as the item delegate Qt offers places it.
+void TestProfileNamesListManager::entryWidgetsCoverWhatTheStyleGivesTheirRows()
+{
+    harness->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&harness->window));
+    for (int row = 0; row < 3; ++row)
+        harness->import(QStringLiteral("P%1").arg(row));
+    QListWidget *list = harness->ui.profileNamesList;
+    ProfileNameListWidget::layOutRows(list);
+    QStyledItemDelegate styled;
+    QWidget probe(list->viewport());
+    for (int row = 0; row < list->count(); ++row) {
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        option.widget = list;
+        option.rect = list->visualItemRect(list->item(row));
+        styled.updateEditorGeometry(&probe, option, list->model()->index(row, 0));
+        QCOMPARE(harness->entry(row)->profileNameWidget->geometry(), probe.geometry());
+    }
 }
 
 // A deleted entry's profile stays usable; every profile the list was handed,
