@@ -24,6 +24,8 @@ private slots:
 
 private:
     void insertRows(int count, int at = -1);
+    // Rows of 46 pixels, each a label with its row's number.
+    static void insertRows(QListWidget *list, int count, int at = -1);
     static void fill(QListWidget *list, int count);
     // The rows whose widgets are shown, and their labels, as "row: label".
     static QStringList shownRowWidgets(const QListWidget *list);
@@ -46,24 +48,22 @@ void TestProfileListView::cleanup()
 
 void TestProfileListView::insertRows(int count, int at)
 {
+    insertRows(view.get(), count, at);
+}
+
+void TestProfileListView::insertRows(QListWidget *list, int count, int at)
+{
     for (int made = 0; made < count; ++made) {
         auto *item = new QListWidgetItem;
         item->setSizeHint(QSize(0, 46));
-        view->insertItem(at < 0 ? view->count() : at + made, item);
-        view->setItemWidget(item, new QLabel(QStringLiteral("Row %1").arg(view->row(item))));
+        list->insertItem(at < 0 ? list->count() : at + made, item);
+        list->setItemWidget(item, new QLabel(QStringLiteral("Row %1").arg(list->row(item))));
     }
 }
 
 void TestProfileListView::fill(QListWidget *list, int count)
 {
-    for (int row = 0; row < count; ++row) {
-        auto *item = new QListWidgetItem;
-        item->setSizeHint(QSize(0, 46));
-        list->addItem(item);
-        auto *label = new QLabel(QStringLiteral("Row %1").arg(row));
-        label->setAutoFillBackground(true);
-        list->setItemWidget(item, label);
-    }
+    insertRows(list, count);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->resize(200, 400);
     list->show();
