@@ -11,6 +11,7 @@ constexpr int longestName = 256;
 constexpr int longestAttributeValue = 4096;
 constexpr std::size_t deepestNesting = 256;
 constexpr int mostReferenceDigits = 8;
+constexpr std::size_t mostKeptNames = 128;
 
 bool isWhiteSpace(char c)
 {
@@ -258,7 +259,7 @@ QXmlStreamReader::TokenType PlainXmlTokens::readStartTag()
             return giveUp();
     }
     m_open.push_back(name);
-    m_name = QString::fromLatin1(name.begin, name.size);
+    m_name = nameText(name);
     return produce(QXmlStreamReader::StartElement);
 }
 
@@ -279,7 +280,7 @@ QXmlStreamReader::TokenType PlainXmlTokens::readEndTag()
     m_rootClosed = m_open.empty();
     // Mostly the end of the element just started, whose name is kept already.
     if (m_name != QLatin1String(name.begin, name.size))
-        m_name = QString::fromLatin1(name.begin, name.size);
+        m_name = nameText(name);
     return produce(QXmlStreamReader::EndElement);
 }
 
@@ -388,6 +389,25 @@ bool PlainXmlTokens::readName(Span *name)
         ++m_at;
     name->size = int(m_at - name->begin);
     return name->size <= longestName;
+}
+
+QString PlainXmlTokens::nameText(const Span &name)
+{
+    const QLatin1String text(name.begin, name.size);
+    if (m_nextName < m_names.size() && m_names[m_nextName] == text)
+        return m_names[m_nextName++];
+    for (std::size_t index = 0; index < m_names.size(); ++index) {
+        if (m_names[index] == text) {
+            m_nextName = index + 1;
+            return m_names[index];
+        }
+    }
+    // A file of ever new names is read without keeping them all.
+    if (m_names.size() == mostKeptNames)
+        return QString(text);
+    m_names.push_back(QString(text));
+    m_nextName = m_names.size();
+    return m_names.back();
 }
 
 bool PlainXmlTokens::readAttribute()

@@ -83,6 +83,8 @@ private:
     // Past white space and comments outside the root; false at anything else.
     bool atMarkupOutsideRoot();
     bool readName(Span *name);
+    // The name as text, shared with the earlier tags of that name.
+    QString nameText(const Span &name);
     bool readAttribute();
     void skipWhiteSpace();
     QString decodedText() const;
@@ -100,6 +102,10 @@ private:
     // An empty-element tag gives its end tag as the next token.
     bool m_endPending = false;
     QString m_name;
+    // Names met so far, in order: profiles repeat their elements in the same
+    // order, so the next name is mostly the one after the last.
+    std::vector<QString> m_names;
+    std::size_t m_nextName = 0;
     Span m_textSpan{nullptr, 0};
     TextForm m_textForm = TextForm::latin1;
     mutable bool m_textMade = false;

@@ -67,6 +67,12 @@ void TestPlainXmlTokens::plainDocumentsGiveTheSameTokens_data()
         << QByteArray("<BrenmoraProfiles><profile id='3' active = \"x>y\"/><profile>"
                       "<a><b>1</b><c/>text</a ><!--c--><d><!-- v --></d></profile></BrenmoraProfiles>");
     QTest::newRow("other root") << QByteArray("<Profiles><BrenmoraProfiles><p id=\"1\"/></BrenmoraProfiles></Profiles>");
+    QByteArray manyNames = "<BrenmoraProfiles><profile>";
+    for (int round = 0; round < 2; ++round) {
+        for (int index = 0; index < 300; ++index)
+            manyNames += QStringLiteral("<n%1>%2</n%1>").arg(index).arg(round).toLatin1();
+    }
+    QTest::newRow("more names than are kept") << manyNames + "</profile></BrenmoraProfiles>";
     QTest::newRow("names with dots and dashes")
         << QByteArray("<BrenmoraProfiles><p-1 a.b=\"1\"><_x.y-z>v</_x.y-z></p-1></BrenmoraProfiles>");
 }
