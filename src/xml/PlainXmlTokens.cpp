@@ -217,7 +217,8 @@ bool PlainXmlTokens::readNextStartElement()
 
 bool PlainXmlTokens::atMarkupOutsideRoot()
 {
-    // No white space before the first tag: that could be an encoding's mark.
+    // Not even white space before the first tag: the writer puts none there,
+    // and what comes first decides how QXmlStreamReader takes the encoding.
     if (m_type != QXmlStreamReader::NoToken)
         skipWhiteSpace();
     return m_at == m_end || *m_at == '<';
