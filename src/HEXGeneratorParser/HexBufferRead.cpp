@@ -3,6 +3,8 @@
 #include "Fatal.h"
 #include "HexUtility.h"
 
+#include <QVarLengthArray>
+
 #include <limits>
 
 namespace HEXGeneratorParser {
@@ -110,11 +112,11 @@ QString HexBufferRead::readString(int n)
 {
     if (n <= 0)
         return QString();
-    QByteArray bytes(n, Qt::Uninitialized);
-    char *at = bytes.data();
+    // Text fields are short: most fit the buffer on the stack.
+    QVarLengthArray<char, 64> bytes(n);
     for (int index = 0; index < n; ++index)
-        at[index] = static_cast<char>(readByte());
-    return QString::fromUtf8(at, int(qstrnlen(at, uint(bytes.size()))));
+        bytes[index] = static_cast<char>(readByte());
+    return QString::fromUtf8(bytes.constData(), int(qstrnlen(bytes.constData(), uint(n))));
 }
 
 void HexBufferRead::alignToWord()

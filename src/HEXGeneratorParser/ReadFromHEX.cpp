@@ -143,7 +143,8 @@ ImportCode ReadFromHEX::walkImage(HParser::Generator *generator, QList<ParsedFSE
 
 ImportCode ReadFromHEX::readTypeByte(HexBufferRead &cursor, int *typeNumber)
 {
-    *typeNumber = int(cursor.readNumber(QStringLiteral("unsigned char")));
+    // An unsigned char: one byte as it stands.
+    *typeNumber = cursor.readByte();
     if (*typeNumber <= newestOutdatedType)
         return ImportCode::outdatedImage;
     return ImportCode::success;
