@@ -158,14 +158,15 @@ bool ImportProfilesMain::takeProfileValues(const ParsedFSElement *element, Struc
 
 bool ImportProfilesMain::giveFreeId(ProfileSettings *profile, ProfileIds &ids)
 {
-    const int storedId = valueText(profile->structSettings, profileIdName).toInt();
-    if (storedId == newProfileId || ids.isTaken(storedId)) {
+    int id = valueText(profile->structSettings, profileIdName).toInt();
+    if (id == newProfileId || ids.isTaken(id)) {
         const int freeId = ids.lowestFree();
         if (freeId == newProfileId)
             return false;
         profile->setProfileId(freeId);
+        id = valueText(profile->structSettings, profileIdName).toInt();
     }
-    ids.take(valueText(profile->structSettings, profileIdName).toInt());
+    ids.take(id);
     return true;
 }
 
