@@ -3,6 +3,8 @@
 #include "Fatal.h"
 #include "HexUtility.h"
 
+#include <QVarLengthArray>
+
 #include <limits>
 
 namespace HEXGeneratorParser {
@@ -81,17 +83,22 @@ QByteArray HexBufferRead::readBits(int n)
 qint64 HexBufferRead::readNumber(const QString &dataType)
 {
     const int width = HexUtility::numBytesOfType(dataType);
+    return readNumber(width, HexUtility::signedOrUnsigned(dataType) == HexUtility::signedType, dataType);
+}
+
+qint64 HexBufferRead::readNumber(int width, bool isSigned, const QString &dataType)
+{
     unsigned char field[maxNumberBytes] = {};
     for (int index = 0; index < width && index < maxNumberBytes; ++index)
         field[index] = readByte();
 
-    const bool negative = HexUtility::signedOrUnsigned(dataType) == HexUtility::signedType && width > 0
-                          && (field[width - 1] & 0x80) != 0;
+    const bool negative = isSigned && width > 0 && (field[width - 1] & 0x80) != 0;
     if (negative)
         HexUtility::negateBytes(field, width);
 
-    const quint64 magnitude =
-        HexUtility::bytesToInteger(QByteArray(reinterpret_cast<const char *>(field), maxNumberBytes));
+    quint64 magnitude = 0;
+    for (int index = maxNumberBytes - 1; index >= 0; --index)
+        magnitude = (magnitude << 8) | field[index];
     // Only an eight-byte field can hold a magnitude beyond the signed 64-bit range.
     if (magnitude > quint64(std::numeric_limits<qint64>::max())) {
         markDamaged(QStringLiteral("a %1 value does not fit 64 bits").arg(dataType));
@@ -103,11 +110,13 @@ qint64 HexBufferRead::readNumber(const QString &dataType)
 
 QString HexBufferRead::readString(int n)
 {
-    QByteArray bytes;
+    if (n <= 0)
+        return QString();
+    // Text fields are short: most fit the buffer on the stack.
+    QVarLengthArray<char, 64> bytes(n);
     for (int index = 0; index < n; ++index)
-        bytes.append(static_cast<char>(readByte()));
-    const int end = bytes.indexOf('\0');
-    return QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
+        bytes[index] = static_cast<char>(readByte());
+    return QString::fromUtf8(bytes.constData(), int(qstrnlen(bytes.constData(), uint(n))));
 }
 
 void HexBufferRead::alignToWord()

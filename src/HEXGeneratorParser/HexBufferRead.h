@@ -24,6 +24,8 @@ public:
     QByteArray readBits(int n);
     // A little-endian number of the declared type's width, with the type's sign.
     qint64 readNumber(const QString &dataType);
+    // The same with the type's width and sign known; the type names the number in a damage report.
+    qint64 readNumber(int width, bool isSigned, const QString &dataType);
     // An n-byte text field: the UTF-8 text before the first zero byte.
     QString readString(int n);
     // The data byte n data bytes ahead, without moving.

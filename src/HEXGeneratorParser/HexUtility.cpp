@@ -61,10 +61,15 @@ bool HexUtility::bytesToBool(const QByteArray &bytes)
 
 double HexUtility::applyMultiplier(qint64 raw, const HParser::StructSetting *setting)
 {
+    return double(raw) * scaleOf(setting);
+}
+
+double HexUtility::scaleOf(const HParser::StructSetting *setting)
+{
     // The text, not the value: a scale written as an expression reads as 0.
     bool isNumber = false;
     const double scale = setting->multiplierFormula()->getText().toDouble(&isNumber);
-    return double(raw) * (isNumber ? scale : 0.0);
+    return isNumber ? scale : 0.0;
 }
 
 unsigned char HexUtility::getChecksumFromChecksumTotal(int checksumTotal)

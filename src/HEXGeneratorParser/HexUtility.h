@@ -32,6 +32,8 @@ public:
     static bool bytesToBool(const QByteArray &bytes);
     // The stored integer times the scale factor written in the setting's scale item.
     static double applyMultiplier(qint64 raw, const HParser::StructSetting *setting);
+    // That factor: the item's text as a number, 0 when it is an expression.
+    static double scaleOf(const HParser::StructSetting *setting);
     // The byte that brings a struct's byte sum to a multiple of 256.
     static unsigned char getChecksumFromChecksumTotal(int checksumTotal);
     static bool machineIsLittleEndian();

@@ -6,6 +6,7 @@
 #include "ImportCode.h"
 #include "ParsedFSElement.h"
 #include "ReadFromHEXStruct.h"
+#include "StructReadPlan.h"
 #include "StructSettings.h"
 #include "hexfile.h"
 
@@ -53,11 +54,13 @@ bool ReadFromHEX::readHEXFile(const QString &fileName, int startWordAddress)
     if (!file)
         return false;
 
-    // Only the image is ever read from the buffer: there, what no record sets reads as unwritten memory.
-    fileBuffer.reset(new unsigned char[INTEL_HEX_FLASH_BUFFER_SIZE]());
+    // Only the image is ever read from the buffer, so only the image is set
+    // beforehand: there, what no record sets reads as unwritten memory. The
+    // EEPROM window is empty, so nothing is ever put in its area.
+    fileBuffer.reset(new unsigned char[INTEL_HEX_FLASH_BUFFER_SIZE]);
     for (int index = 0; index < imageSize; ++index)
         fileBuffer[imageOffset + index] = blankWord[index & 3];
-    std::unique_ptr<unsigned char[]> eepromArea(new unsigned char[INTEL_HEX_EEPROM_BUFFER_SIZE]());
+    std::unique_ptr<unsigned char[]> eepromArea(new unsigned char[INTEL_HEX_EEPROM_BUFFER_SIZE]);
     bool eepromUsed = false;
     std::uint32_t highestEepromOffset = 0;
     const int end = readIntelHexFile(fileBuffer.get(), eepromArea.get(), file, &eepromUsed, &highestEepromOffset, 0, 0);
@@ -108,6 +111,7 @@ ImportCode ReadFromHEX::parseFlashStack(HParser::Generator *generator, QList<Par
 ImportCode ReadFromHEX::walkImage(HParser::Generator *generator, QList<ParsedFSElement *> &elements)
 {
     HexBufferRead cursor(imageStart, imageSize);
+    StructReadPlans plans(generator);
     int typeNumber = 0;
     // A full image has no end mark: the walk also ends with the image.
     while (!cursor.atEnd()) {
@@ -117,13 +121,13 @@ ImportCode ReadFromHEX::walkImage(HParser::Generator *generator, QList<ParsedFSE
         if (typeNumber == endOfImageType)
             break;
 
-        const HParser::StructSettings *structSettings = findStructByType(generator, typeNumber);
-        if (!structSettings) {
+        const StructReadPlan *plan = plans.planForType(typeNumber);
+        if (!plan) {
             QTextStream(stdout) << "Error! Invalid type\n";
             return ImportCode::invalidType;
         }
         QMap<QString, QString> values;
-        const ImportCode structCode = ReadFromHEXStruct::readStruct(cursor, structSettings, typeNumber, &values);
+        const ImportCode structCode = ReadFromHEXStruct::readStruct(cursor, *plan, typeNumber, &values);
         if (structCode == ImportCode::damagedImage)
             QTextStream(stdout) << "Error! Damaged image: " << cursor.damageReason() << '\n';
         if (structCode != ImportCode::success)
@@ -139,7 +143,8 @@ ImportCode ReadFromHEX::walkImage(HParser::Generator *generator, QList<ParsedFSE
 
 ImportCode ReadFromHEX::readTypeByte(HexBufferRead &cursor, int *typeNumber)
 {
-    *typeNumber = int(cursor.readNumber(QStringLiteral("unsigned char")));
+    // An unsigned char: one byte as it stands.
+    *typeNumber = cursor.readByte();
     if (*typeNumber <= newestOutdatedType)
         return ImportCode::outdatedImage;
     return ImportCode::success;

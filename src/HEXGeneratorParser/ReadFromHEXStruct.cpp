@@ -5,8 +5,6 @@
 #include "ImportCode.h"
 #include "ParsedFSElement.h"
 #include "StructSetting.h"
-#include "StructSettings.h"
-#include "XMLTagName.h"
 
 #include <QTextStream>
 
@@ -34,18 +32,6 @@ double roundedToFifteenDigits(double value)
     return rounded;
 }
 
-// A stored integer times its scale factor, as text. The product carries the
-// error of a binary fraction (999999 x 0.1 gives 99999.90000000001); below
-// 1e15 fifteen significant digits hold every value the writer can have stored.
-QString scaledValueText(qint64 raw, const StructSetting *setting)
-{
-    double value = HexUtility::applyMultiplier(raw, setting);
-    // Whole numbers below 1e15 have fifteen digits at most already.
-    if (std::fabs(value) < 1e15 && value != std::trunc(value))
-        value = roundedToFifteenDigits(value);
-    return StructSetting::numberText(value);
-}
-
 QString boolText(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
@@ -53,24 +39,27 @@ QString boolText(bool value)
 
 } // namespace
 
-ImportProfiles::ImportCode ReadFromHEXStruct::readStruct(HexBufferRead &cursor, const HParser::StructSettings *structSettings, int typeNumber,
-                                  QMap<QString, QString> *values)
+ImportProfiles::ImportCode ReadFromHEXStruct::readStruct(HexBufferRead &cursor, const StructReadPlan &plan,
+                                                         int typeNumber, QMap<QString, QString> *values)
 {
     int expectedChecksum = 0;
-    for (const StructSetting *setting : structSettings->getSettingsList()) {
-        const QString exportName = setting->exportName();
-        // The cursor has read the type byte already.
-        if (setting == structSettings->typeSetting()) {
+    for (const StructReadPlan::Setting &setting : plan.settings()) {
+        switch (setting.role) {
+        case StructReadPlan::Role::typeNumber:
+            // The cursor has read the type byte already.
             values->insert(ParsedFSElement::typeKey, QString::number(typeNumber));
             continue;
-        }
-        if (setting->isCalculated())
+        case StructReadPlan::Role::notStored:
             continue;
-        if (setting->isChecksum())
+        case StructReadPlan::Role::checksum:
             expectedChecksum = HexUtility::getChecksumFromChecksumTotal(cursor.sumBytesStruct());
-        values->insert(ImportProfiles::toXMLTagName(exportName), readValue(cursor, setting));
+            break;
+        case StructReadPlan::Role::value:
+            break;
+        }
+        values->insert(setting.key, readValue(cursor, setting));
     }
-    values->insert(ParsedFSElement::nameKey, structSettings->getDescriptiveName());
+    values->insert(ParsedFSElement::nameKey, plan.descriptiveName());
     if (cursor.isDamaged())
         return ImportProfiles::ImportCode::damagedImage;
 
@@ -86,33 +75,52 @@ ImportProfiles::ImportCode ReadFromHEXStruct::readStruct(HexBufferRead &cursor, 
     return ImportProfiles::ImportCode::success;
 }
 
-QString ReadFromHEXStruct::readValue(HexBufferRead &cursor, const StructSetting *setting)
+QString ReadFromHEXStruct::scaledValueText(qint64 raw, double scale)
 {
-    if (!setting->isBitField())
-        return readWholeBytesValue(cursor, setting);
-    return readBitFieldValue(cursor, setting, setting->size().toInt());
+    double value = double(raw) * scale;
+    // Whole numbers below 1e15 are written with all their digits, as
+    // QString::number writes them, which takes the long way through the locale.
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        char text[24];
+        const std::to_chars_result printed = std::to_chars(text, text + sizeof text, qint64(value));
+        return QString::fromLatin1(text, int(printed.ptr - text));
+    }
+    if (std::fabs(value) < 1e15) {
+        // The product carries the error of a binary fraction; below 1e15 fifteen
+        // significant digits hold every value the writer can have stored.
+        value = roundedToFifteenDigits(value);
+    }
+    return StructSetting::numberText(value);
 }
 
-QString ReadFromHEXStruct::readWholeBytesValue(HexBufferRead &cursor, const StructSetting *setting)
+QString ReadFromHEXStruct::readValue(HexBufferRead &cursor, const StructReadPlan::Setting &setting)
 {
-    switch (setting->settingType()) {
+    if (!setting.isBitField)
+        return readWholeBytesValue(cursor, setting);
+    return readBitFieldValue(cursor, setting);
+}
+
+QString ReadFromHEXStruct::readWholeBytesValue(HexBufferRead &cursor, const StructReadPlan::Setting &setting)
+{
+    switch (setting.kind) {
     case StructSetting::numType:
-        return scaledValueText(cursor.readNumber(setting->dataType()), setting);
+        return scaledValueText(cursor.readNumber(setting.width, setting.isSigned, setting.setting->dataType()),
+                               setting.scale);
     case StructSetting::boolType:
-        return boolText(cursor.readNumber(setting->dataType()) != 0);
+        return boolText(cursor.readNumber(setting.width, setting.isSigned, setting.setting->dataType()) != 0);
     case StructSetting::stringType:
     case StructSetting::listType:
-        return cursor.readString(setting->arraySize());
+        return cursor.readString(setting.setting->arraySize());
     }
     return QString();
 }
 
-QString ReadFromHEXStruct::readBitFieldValue(HexBufferRead &cursor, const StructSetting *setting, int bits)
+QString ReadFromHEXStruct::readBitFieldValue(HexBufferRead &cursor, const StructReadPlan::Setting &setting)
 {
-    const QByteArray bytes = cursor.readBits(bits);
-    switch (setting->settingType()) {
+    const QByteArray bytes = cursor.readBits(setting.bits);
+    switch (setting.kind) {
     case StructSetting::numType:
-        return scaledValueText(qint64(HexUtility::bytesToInteger(bytes)), setting);
+        return scaledValueText(qint64(HexUtility::bytesToInteger(bytes)), setting.scale);
     case StructSetting::boolType:
         return boolText(HexUtility::bytesToBool(bytes));
     case StructSetting::stringType:

@@ -5,6 +5,7 @@
 #include "StructSettings.h"
 #include "XMLTagName.h"
 
+#include <charconv>
 #include <cmath>
 
 using HParser::StructSetting;
@@ -21,7 +22,7 @@ ElementValues::TakeResult ElementValues::take(StructSetting *setting, const QStr
     switch (setting->settingType()) {
     case StructSetting::numType: {
         bool isNumber = false;
-        const double number = text.toDouble(&isNumber);
+        const double number = numberOf(text, &isNumber);
         // Not-a-number would stand for the default, infinity for the minimum.
         if (!std::isfinite(number)) {
             setting->setValue(0.0);
@@ -48,6 +49,36 @@ void ElementValues::takeNonEmpty(const ParsedFSElement *element, HParser::Struct
         if (!text.isEmpty())
             take(setting, text);
     }
+}
+
+double ElementValues::numberOf(const QString &text, bool *isNumber)
+{
+    // Most texts are plain decimals ("-12.5"): read straight, to the same double.
+    constexpr int longestPlain = 40;
+    const int size = text.size();
+    char plain[longestPlain];
+    bool isPlain = size > 0 && size <= longestPlain;
+    int points = 0;
+    for (int index = 0; isPlain && index < size; ++index) {
+        const ushort c = text.at(index).unicode();
+        points += c == '.' ? 1 : 0;
+        isPlain = (c >= '0' && c <= '9') || (c == '-' && index == 0) || (c == '.' && points == 1);
+        plain[index] = char(c);
+    }
+    if (isPlain) {
+        // A point needs a digit on either side, as a sign needs a digit after it.
+        const char *digits = plain[0] == '-' ? plain + 1 : plain;
+        const char *end = plain + size;
+        double number = 0.0;
+        if (digits < end && *digits != '.' && end[-1] != '.') {
+            const std::from_chars_result read = std::from_chars(plain, end, number);
+            if (read.ec == std::errc() && read.ptr == end) {
+                *isNumber = true;
+                return number;
+            }
+        }
+    }
+    return text.toDouble(isNumber);
 }
 
 QString ElementValues::cutToFieldSize(const QString &text, int arraySize)

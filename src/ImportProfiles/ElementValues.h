@@ -32,6 +32,9 @@ public:
     // Every setting of the struct in advanced view, taking the element's value where it is not empty.
     static void takeNonEmpty(const ParsedFSElement *element, HParser::StructSettings *structSettings);
 
+    // The text as a number, as QString::toDouble reads it.
+    static double numberOf(const QString &text, bool *isNumber);
+
     // The text cut as a setting of this field size keeps it.
     static QString cutToFieldSize(const QString &text, int arraySize);
 };

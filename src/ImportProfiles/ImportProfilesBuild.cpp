@@ -8,6 +8,7 @@
 #include "ProfileSettings.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
+#include "ValueTakeOrder.h"
 
 #include <QSet>
 
@@ -62,9 +63,10 @@ QList<ProfileSettings *> ImportProfilesMain::buildProfiles(const QList<ParsedFSE
     QList<ChemistryRef *> pendingStats = buildStatistics(stats);
     ProfileIds ids(idsInUse);
     Dropped dropped;
+    ValueTakeOrders orders;
     QList<ProfileSettings *> result;
     for (const ParsedFSElement *element : profiles) {
-        if (ProfileSettings *profile = buildProfile(element, pendingStats, ids, dropped))
+        if (ProfileSettings *profile = buildProfile(element, pendingStats, ids, dropped, orders))
             result.append(profile);
     }
     if (!dropped.incompatible.isEmpty())
@@ -100,16 +102,17 @@ QList<ChemistryRef *> ImportProfilesMain::buildStatistics(const QList<ParsedFSEl
 }
 
 ProfileSettings *ImportProfilesMain::buildProfile(const ParsedFSElement *element, QList<ChemistryRef *> &pendingStats,
-                                                  ProfileIds &ids, Dropped &dropped) const
+                                                  ProfileIds &ids, Dropped &dropped, ValueTakeOrders &orders) const
 {
     auto *profile = new ProfileSettings;
-    if (!profile->createFromChemistry(element->value(ParsedFSElement::nameKey), generator)) {
+    const QString chemistry = element->value(ParsedFSElement::nameKey);
+    if (!profile->createFromChemistry(chemistry, generator)) {
         delete profile;
         return nullptr;
     }
     profile->setModifiable(element->getIsModifiable());
     StructSettings *structSettings = profile->structSettings;
-    if (!takeProfileValues(element, structSettings)) {
+    if (!takeProfileValues(element, structSettings, orders.orderFor(chemistry, structSettings))) {
         dropped.incompatible.append(profileName(profile));
         delete profile;
         return nullptr;
@@ -132,12 +135,15 @@ ProfileSettings *ImportProfilesMain::buildProfile(const ParsedFSElement *element
     return profile;
 }
 
-bool ImportProfilesMain::takeProfileValues(const ParsedFSElement *element, StructSettings *structSettings)
+bool ImportProfilesMain::takeProfileValues(const ParsedFSElement *element, StructSettings *structSettings,
+                                           const ValueTakeOrder &order)
 {
     bool compatible = true;
-    for (StructSetting *setting : structSettings->getSettingsInDependencyOrder()) {
+    const QList<StructSetting *> settings = structSettings->getSettingsList();
+    for (int index = 0; index < order.size(); ++index) {
+        StructSetting *setting = settings.at(order.position(index));
         setting->setAdvancedViewFlag(true);
-        const QString text = ElementValues::valueFor(element, setting);
+        const QString text = element->value(order.key(index));
         if (text.isEmpty()) {
             // A stored empty title or description is what the user gave, not a gap.
             if (setting->name() == QLatin1String("title") || setting->name() == QLatin1String("description"))
@@ -152,14 +158,15 @@ bool ImportProfilesMain::takeProfileValues(const ParsedFSElement *element, Struc
 
 bool ImportProfilesMain::giveFreeId(ProfileSettings *profile, ProfileIds &ids)
 {
-    const int storedId = valueText(profile->structSettings, profileIdName).toInt();
-    if (storedId == newProfileId || ids.isTaken(storedId)) {
+    int id = valueText(profile->structSettings, profileIdName).toInt();
+    if (id == newProfileId || ids.isTaken(id)) {
         const int freeId = ids.lowestFree();
         if (freeId == newProfileId)
             return false;
         profile->setProfileId(freeId);
+        id = valueText(profile->structSettings, profileIdName).toInt();
     }
-    ids.take(valueText(profile->structSettings, profileIdName).toInt());
+    ids.take(id);
     return true;
 }
 

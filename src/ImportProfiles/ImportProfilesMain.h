@@ -18,6 +18,8 @@ class StructSettings;
 namespace ImportProfiles {
 
 class ParsedFSElement;
+class ValueTakeOrder;
+class ValueTakeOrders;
 
 // Turns parsed elements of a charger image or a profiles XML file into the
 // charger's global structs and into profiles with their statistics. It keeps
@@ -92,8 +94,9 @@ private:
     class ProfileIds;
 
     ProfileSettings *buildProfile(const ParsedFSElement *element, QList<ChemistryRef *> &pendingStats,
-                                  ProfileIds &ids, Dropped &dropped) const;
-    static bool takeProfileValues(const ParsedFSElement *element, HParser::StructSettings *structSettings);
+                                  ProfileIds &ids, Dropped &dropped, ValueTakeOrders &orders) const;
+    static bool takeProfileValues(const ParsedFSElement *element, HParser::StructSettings *structSettings,
+                                  const ValueTakeOrder &order);
     static bool giveFreeId(ProfileSettings *profile, ProfileIds &ids);
     static QString profileName(const ProfileSettings *profile);
     HParser::Generator *generator;

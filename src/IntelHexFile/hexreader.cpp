@@ -9,7 +9,7 @@ bool skipToRecordStart(FILE *file)
 {
     int character;
     do {
-        character = std::fgetc(file);
+        character = getc_unlocked(file);
     } while (character != EOF && character != ':');
     return character == ':';
 }

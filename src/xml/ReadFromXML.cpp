@@ -1,6 +1,7 @@
 #include "ReadFromXML.h"
 
 #include "ParsedFSElement.h"
+#include "PlainXmlTokens.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -17,6 +18,8 @@ const QString globalSettingsName = QStringLiteral("GlobalSettings");
 const QString unnumberedProfileId = QStringLiteral("255");
 // A GlobalSettings block with fewer entries is not taken as device settings.
 const int minimumGlobalSettingsEntries = 5;
+// Far more than the largest profiles file any charger's memory gives.
+const qint64 largestPlainFile = 16 * 1024 * 1024;
 
 QString chemistryType(const QString &chemistryName)
 {
@@ -45,15 +48,34 @@ bool ReadFromXML::read(const QString &fileName)
         lastError = tr("%1 cannot be opened: %2").arg(fileName, file.errorString());
         return false;
     }
+    if (!readPlain(file)) {
+        discardElements();
+        if (!readAnyXml(file)) {
+            discardElements();
+            return false;
+        }
+    }
+    sortById();
+    return true;
+}
+
+bool ReadFromXML::readPlain(QFile &file)
+{
+    // A pipe cannot be read twice; a huge file is left to the streaming reader.
+    if (file.isSequential() || file.size() > largestPlainFile)
+        return false;
+    const QByteArray document = file.readAll();
+    PlainXmlTokens xml(document);
+    if (readDocument(xml) && !xml.hasError())
+        return true;
+    file.seek(0);
+    return false;
+}
+
+bool ReadFromXML::readAnyXml(QFile &file)
+{
     QXmlStreamReader xml(&file);
-
-    const bool hasRoot = findRoot(xml);
-    if (hasRoot)
-        readElements(xml);
-    // The rest of the document must be well-formed too.
-    while (!xml.atEnd())
-        xml.readNext();
-
+    const bool hasRoot = readDocument(xml);
     if (xml.hasError()) {
         lastError = tr("Line %1, column %2: %3")
                         .arg(xml.lineNumber())
@@ -62,15 +84,23 @@ bool ReadFromXML::read(const QString &fileName)
     } else if (!hasRoot) {
         lastError = tr("The file holds no %1 element.").arg(rootName);
     }
-    if (!lastError.isEmpty()) {
-        discardElements();
-        return false;
-    }
-    sortById();
-    return true;
+    return lastError.isEmpty();
 }
 
-bool ReadFromXML::findRoot(QXmlStreamReader &xml)
+template <class Tokens>
+bool ReadFromXML::readDocument(Tokens &xml)
+{
+    const bool hasRoot = findRoot(xml);
+    if (hasRoot)
+        readElements(xml);
+    // The rest of the document must be well-formed too.
+    while (!xml.atEnd())
+        xml.readNext();
+    return hasRoot;
+}
+
+template <class Tokens>
+bool ReadFromXML::findRoot(Tokens &xml)
 {
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
@@ -85,7 +115,8 @@ bool ReadFromXML::findRoot(QXmlStreamReader &xml)
     return false;
 }
 
-void ReadFromXML::readElements(QXmlStreamReader &xml)
+template <class Tokens>
+void ReadFromXML::readElements(Tokens &xml)
 {
     while (xml.readNextStartElement()) {
         if (xml.name() == globalSettingsName) {
@@ -99,9 +130,11 @@ void ReadFromXML::readElements(QXmlStreamReader &xml)
     }
 }
 
-void ReadFromXML::parseGlobalSettings(QXmlStreamReader &xml)
+template <class Tokens>
+void ReadFromXML::parseGlobalSettings(Tokens &xml)
 {
-    const QMap<QString, QString> values = readChildValues(xml, {}, false);
+    QMap<QString, QString> values;
+    readChildValues(xml, values, false);
     if (xml.hasError() || values.size() < minimumGlobalSettingsEntries)
         return;
     // A later block replaces an earlier one.
@@ -110,9 +143,10 @@ void ReadFromXML::parseGlobalSettings(QXmlStreamReader &xml)
     globalSettingsElement->setValues(values);
 }
 
-void ReadFromXML::parseProfile(QXmlStreamReader &xml)
+template <class Tokens>
+void ReadFromXML::parseProfile(Tokens &xml)
 {
-    const QXmlStreamAttributes attributes = xml.attributes();
+    const auto attributes = xml.attributes();
     bool isNumber = false;
     const int id = attributes.value(QLatin1String("id")).toInt(&isNumber, 10);
     QMap<QString, QString> values;
@@ -121,7 +155,7 @@ void ReadFromXML::parseProfile(QXmlStreamReader &xml)
     values.insert(QStringLiteral("modifiable"), attributes.value(QLatin1String("modifiable")).toString());
 
     // Child elements named like the attribute keys override the attributes.
-    values = readChildValues(xml, values, true);
+    readChildValues(xml, values, true);
     if (xml.hasError())
         return;
     values.insert(QStringLiteral("profile_id"), unnumberedProfileId);
@@ -132,15 +166,15 @@ void ReadFromXML::parseProfile(QXmlStreamReader &xml)
     profileElements << element;
 }
 
-QMap<QString, QString> ReadFromXML::readChildValues(QXmlStreamReader &xml, QMap<QString, QString> values,
-                                                    bool chemistryGivesType)
+template <class Tokens>
+void ReadFromXML::readChildValues(Tokens &xml, QMap<QString, QString> &values, bool chemistryGivesType)
 {
     int depth = 0;
     xml.readNext();
     while (!xml.atEnd()) {
         if (xml.isEndElement()) {
             if (depth == 0)
-                return values;
+                return;
             --depth;
             xml.readNext();
             continue;
@@ -165,7 +199,11 @@ QMap<QString, QString> ReadFromXML::readChildValues(QXmlStreamReader &xml, QMap<
         } else {
             // CDATA sections and references may split one text into several tokens.
             while (xml.isCharacters() || xml.isEntityReference()) {
-                value += xml.text();
+                // Mostly one piece, taken without a copy.
+                if (value.isEmpty())
+                    value = xml.text().toString();
+                else
+                    value += xml.text();
                 xml.readNext();
             }
         }
@@ -175,7 +213,6 @@ QMap<QString, QString> ReadFromXML::readChildValues(QXmlStreamReader &xml, QMap<
         }
         values.insert(key, value);
     }
-    return values;
 }
 
 void ReadFromXML::sortById()

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QString>
 
-class QXmlStreamReader;
+class QFile;
 
 namespace ImportProfiles {
 class ParsedFSElement;
@@ -42,14 +42,27 @@ public:
     QList<ImportProfiles::ParsedFSElement *> getProfileElements() const { return profileElements; }
 
 private:
-    bool findRoot(QXmlStreamReader &xml);
-    void readElements(QXmlStreamReader &xml);
-    void parseGlobalSettings(QXmlStreamReader &xml);
-    void parseProfile(QXmlStreamReader &xml);
-    // The values of the elements inside the current one, up to its end tag; a
-    // profile's "name" or "chemistry" also gives its "type".
-    QMap<QString, QString> readChildValues(QXmlStreamReader &xml, QMap<QString, QString> values,
-                                           bool chemistryGivesType);
+    // A plain file is read from its bytes; one that is not, or that the
+    // plain reading gives up on, with QXmlStreamReader.
+    bool readPlain(QFile &file);
+    bool readAnyXml(QFile &file);
+
+    // The steps of a read, the same over both kinds of tokens. True when the
+    // root was found.
+    template <class Tokens>
+    bool readDocument(Tokens &xml);
+    template <class Tokens>
+    bool findRoot(Tokens &xml);
+    template <class Tokens>
+    void readElements(Tokens &xml);
+    template <class Tokens>
+    void parseGlobalSettings(Tokens &xml);
+    template <class Tokens>
+    void parseProfile(Tokens &xml);
+    // The values of the elements inside the current one, up to its end tag, in
+    // `values`; a profile's "name" or "chemistry" also gives its "type".
+    template <class Tokens>
+    void readChildValues(Tokens &xml, QMap<QString, QString> &values, bool chemistryGivesType);
     void sortById();
     void discardElements();
 
