@@ -9,15 +9,12 @@
 namespace HParser {
 namespace {
 
+// Casts, not typeName(): every profile built from an import orders its settings by these.
 void forEachVariable(const FormulaNode *node, const std::function<void(const FormulaNodeVar *)> &visit)
 {
-    if (!node)
-        return;
-    const QString kind = node->typeName();
-    if (kind == QLatin1String("NodeVar")) {
-        visit(static_cast<const FormulaNodeVar *>(node));
-    } else if (kind == QLatin1String("MathOp")) {
-        const auto *operation = static_cast<const FormulaNodeMathOp *>(node);
+    if (const auto *variable = dynamic_cast<const FormulaNodeVar *>(node)) {
+        visit(variable);
+    } else if (const auto *operation = dynamic_cast<const FormulaNodeMathOp *>(node)) {
         forEachVariable(operation->left(), visit);
         forEachVariable(operation->right(), visit);
     }
@@ -25,13 +22,19 @@ void forEachVariable(const FormulaNode *node, const std::function<void(const For
 
 } // namespace
 
-Formula::Formula(const QString &text, QObject *parent)
-    : QObject(parent)
-    , m_text(text)
+Formula::Formula(const QString &text)
+    : m_text(text)
 {
 }
 
 Formula::~Formula() = default;
+
+FormulaRelay *Formula::relay()
+{
+    if (!m_relay)
+        m_relay = std::make_unique<FormulaRelay>();
+    return m_relay.get();
+}
 
 void Formula::parse(const QList<StructSetting *> &settings)
 {
@@ -88,13 +91,13 @@ void Formula::connectNodes()
 
 void Formula::relayChangesOf(StructSetting *setting)
 {
-    m_relays << connect(setting, &StructSetting::valueChanged, this, &Formula::on_memberSettingValueChanged);
+    m_relays << QObject::connect(setting, &StructSetting::valueChanged, relay(), &FormulaRelay::memberSettingChanged);
 }
 
 void Formula::dropRelays()
 {
-    for (const QMetaObject::Connection &relay : qAsConst(m_relays))
-        disconnect(relay);
+    for (const QMetaObject::Connection &connection : qAsConst(m_relays))
+        QObject::disconnect(connection);
     m_relays.clear();
 }
 
@@ -106,11 +109,6 @@ QStringList Formula::getMemberDisplayNames(const FormulaNode *node)
             names << variable->getSetting()->displayName();
     });
     return names;
-}
-
-void Formula::on_memberSettingValueChanged()
-{
-    emit memberSettingChanged();
 }
 
 } // namespace HParser

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
 namespace HParser {
 
@@ -120,7 +121,9 @@ public slots:
 private:
     explicit StructSetting(const FieldDeclaration &field);
     bool acceptsValues() const { return m_field.isBasic || m_advancedView; }
-    QList<Formula *> evaluatedFormulas() const;
+    // On the stack: every profile built walks them several times per setting.
+    using EvaluatedFormulas = QVarLengthArray<Formula *, 5>;
+    EvaluatedFormulas evaluatedFormulas() const;
     Formula *newFormula(const QString &text);
     void requireCompiled(const Formula *formula) const;
 

@@ -3,6 +3,7 @@
 #include "Formula.h"
 #include "StructSetting.h"
 
+#include <QSet>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -160,7 +161,7 @@ void StructSettings::takeExactValuesFrom(const StructSettings *source)
             continue;
         for (Formula *formula : {setting->minFormula(), setting->maxFormula(), setting->multiplierFormula(),
                                  setting->decimalsFormula(), setting->defaultFormula()})
-            quietFormulas.emplace_back(formula);
+            quietFormulas.emplace_back(formula->existingRelay());
     }
     for (StructSetting *setting : m_settingsList)
         setting->takeValueOf(source->getSetting(setting->name()));
@@ -170,7 +171,7 @@ QList<StructSetting *> StructSettings::getSettingsInDependencyOrder() const
 {
     QList<StructSetting *> ordered;
     QList<StructSetting *> deferred;
-    QStringList taken;
+    QSet<QString> taken;
     for (StructSetting *setting : m_settingsList) {
         const QStringList members = setting->getFormulaMembers();
         const bool ready = std::all_of(members.cbegin(), members.cend(),

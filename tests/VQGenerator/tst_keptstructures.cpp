@@ -141,7 +141,7 @@ QStringList exercise(const Generator &generator)
             for (Formula *formula : {setting->minFormula(), setting->maxFormula(), setting->multiplierFormula(),
                                      setting->decimalsFormula(), setting->defaultFormula()}) {
                 if (formula)
-                    QObject::connect(formula, &Formula::memberSettingChanged, &counters,
+                    QObject::connect(formula->relay(), &HParser::FormulaRelay::memberSettingChanged, &counters,
                                      [&relayed, formula] { ++relayed[formula]; });
             }
         }

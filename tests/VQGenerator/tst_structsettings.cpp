@@ -285,12 +285,12 @@ void StructSettingsTest::preparingAgainRelaysEachChangeOnce()
 
     // Runs between b's re-apply of the first preparation and any re-apply a second one
     // would add: such a late re-apply would find b out of advanced view and reset it to 40.
-    connect(b->maxFormula(), &Formula::memberSettingChanged, b, [b] { b->setAdvancedViewFlag(false); });
+    connect(b->maxFormula()->relay(), &FormulaRelay::memberSettingChanged, b, [b] { b->setAdvancedViewFlag(false); });
     structSettings->initialize();
     b->setAdvancedViewFlag(true);
     QVERIFY(b->setValue(30));
 
-    QSignalSpy relayed(b->maxFormula(), &Formula::memberSettingChanged);
+    QSignalSpy relayed(b->maxFormula()->relay(), &FormulaRelay::memberSettingChanged);
     QSignalSpy bChanged(b, &StructSetting::valueChanged);
     QVERIFY(a->setValue(60));
     QCOMPARE(relayed.count(), 1);
