@@ -26,6 +26,7 @@ private slots:
     void cloneWithValuesAppliesInDeclarationOrder();
     void exactCopyKeepsEveryValueWhateverTheOrder();
     void takingExactValuesPutsAnEditBackAsItWas();
+    void takingExactValuesReappliesNoLimit();
     void applyLimitsFromStopsAtFirstPulledValue();
     void applyLimitsFromAcceptsValuesInsideNewLimits();
     void preparingAgainRelaysEachChangeOnce();
@@ -248,6 +249,27 @@ void StructSettingsTest::takingExactValuesPutsAnEditBackAsItWas()
     lowChanges.clear();
     live->takeExactValuesFrom(live.get());
     QCOMPARE(lowChanges.count(), 0);
+}
+
+void StructSettingsTest::takingExactValuesReappliesNoLimit()
+{
+    // "fine" follows "high" through its maximum; its value is finer than its decimals
+    // (only an import gives such a value), which a re-apply would round away.
+    auto live = StructBuilder::prepared({number("fine", "0", "high", "0", "1"), number("high", "0", "100", "0", "10")});
+    StructSetting *fine = live->getSetting(QStringLiteral("fine"));
+    StructSetting *high = live->getSetting(QStringLiteral("high"));
+    high->setValue(60);
+    fine->decimalsFormula()->setText(QStringLiteral("3"), {});
+    fine->setValue(1.234);
+    fine->decimalsFormula()->setText(QStringLiteral("0"), {});
+    std::unique_ptr<StructSettings> backup(live->cloneWithExactValues());
+    QCOMPARE(backup->getSetting(QStringLiteral("fine"))->value(), 1.234);
+
+    high->setValue(50);
+    fine->setValue(1);
+    live->takeExactValuesFrom(backup.get());
+    QCOMPARE(high->value(), 60.0);
+    QCOMPARE(fine->value(), 1.234);
 }
 
 void StructSettingsTest::applyLimitsFromStopsAtFirstPulledValue()
