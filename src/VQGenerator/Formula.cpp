@@ -3,18 +3,20 @@
 #include "FormulaNode.h"
 #include "StructSetting.h"
 
-#include <functional>
 #include <limits>
 
 namespace HParser {
 namespace {
 
-// Casts, not typeName(): every profile built from an import orders its settings by these.
-void forEachVariable(const FormulaNode *node, const std::function<void(const FormulaNodeVar *)> &visit)
+// Every profile built from an import orders its settings by these walks.
+template <typename Visit>
+void forEachVariable(const FormulaNode *node, const Visit &visit)
 {
-    if (const auto *variable = dynamic_cast<const FormulaNodeVar *>(node)) {
+    if (!node)
+        return;
+    if (const FormulaNodeVar *variable = node->asVariable()) {
         visit(variable);
-    } else if (const auto *operation = dynamic_cast<const FormulaNodeMathOp *>(node)) {
+    } else if (const FormulaNodeMathOp *operation = node->asOperation()) {
         forEachVariable(operation->left(), visit);
         forEachVariable(operation->right(), visit);
     }
@@ -99,6 +101,15 @@ void Formula::dropRelays()
     for (const QMetaObject::Connection &connection : qAsConst(m_relays))
         QObject::disconnect(connection);
     m_relays.clear();
+}
+
+bool Formula::membersAmong(const FormulaNode *node, const QSet<QString> &displayNames)
+{
+    bool among = true;
+    forEachVariable(node, [&](const FormulaNodeVar *variable) {
+        among = among && (!variable->getSetting() || displayNames.contains(variable->getSetting()->displayName()));
+    });
+    return among;
 }
 
 QStringList Formula::getMemberDisplayNames(const FormulaNode *node)

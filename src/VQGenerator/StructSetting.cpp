@@ -296,6 +296,15 @@ QStringList StructSetting::getFormulaMembers() const
     return members;
 }
 
+bool StructSetting::formulaMembersAmong(const QSet<QString> &displayNames) const
+{
+    for (const Formula *formula : evaluatedFormulas()) {
+        if (!Formula::membersAmong(formula->getRoot(), displayNames))
+            return false;
+    }
+    return true;
+}
+
 bool StructSetting::applyFormulaTextsFrom(const StructSetting *source,
                                           const QList<StructSetting *> &settings)
 {

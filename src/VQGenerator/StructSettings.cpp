@@ -6,7 +6,6 @@
 #include <QSet>
 #include <QSignalBlocker>
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -173,10 +172,7 @@ QList<StructSetting *> StructSettings::getSettingsInDependencyOrder() const
     QList<StructSetting *> deferred;
     QSet<QString> taken;
     for (StructSetting *setting : m_settingsList) {
-        const QStringList members = setting->getFormulaMembers();
-        const bool ready = std::all_of(members.cbegin(), members.cend(),
-                                       [&](const QString &member) { return taken.contains(member); });
-        if (ready) {
+        if (setting->formulaMembersAmong(taken)) {
             ordered << setting;
             taken << setting->displayName();
         } else {
