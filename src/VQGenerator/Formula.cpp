@@ -93,12 +93,12 @@ void Formula::connectNodes()
 
 void Formula::relayChangesOf(StructSetting *setting)
 {
-    m_relays << QObject::connect(setting, &StructSetting::valueChanged, relay(), &FormulaRelay::memberSettingChanged);
+    m_relays.push_back(QObject::connect(setting, &StructSetting::valueChanged, relay(), &FormulaRelay::memberSettingChanged));
 }
 
 void Formula::dropRelays()
 {
-    for (const QMetaObject::Connection &connection : qAsConst(m_relays))
+    for (const QMetaObject::Connection &connection : m_relays)
         QObject::disconnect(connection);
     m_relays.clear();
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace HParser {
 
@@ -59,7 +60,7 @@ public:
     // One relay of the setting's value changes (a variable node's part of connectNodes).
     void relayChangesOf(StructSetting *setting);
     // Whether memberSettingChanged() can come at all: the tree names a setting.
-    bool relaysChanges() const { return !m_relays.isEmpty(); }
+    bool relaysChanges() const { return !m_relays.empty(); }
     // The object whose memberSettingChanged() relays the changes; made on first use,
     // it goes with the formula.
     FormulaRelay *relay();
@@ -81,7 +82,7 @@ private:
     QString m_text;
     std::unique_ptr<FormulaNode> m_root;
     std::unique_ptr<FormulaNode> m_copiedRoot;
-    QList<QMetaObject::Connection> m_relays;
+    std::vector<QMetaObject::Connection> m_relays;
     std::unique_ptr<FormulaRelay> m_relay;
 };
 

@@ -99,7 +99,9 @@ StructSettings *StructSettings::clone() const
     copy->setDescriptiveName(m_descriptiveName);
     copy->setStructType(m_structType);
     QList<StructSetting *> settings;
+    settings.reserve(m_settingsList.size());
     QHash<const StructSetting *, StructSetting *> copies;
+    copies.reserve(m_settingsList.size());
     for (const StructSetting *setting : m_settingsList) {
         settings << setting->clone();
         copies.insert(setting, settings.last());
@@ -110,6 +112,7 @@ StructSettings *StructSettings::clone() const
         copy->m_formulasCopied = settings.at(index)->copyCompiledFormulas(m_settingsList.at(index), copies);
     // The same order texts give the same display order as this struct's.
     QList<StructSetting *> sorted;
+    sorted.reserve(m_sortedSettingsList.size());
     for (const StructSetting *setting : m_sortedSettingsList)
         sorted << copies.value(setting);
     copy->setSortedSettingsList(sorted.contains(nullptr) ? sortByOrder(settings) : sorted);

@@ -12,6 +12,7 @@ Structure Structure::copy() const
     copied.profileStartAddress = profileStartAddress;
     copied.masterFile = masterFile;
     QHash<const StructSettings *, StructSettings *> copies;
+    copies.reserve(all.size());
     for (const StructSettings *original : all) {
         StructSettings *clone = original->clone();
         clone->initialize();
