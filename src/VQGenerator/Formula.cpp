@@ -103,7 +103,7 @@ void Formula::dropRelays()
     m_relays.clear();
 }
 
-bool Formula::membersAmong(const FormulaNode *node, const QSet<QString> &displayNames)
+bool Formula::membersAmong(const FormulaNode *node, const QStringList &displayNames)
 {
     bool among = true;
     forEachVariable(node, [&](const FormulaNodeVar *variable) {

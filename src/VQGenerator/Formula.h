@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -70,7 +69,7 @@ public:
     // Display names of the settings a subtree names, left to right, once per use.
     static QStringList getMemberDisplayNames(const FormulaNode *node);
     // Whether every setting a subtree names has one of these display names.
-    static bool membersAmong(const FormulaNode *node, const QSet<QString> &displayNames);
+    static bool membersAmong(const FormulaNode *node, const QStringList &displayNames);
 
     // The tree for `text`, or none when it does not compile.
     static std::unique_ptr<FormulaNode> parseExpression(const QString &text,

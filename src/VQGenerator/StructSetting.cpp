@@ -296,7 +296,7 @@ QStringList StructSetting::getFormulaMembers() const
     return members;
 }
 
-bool StructSetting::formulaMembersAmong(const QSet<QString> &displayNames) const
+bool StructSetting::formulaMembersAmong(const QStringList &displayNames) const
 {
     for (const Formula *formula : evaluatedFormulas()) {
         if (!Formula::membersAmong(formula->getRoot(), displayNames))

@@ -96,7 +96,7 @@ public:
     // Display names of the settings the limit, default, scale and decimals formulas name.
     QStringList getFormulaMembers() const;
     // Whether every one of them is among these display names.
-    bool formulaMembersAmong(const QSet<QString> &displayNames) const;
+    bool formulaMembersAmong(const QStringList &displayNames) const;
     // Takes over the source's default, limit, scale and decimals formula texts and
     // re-applies the value; the result is that of setValue.
     bool applyFormulaTextsFrom(const StructSetting *source, const QList<StructSetting *> &settings);

@@ -3,7 +3,6 @@
 #include "Formula.h"
 #include "StructSetting.h"
 
-#include <QSet>
 #include <QSignalBlocker>
 
 #include <cmath>
@@ -173,7 +172,7 @@ QList<StructSetting *> StructSettings::getSettingsInDependencyOrder() const
 {
     QList<StructSetting *> ordered;
     QList<StructSetting *> deferred;
-    QSet<QString> taken;
+    QStringList taken;
     for (StructSetting *setting : m_settingsList) {
         if (setting->formulaMembersAmong(taken)) {
             ordered << setting;
