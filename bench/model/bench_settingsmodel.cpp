@@ -19,6 +19,8 @@ private slots:
     void initTestCase();
     void parseStructure_data();
     void parseStructure();
+    void parseStructureFirstTime_data() { parseStructure_data(); }
+    void parseStructureFirstTime();
     void readStructureLines_data() { parseStructure_data(); }
     void readStructureLines();
     void buildProfile_data();
@@ -49,7 +51,8 @@ void BenchSettingsModel::initTestCase()
 }
 
 // The master file, and the largest model file (what a connected charger loads).
-// Parsed again over the last parse, as every charger read and disconnect does.
+// Loaded again over the last load, as every charger read and disconnect does:
+// unchanged bytes are copied from the last parse.
 void BenchSettingsModel::parseStructure_data()
 {
     QTest::addColumn<QString>("fileName");
@@ -67,6 +70,27 @@ void BenchSettingsModel::parseStructure()
     QBENCHMARK {
         parse();
     }
+    countInstructions(parse);
+    QVERIFY(parsed);
+}
+
+// A generator that never saw the file: a whole parse, as at start-up. The generator
+// outlives the count: parsing is measured, not freeing.
+void BenchSettingsModel::parseStructureFirstTime()
+{
+    QFETCH(QString, fileName);
+    std::unique_ptr<HParser::Generator> generator;
+    bool parsed = false;
+    const auto parse = [&] {
+        generator = std::make_unique<HParser::Generator>();
+        generator->setFileName(fileName);
+        parsed = generator->parseVQFile();
+    };
+    QBENCHMARK {
+        generator.reset();
+        parse();
+    }
+    generator.reset();
     countInstructions(parse);
     QVERIFY(parsed);
 }

@@ -3,21 +3,20 @@
 #include "FormulaNode.h"
 #include "StructSetting.h"
 
-#include <functional>
 #include <limits>
 
 namespace HParser {
 namespace {
 
-void forEachVariable(const FormulaNode *node, const std::function<void(const FormulaNodeVar *)> &visit)
+// Every profile built from an import orders its settings by these walks.
+template <typename Visit>
+void forEachVariable(const FormulaNode *node, const Visit &visit)
 {
     if (!node)
         return;
-    const QString kind = node->typeName();
-    if (kind == QLatin1String("NodeVar")) {
-        visit(static_cast<const FormulaNodeVar *>(node));
-    } else if (kind == QLatin1String("MathOp")) {
-        const auto *operation = static_cast<const FormulaNodeMathOp *>(node);
+    if (const FormulaNodeVar *variable = node->asVariable()) {
+        visit(variable);
+    } else if (const FormulaNodeMathOp *operation = node->asOperation()) {
         forEachVariable(operation->left(), visit);
         forEachVariable(operation->right(), visit);
     }
@@ -25,13 +24,19 @@ void forEachVariable(const FormulaNode *node, const std::function<void(const For
 
 } // namespace
 
-Formula::Formula(const QString &text, QObject *parent)
-    : QObject(parent)
-    , m_text(text)
+Formula::Formula(const QString &text)
+    : m_text(text)
 {
 }
 
 Formula::~Formula() = default;
+
+FormulaRelay *Formula::relay()
+{
+    if (!m_relay)
+        m_relay = std::make_unique<FormulaRelay>();
+    return m_relay.get();
+}
 
 void Formula::parse(const QList<StructSetting *> &settings)
 {
@@ -88,14 +93,23 @@ void Formula::connectNodes()
 
 void Formula::relayChangesOf(StructSetting *setting)
 {
-    m_relays << connect(setting, &StructSetting::valueChanged, this, &Formula::on_memberSettingValueChanged);
+    m_relays.push_back(QObject::connect(setting, &StructSetting::valueChanged, relay(), &FormulaRelay::memberSettingChanged));
 }
 
 void Formula::dropRelays()
 {
-    for (const QMetaObject::Connection &relay : qAsConst(m_relays))
-        disconnect(relay);
+    for (const QMetaObject::Connection &connection : m_relays)
+        QObject::disconnect(connection);
     m_relays.clear();
+}
+
+bool Formula::membersAmong(const FormulaNode *node, const QStringList &displayNames)
+{
+    bool among = true;
+    forEachVariable(node, [&](const FormulaNodeVar *variable) {
+        among = among && (!variable->getSetting() || displayNames.contains(variable->getSetting()->displayName()));
+    });
+    return among;
 }
 
 QStringList Formula::getMemberDisplayNames(const FormulaNode *node)
@@ -106,11 +120,6 @@ QStringList Formula::getMemberDisplayNames(const FormulaNode *node)
             names << variable->getSetting()->displayName();
     });
     return names;
-}
-
-void Formula::on_memberSettingValueChanged()
-{
-    emit memberSettingChanged();
 }
 
 } // namespace HParser

@@ -7,20 +7,31 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace HParser {
 
 class FormulaNode;
 class StructSetting;
 
-// An arithmetic expression over decimal numbers and variable names of settings
-// of one struct, with + - * / and parentheses.
-class Formula : public QObject
+// Announces for one formula that a setting its tree names changed its value.
+class FormulaRelay : public QObject
 {
     Q_OBJECT
+signals:
+    void memberSettingChanged();
+};
+
+// An arithmetic expression over decimal numbers and variable names of settings
+// of one struct, with + - * / and parentheses. No QObject itself: a profile holds
+// about a hundred formulas and most name no setting, so only those that relay
+// changes (or are listened to) make a relay.
+class Formula
+{
 public:
-    explicit Formula(const QString &text, QObject *parent = nullptr);
-    ~Formula() override;
+    explicit Formula(const QString &text);
+    ~Formula();
+    Q_DISABLE_COPY(Formula)
 
     QString getText() const { return m_text; }
 
@@ -48,20 +59,21 @@ public:
     // One relay of the setting's value changes (a variable node's part of connectNodes).
     void relayChangesOf(StructSetting *setting);
     // Whether memberSettingChanged() can come at all: the tree names a setting.
-    bool relaysChanges() const { return !m_relays.isEmpty(); }
+    bool relaysChanges() const { return !m_relays.empty(); }
+    // The object whose memberSettingChanged() relays the changes; made on first use,
+    // it goes with the formula.
+    FormulaRelay *relay();
+    // The relay if one was made; none otherwise.
+    FormulaRelay *existingRelay() const { return m_relay.get(); }
 
     // Display names of the settings a subtree names, left to right, once per use.
     static QStringList getMemberDisplayNames(const FormulaNode *node);
+    // Whether every setting a subtree names has one of these display names.
+    static bool membersAmong(const FormulaNode *node, const QStringList &displayNames);
 
     // The tree for `text`, or none when it does not compile.
     static std::unique_ptr<FormulaNode> parseExpression(const QString &text,
                                                         const QList<StructSetting *> &settings);
-
-signals:
-    void memberSettingChanged();
-
-public slots:
-    void on_memberSettingValueChanged();
 
 private:
     void dropRelays();
@@ -69,7 +81,8 @@ private:
     QString m_text;
     std::unique_ptr<FormulaNode> m_root;
     std::unique_ptr<FormulaNode> m_copiedRoot;
-    QList<QMetaObject::Connection> m_relays;
+    std::vector<QMetaObject::Connection> m_relays;
+    std::unique_ptr<FormulaRelay> m_relay;
 };
 
 } // namespace HParser

@@ -9,6 +9,8 @@
 namespace HParser {
 
 class Formula;
+class FormulaNodeMathOp;
+class FormulaNodeVar;
 class StructSetting;
 
 // One node of a compiled formula tree. A node and its subtree belong to the
@@ -31,6 +33,9 @@ public:
     virtual void connectTo(Formula *formula) const = 0;
     // The same subtree over the mapped settings; none when it names a setting the map lacks.
     virtual std::unique_ptr<FormulaNode> copy(const SettingMap &settings) const = 0;
+    // This node as a variable or an operation, or none; cheaper than a cast on every walk.
+    virtual const FormulaNodeVar *asVariable() const { return nullptr; }
+    virtual const FormulaNodeMathOp *asOperation() const { return nullptr; }
 };
 
 class FormulaNodeNum : public FormulaNode
@@ -61,6 +66,7 @@ public:
     QString typeName() const override;
     void connectTo(Formula *formula) const override;
     std::unique_ptr<FormulaNode> copy(const SettingMap &settings) const override;
+    const FormulaNodeMathOp *asOperation() const override { return this; }
 
     // '+', '-', '*' or '/'; any other character leaves the operation unchanged.
     void setOperator(QChar character);
@@ -89,6 +95,7 @@ public:
     QString typeName() const override;
     void connectTo(Formula *formula) const override;
     std::unique_ptr<FormulaNode> copy(const SettingMap &settings) const override;
+    const FormulaNodeVar *asVariable() const override { return this; }
 
     void setSetting(StructSetting *setting) { m_setting = setting; }
     StructSetting *getSetting() const { return m_setting; }

@@ -1,5 +1,6 @@
 #include "Generator.h"
 
+#include "KeptStructures.h"
 #include "StructSettings.h"
 #include "StructLayout.h"
 
@@ -7,6 +8,7 @@
 #include "GlobalConstants.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace HParser {
@@ -38,7 +40,13 @@ void require(bool condition, const char *conditionText)
 
 } // namespace
 
-Generator::Generator(QObject *parent) : QObject(parent) {}
+Generator::Generator(QObject *parent)
+    : QObject(parent)
+    , m_kept(std::make_unique<KeptStructures>())
+{
+}
+
+Generator::~Generator() = default;
 
 bool Generator::parseVQFile()
 {
@@ -46,10 +54,21 @@ bool Generator::parseVQFile()
         return false;
 
     bool opened = false;
-    const QStringList lines = readFileLines(m_fileName, &opened);
+    const QByteArray text = readFileText(m_fileName, &opened);
     if (!opened)
         Fatal::fail(QStringLiteral("false"), QString::fromLatin1(source));
 
+    std::optional<Structure> structure = m_kept->copyOf(m_fileName, text);
+    if (!structure) {
+        structure = parseStructure(nonEmptyLines(text));
+        m_kept->keep(m_fileName, text, *structure);
+    }
+    adopt(*structure);
+    return true;
+}
+
+Structure Generator::parseStructure(const QStringList &lines)
+{
     Structure structure;
     structure.profileStartAddress = parseProfileStartAddress(lines);
     structure.masterFile = parseMasterFile(lines);
@@ -68,7 +87,14 @@ bool Generator::parseVQFile()
     StructLayout::checkTypeNumbers(placedStructs(structure));
 
     for (std::unique_ptr<StructSettings> &parsed : parsedStructs)
-        parsed.release()->setParent(this);
+        parsed.release();
+    return structure;
+}
+
+void Generator::adopt(const Structure &structure)
+{
+    for (StructSettings *adopted : structure.all)
+        adopted->setParent(this);
     const QList<StructSettings *> replaced = m_structure.all;
     m_structure = structure;
     m_globalStatsLoaded = false;
@@ -77,7 +103,6 @@ bool Generator::parseVQFile()
     // ones from finished() and may use the old ones until control returns to the event loop.
     for (StructSettings *old : replaced)
         old->deleteLater();
-    return true;
 }
 
 QList<const StructSettings *> Generator::placedStructs(const Structure &structure)
@@ -146,9 +171,21 @@ void Generator::checkNamedSettings(const Structure &structure)
 bool Generator::parseVQFileAndTooltips()
 {
     const bool parsed = parseVQFile();
-    if (parsed)
-        m_tooltips = readTooltips();
-    return parsed;
+    if (!parsed)
+        return false;
+    bool opened = false;
+    const QByteArray text = m_tooltipsFileName.isEmpty() ? QByteArray() : readFileText(m_tooltipsFileName, &opened);
+    if (!opened) {
+        m_tooltips.clear();
+        return true;
+    }
+    std::optional<TooltipMap> kept = m_kept->tooltipsOf(m_tooltipsFileName, text);
+    if (!kept) {
+        kept = parseTooltips(nonEmptyLines(text));
+        m_kept->keepTooltips(m_tooltipsFileName, text, *kept);
+    }
+    m_tooltips = *kept;
+    return true;
 }
 
 bool Generator::loadVQFile(const QString &fileName)

@@ -1,15 +1,19 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include "Structure.h"
+
 #include <memory>
 
 namespace HParser {
 
+class KeptStructures;
 class StructSetting;
 class StructSettings;
 
@@ -18,13 +22,16 @@ using TooltipMap = QMap<int, QMap<QString, QString>>;
 
 // Holds what one settings-structure file declares: the profile start address, whether it
 // is the master file, and one struct template per kind (the chemistries as a list).
-// Every parse builds new templates and, once it succeeded and announced them with
+// Every load builds new templates and, once it succeeded and announced them with
 // finished(), frees the ones it replaced when control returns to the event loop.
+// A file whose bytes are those of its last parse is not parsed again: the templates
+// are copied from what that parse gave.
 class Generator : public QObject
 {
     Q_OBJECT
 public:
     explicit Generator(QObject *parent = nullptr);
+    ~Generator() override;
 
     void setFileName(const QString &fileName) { m_fileName = fileName; }
     QString getFileName() const { return m_fileName; }
@@ -68,6 +75,9 @@ public:
 
     // The file grammar, step by step.
     static QStringList readFileLines(const QString &fileName, bool *opened = nullptr);
+    // The file's text with line ends as '\n', which readFileLines cuts into lines.
+    static QByteArray readFileText(const QString &fileName, bool *opened = nullptr);
+    static QStringList nonEmptyLines(const QByteArray &text);
     static int parseProfileStartAddress(const QStringList &lines);
     static bool parseMasterFile(const QStringList &lines);
     static int parseNumProfiles(const QStringList &lines);
@@ -89,21 +99,10 @@ public slots:
     void loadMasterVQFile();
 
 private:
-    // What one file declares; a parse builds a new one and adopts it once every check passed.
-    struct Structure {
-        StructSettings *globalSettings = nullptr;
-        QList<StructSettings *> chemistrySettings;
-        StructSettings *globalStats = nullptr;
-        StructSettings *profileStats = nullptr;
-        StructSettings *pageCounter = nullptr;
-        StructSettings *versionInfo = nullptr;
-        StructSettings *hardwareVersion = nullptr;
-        StructSettings *barcodeStruct = nullptr;
-        int profileStartAddress = 0;
-        bool masterFile = false;
-        QList<StructSettings *> all; // file order
-    };
-
+    // The structure the lines declare, checked; the caller owns its structs.
+    static Structure parseStructure(const QStringList &lines);
+    static TooltipMap parseTooltips(const QStringList &lines);
+    void adopt(const Structure &structure);
     static void place(Structure &structure, StructSettings *parsed);
     static void checkRequiredStructs(const Structure &structure, const QStringList &lines);
     static void checkNamedSettings(const Structure &structure);
@@ -115,6 +114,7 @@ private:
     Structure m_structure;
     TooltipMap m_tooltips;
     bool m_globalStatsLoaded = false;
+    std::unique_ptr<KeptStructures> m_kept;
 };
 
 } // namespace HParser

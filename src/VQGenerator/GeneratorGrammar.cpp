@@ -64,15 +64,22 @@ int defineValue(const QString &line)
 
 QStringList Generator::readFileLines(const QString &fileName, bool *opened)
 {
+    return nonEmptyLines(readFileText(fileName, opened));
+}
+
+QByteArray Generator::readFileText(const QString &fileName, bool *opened)
+{
     QFile file(fileName);
     const bool isOpen = file.open(QIODevice::ReadOnly | QIODevice::Text);
     if (opened)
         *opened = isOpen;
-    if (!isOpen)
-        return {};
+    return isOpen ? file.readAll() : QByteArray();
+}
 
+QStringList Generator::nonEmptyLines(const QByteArray &text)
+{
     QStringList lines;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+    for (const QString &line : QString::fromUtf8(text).split(QLatin1Char('\n'))) {
         if (!line.trimmed().isEmpty())
             lines.append(line);
     }

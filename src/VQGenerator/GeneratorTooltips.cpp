@@ -17,14 +17,16 @@ const QRegularExpression entryText(QStringLiteral(R"(".*")"));
 
 TooltipMap Generator::readTooltips() const
 {
-    TooltipMap tooltips;
     if (m_tooltipsFileName.isEmpty())
-        return tooltips;
+        return {};
     bool opened = false;
     const QStringList lines = readFileLines(m_tooltipsFileName, &opened);
-    if (!opened)
-        return tooltips;
+    return opened ? parseTooltips(lines) : TooltipMap();
+}
 
+TooltipMap Generator::parseTooltips(const QStringList &lines)
+{
+    TooltipMap tooltips;
     int number = 0;
     QMap<QString, QString> group;
     for (const QString &line : lines) {

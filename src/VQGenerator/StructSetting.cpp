@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace HParser {
 
@@ -33,6 +34,20 @@ bool readsBack(double value, int digits)
     std::from_chars(text, printed.ptr, read);
     return read == value;
 }
+
+// A formula replaced while something may still hold it, freed with this holder.
+class RetiredFormula : public QObject
+{
+public:
+    RetiredFormula(Formula *formula, QObject *parent)
+        : QObject(parent)
+        , m_formula(formula)
+    {
+    }
+
+private:
+    std::unique_ptr<Formula> m_formula;
+};
 
 } // namespace
 
@@ -80,12 +95,11 @@ StructSetting::~StructSetting()
 
 Formula *StructSetting::newFormula(const QString &text)
 {
-    // Owned by this setting but no QObject child: every profile makes dozens of formulas,
-    // and a child costs an event on the way in and on the way out.
+    // Owned by this setting: every profile makes dozens of formulas.
     return new Formula(text);
 }
 
-QList<Formula *> StructSetting::evaluatedFormulas() const
+StructSetting::EvaluatedFormulas StructSetting::evaluatedFormulas() const
 {
     if (settingType() != numType)
         return {};
@@ -240,7 +254,7 @@ void StructSetting::parseFormulas(const QList<StructSetting *> &settings)
 {
     if (settingType() != numType)
         return;
-    const QList<Formula *> formulas = evaluatedFormulas();
+    const EvaluatedFormulas formulas = evaluatedFormulas();
     for (Formula *formula : formulas)
         formula->parse(settings);
     // Only the text of the display position is ever used.
@@ -261,7 +275,7 @@ void StructSetting::connectFormulas()
     // Relays come only from connectNodes(), just before: a formula without them stays silent.
     for (Formula *formula : evaluatedFormulas()) {
         if (formula->relaysChanges())
-            connect(formula, &Formula::memberSettingChanged, this,
+            connect(formula->relay(), &FormulaRelay::memberSettingChanged, this,
                     &StructSetting::on_formulasMemberSettingChanged, Qt::UniqueConnection);
     }
 }
@@ -280,6 +294,15 @@ QStringList StructSetting::getFormulaMembers() const
          {m_minFormula, m_maxFormula, m_defaultFormula, m_multiplierFormula, m_decimalsFormula})
         members << Formula::getMemberDisplayNames(formula->getRoot());
     return members;
+}
+
+bool StructSetting::formulaMembersAmong(const QStringList &displayNames) const
+{
+    for (const Formula *formula : evaluatedFormulas()) {
+        if (!Formula::membersAmong(formula->getRoot(), displayNames))
+            return false;
+    }
+    return true;
 }
 
 bool StructSetting::applyFormulaTextsFrom(const StructSetting *source,
@@ -309,10 +332,10 @@ void StructSetting::setMaxFormula(const QString &text, const QList<StructSetting
     if (settingType() != numType)
         return;
     // Whoever still holds the old formula may use it until control returns to the event loop.
-    m_maxFormula->disconnect(this);
+    if (FormulaRelay *relay = m_maxFormula->existingRelay())
+        relay->disconnect(this);
     // As a child it goes with this setting should control never return to the event loop.
-    m_maxFormula->setParent(this);
-    m_maxFormula->deleteLater();
+    (new RetiredFormula(m_maxFormula, this))->deleteLater();
     m_maxFormula = newFormula(text);
     m_maxFormula->parse(settings);
 }
@@ -322,10 +345,10 @@ bool StructSetting::copyCompiledFormulas(const StructSetting *source,
 {
     if (settingType() != numType)
         return true;
-    const QList<Formula *> formulas = evaluatedFormulas();
-    const QList<Formula *> sourceFormulas = source->evaluatedFormulas();
+    const EvaluatedFormulas formulas = evaluatedFormulas();
+    const EvaluatedFormulas sourceFormulas = source->evaluatedFormulas();
     for (int index = 0; index < formulas.size(); ++index) {
-        if (!formulas.at(index)->copyTree(sourceFormulas.at(index), settings))
+        if (!formulas[index]->copyTree(sourceFormulas[index], settings))
             return false;
     }
     // A display position that does not compile has no tree in the source either.

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
 namespace HParser {
 
@@ -94,6 +95,8 @@ public:
 
     // Display names of the settings the limit, default, scale and decimals formulas name.
     QStringList getFormulaMembers() const;
+    // Whether every one of them is among these display names.
+    bool formulaMembersAmong(const QStringList &displayNames) const;
     // Takes over the source's default, limit, scale and decimals formula texts and
     // re-applies the value; the result is that of setValue.
     bool applyFormulaTextsFrom(const StructSetting *source, const QList<StructSetting *> &settings);
@@ -120,7 +123,9 @@ public slots:
 private:
     explicit StructSetting(const FieldDeclaration &field);
     bool acceptsValues() const { return m_field.isBasic || m_advancedView; }
-    QList<Formula *> evaluatedFormulas() const;
+    // On the stack: every profile built walks them several times per setting.
+    using EvaluatedFormulas = QVarLengthArray<Formula *, 5>;
+    EvaluatedFormulas evaluatedFormulas() const;
     Formula *newFormula(const QString &text);
     void requireCompiled(const Formula *formula) const;
 

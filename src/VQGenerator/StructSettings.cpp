@@ -5,7 +5,6 @@
 
 #include <QSignalBlocker>
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -99,7 +98,9 @@ StructSettings *StructSettings::clone() const
     copy->setDescriptiveName(m_descriptiveName);
     copy->setStructType(m_structType);
     QList<StructSetting *> settings;
+    settings.reserve(m_settingsList.size());
     QHash<const StructSetting *, StructSetting *> copies;
+    copies.reserve(m_settingsList.size());
     for (const StructSetting *setting : m_settingsList) {
         settings << setting->clone();
         copies.insert(setting, settings.last());
@@ -110,6 +111,7 @@ StructSettings *StructSettings::clone() const
         copy->m_formulasCopied = settings.at(index)->copyCompiledFormulas(m_settingsList.at(index), copies);
     // The same order texts give the same display order as this struct's.
     QList<StructSetting *> sorted;
+    sorted.reserve(m_sortedSettingsList.size());
     for (const StructSetting *setting : m_sortedSettingsList)
         sorted << copies.value(setting);
     copy->setSortedSettingsList(sorted.contains(nullptr) ? sortByOrder(settings) : sorted);
@@ -160,7 +162,7 @@ void StructSettings::takeExactValuesFrom(const StructSettings *source)
             continue;
         for (Formula *formula : {setting->minFormula(), setting->maxFormula(), setting->multiplierFormula(),
                                  setting->decimalsFormula(), setting->defaultFormula()})
-            quietFormulas.emplace_back(formula);
+            quietFormulas.emplace_back(formula->existingRelay());
     }
     for (StructSetting *setting : m_settingsList)
         setting->takeValueOf(source->getSetting(setting->name()));
@@ -172,10 +174,7 @@ QList<StructSetting *> StructSettings::getSettingsInDependencyOrder() const
     QList<StructSetting *> deferred;
     QStringList taken;
     for (StructSetting *setting : m_settingsList) {
-        const QStringList members = setting->getFormulaMembers();
-        const bool ready = std::all_of(members.cbegin(), members.cend(),
-                                       [&](const QString &member) { return taken.contains(member); });
-        if (ready) {
+        if (setting->formulaMembersAmong(taken)) {
             ordered << setting;
             taken << setting->displayName();
         } else {

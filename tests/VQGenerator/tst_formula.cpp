@@ -187,7 +187,7 @@ void FormulaTest::relaysEveryVariableNodeOnce()
     formula.connectNodes();
     // Connecting again replaces the relays instead of adding to them.
     formula.connectNodes();
-    QSignalSpy spy(&formula, &Formula::memberSettingChanged);
+    QSignalSpy spy(formula.relay(), &FormulaRelay::memberSettingChanged);
     a->setValue(5);
     QCOMPARE(spy.count(), 2);
     QCOMPARE(formula.evaluate(), 10.0);
@@ -202,7 +202,7 @@ void FormulaTest::setTextKeepsEarlierConnections()
     formula.parse(settings);
     formula.connectNodes();
     QVERIFY(formula.setText(QStringLiteral("b * 2"), settings));
-    QSignalSpy spy(&formula, &Formula::memberSettingChanged);
+    QSignalSpy spy(formula.relay(), &FormulaRelay::memberSettingChanged);
     settings.at(1)->setValue(10);
     QCOMPARE(spy.count(), 0);
     settings.at(0)->setValue(10);

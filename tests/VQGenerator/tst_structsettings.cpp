@@ -26,6 +26,7 @@ private slots:
     void cloneWithValuesAppliesInDeclarationOrder();
     void exactCopyKeepsEveryValueWhateverTheOrder();
     void takingExactValuesPutsAnEditBackAsItWas();
+    void takingExactValuesReappliesNoLimit();
     void applyLimitsFromStopsAtFirstPulledValue();
     void applyLimitsFromAcceptsValuesInsideNewLimits();
     void preparingAgainRelaysEachChangeOnce();
@@ -250,6 +251,27 @@ void StructSettingsTest::takingExactValuesPutsAnEditBackAsItWas()
     QCOMPARE(lowChanges.count(), 0);
 }
 
+void StructSettingsTest::takingExactValuesReappliesNoLimit()
+{
+    // "fine" follows "high" through its maximum; its value is finer than its decimals
+    // (only an import gives such a value), which a re-apply would round away.
+    auto live = StructBuilder::prepared({number("fine", "0", "high", "0", "1"), number("high", "0", "100", "0", "10")});
+    StructSetting *fine = live->getSetting(QStringLiteral("fine"));
+    StructSetting *high = live->getSetting(QStringLiteral("high"));
+    high->setValue(60);
+    fine->decimalsFormula()->setText(QStringLiteral("3"), {});
+    fine->setValue(1.234);
+    fine->decimalsFormula()->setText(QStringLiteral("0"), {});
+    std::unique_ptr<StructSettings> backup(live->cloneWithExactValues());
+    QCOMPARE(backup->getSetting(QStringLiteral("fine"))->value(), 1.234);
+
+    high->setValue(50);
+    fine->setValue(1);
+    live->takeExactValuesFrom(backup.get());
+    QCOMPARE(high->value(), 60.0);
+    QCOMPARE(fine->value(), 1.234);
+}
+
 void StructSettingsTest::applyLimitsFromStopsAtFirstPulledValue()
 {
     const QStringList lines{number("a", "0", "100", "0", "10"), number("b", "0", "100", "0", "60"),
@@ -285,12 +307,12 @@ void StructSettingsTest::preparingAgainRelaysEachChangeOnce()
 
     // Runs between b's re-apply of the first preparation and any re-apply a second one
     // would add: such a late re-apply would find b out of advanced view and reset it to 40.
-    connect(b->maxFormula(), &Formula::memberSettingChanged, b, [b] { b->setAdvancedViewFlag(false); });
+    connect(b->maxFormula()->relay(), &FormulaRelay::memberSettingChanged, b, [b] { b->setAdvancedViewFlag(false); });
     structSettings->initialize();
     b->setAdvancedViewFlag(true);
     QVERIFY(b->setValue(30));
 
-    QSignalSpy relayed(b->maxFormula(), &Formula::memberSettingChanged);
+    QSignalSpy relayed(b->maxFormula()->relay(), &FormulaRelay::memberSettingChanged);
     QSignalSpy bChanged(b, &StructSetting::valueChanged);
     QVERIFY(a->setValue(60));
     QCOMPARE(relayed.count(), 1);

@@ -86,7 +86,7 @@ SettingSlider::SettingSlider(StructSetting *bound, const QString &toolTip, QWidg
     // The setting re-applies its value on these first (it connected earlier); the
     // row then only has to take the new range.
     for (Formula *formula : {setting->minFormula(), setting->maxFormula(), setting->decimalsFormula()})
-        connect(formula, &Formula::memberSettingChanged, this, &SettingSlider::followLimits);
+        connect(formula->relay(), &HParser::FormulaRelay::memberSettingChanged, this, &SettingSlider::followLimits);
 
     setLayout(grid);
 }
