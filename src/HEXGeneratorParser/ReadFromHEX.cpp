@@ -54,13 +54,11 @@ bool ReadFromHEX::readHEXFile(const QString &fileName, int startWordAddress)
     if (!file)
         return false;
 
-    // Only the image is ever read from the buffer, so only the image is set
-    // beforehand: there, what no record sets reads as unwritten memory. The
-    // EEPROM window is empty, so nothing is ever put in its area.
-    fileBuffer.reset(new unsigned char[INTEL_HEX_FLASH_BUFFER_SIZE]);
+    // Only the image is ever read from the buffer: there, what no record sets reads as unwritten memory.
+    fileBuffer.reset(new unsigned char[INTEL_HEX_FLASH_BUFFER_SIZE]());
     for (int index = 0; index < imageSize; ++index)
         fileBuffer[imageOffset + index] = blankWord[index & 3];
-    std::unique_ptr<unsigned char[]> eepromArea(new unsigned char[INTEL_HEX_EEPROM_BUFFER_SIZE]);
+    std::unique_ptr<unsigned char[]> eepromArea(new unsigned char[INTEL_HEX_EEPROM_BUFFER_SIZE]());
     bool eepromUsed = false;
     std::uint32_t highestEepromOffset = 0;
     const int end = readIntelHexFile(fileBuffer.get(), eepromArea.get(), file, &eepromUsed, &highestEepromOffset, 0, 0);

@@ -34,10 +34,10 @@ void byteToHexPair(char output[3], unsigned char byte)
 
 unsigned int readHexByte(FILE *file)
 {
-    const int high = getc_unlocked(file);
+    const int high = std::fgetc(file);
     if (high == EOF)
         return INTEL_HEX_NO_BYTE;
-    const int low = getc_unlocked(file);
+    const int low = std::fgetc(file);
     if (low == EOF)
         return INTEL_HEX_NO_BYTE;
     return hexPairToByte(static_cast<char>(high), static_cast<char>(low));

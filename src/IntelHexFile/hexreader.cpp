@@ -9,7 +9,7 @@ bool skipToRecordStart(FILE *file)
 {
     int character;
     do {
-        character = getc_unlocked(file);
+        character = std::fgetc(file);
     } while (character != EOF && character != ':');
     return character == ':';
 }
