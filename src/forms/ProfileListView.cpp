@@ -1,6 +1,7 @@
 #include "ProfileListView.h"
 
 #include <QAbstractItemDelegate>
+#include <QApplication>
 
 ProfileListView::ProfileListView(QWidget *parent)
     : QListWidget(parent)
@@ -9,6 +10,7 @@ ProfileListView::ProfileListView(QWidget *parent)
 
 void ProfileListView::rowsInserted(const QModelIndex &parent, int start, int end)
 {
+    holdViewport();
     insertingRows = true;
     QListWidget::rowsInserted(parent, start, end);
     insertingRows = false;
@@ -40,6 +42,7 @@ void ProfileListView::updateEditorGeometries()
     }
     showRowWidgetsInView();
     placingWidgets = false;
+    releaseViewport();
 }
 
 void ProfileListView::scrollContentsBy(int dx, int dy)
@@ -61,6 +64,27 @@ void ProfileListView::showRowWidgetsInView()
 void ProfileListView::layOutPendingRows()
 {
     executeDelayedItemsLayout();
+    if (viewportHeld) {
+        showRowWidgetsInView();
+        releaseViewport();
+    }
+}
+
+void ProfileListView::holdViewport()
+{
+    // Hiding the widget that has the keyboard focus would move the focus away.
+    if (viewportHeld || !viewport()->isVisible() || viewport()->isAncestorOf(QApplication::focusWidget()))
+        return;
+    viewport()->hide();
+    viewportHeld = true;
+}
+
+void ProfileListView::releaseViewport()
+{
+    if (!viewportHeld)
+        return;
+    viewportHeld = false;
+    viewport()->show();
 }
 
 void ProfileListView::placeRowWidgets()

@@ -10,6 +10,7 @@
 #include "ProfileName.h"
 #include "ProfileNameListWidget.h"
 #include "ProfileSettings.h"
+#include "ShowEvents.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
 #include "StartedWindow.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -85,6 +87,8 @@ private slots:
     void deleteAllFromTheEditMenu();
     void modelChangeDropsWhatDoesNotFit_data();
     void modelChangeDropsWhatDoesNotFit();
+    void aLongFileShowsOnlyTheEntriesInView_data();
+    void aLongFileShowsOnlyTheEntriesInView();
 
 private:
     QStringList listed() const;
@@ -298,3 +302,61 @@ void tst_MainWindowFiles::modelChangeDropsWhatDoesNotFit()
 
 QTEST_MAIN(tst_MainWindowFiles)
 #include "tst_mainwindowfiles.moc"
+
+void tst_MainWindowFiles::aLongFileShowsOnlyTheEntriesInView_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("count");
+    QTest::newRow("replacing") << "Replace Profiles" << 60;
+    QTest::newRow("adding") << "Add Profiles" << 63;
+}
+
+// Loading many profiles never shows the entry of a row out of view, nor any of
+// its parts; those in view are shown once, as the list shows every entry.
+void tst_MainWindowFiles::aLongFileShowsOnlyTheEntriesInView()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, count);
+    const int start = savedProfiles.indexOf("\t<profile ");
+    const int end = savedProfiles.lastIndexOf("</BrenmoraProfiles>");
+    QByteArray longFile = savedProfiles.left(start);
+    for (int copy = 0; copy < 20; ++copy) {
+        QByteArray profiles = savedProfiles.mid(start, end - start);
+        for (int id = 2; id >= 0; --id)
+            profiles.replace("id=\"" + QByteArray::number(id) + '"', "id=\"" + QByteArray::number(copy * 3 + id) + '"');
+        longFile += profiles;
+    }
+    longFile += savedProfiles.mid(end);
+    const QString path = folder->filePath(QStringLiteral("saved_profiles/long.xml"));
+    QVERIFY(BundleFixtures::writeFile(path, longFile));
+    auto *list = window->findChild<QListWidget *>(QStringLiteral("profileNamesList"));
+
+    ShowEvents shows;
+    qApp->installEventFilter(&shows);
+    answerer->answerFileDialogs({path});
+    answerer->answerBoxes({answer});
+    window->findChild<QPushButton *>(QStringLiteral("openProfilesXML"))->click();
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&shows);
+
+    QCOMPARE(list->count(), count);
+    const QRect inView = list->viewport()->rect();
+    QStringList wronglyShown;
+    int entriesInView = 0;
+    for (int row = 0; row < list->count(); ++row) {
+        auto *entry = list->itemWidget(list->item(row));
+        const bool rowInView = list->visualItemRect(list->item(row)).intersects(inView);
+        entriesInView += rowInView;
+        QList<QWidget *> parts = entry->findChildren<QWidget *>();
+        parts.prepend(entry);
+        for (const QWidget *part : qAsConst(parts)) {
+            if (shows.of(part) > (rowInView ? 1 : 0) || part->isVisibleTo(list) != (rowInView && !part->isHidden()))
+                wronglyShown << QStringLiteral("%1 %2: shown %3 times, %4").arg(row).arg(
+                    part->objectName(), QString::number(shows.of(part)),
+                    part->isVisible() ? QStringLiteral("visible") : QStringLiteral("hidden"));
+        }
+    }
+    QCOMPARE(wronglyShown, QStringList());
+    QVERIFY(entriesInView > 3);
+    QCOMPARE(list->verticalScrollBar()->value(), 0);
+}

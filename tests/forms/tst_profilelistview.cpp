@@ -1,5 +1,6 @@
 #include "ProfileListView.h"
 #include "RowWidgets.h"
+#include "ShowEvents.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -21,6 +22,9 @@ private slots:
     void pendingRowsAreLaidOutOnce();
     void scrollingShowsTheRowsInView_data();
     void scrollingShowsTheRowsInView();
+    void fillingShowsOnlyTheRowsInViewOnce_data();
+    void fillingShowsOnlyTheRowsInViewOnce();
+    void fillingLeavesTheKeyboardFocusAlone();
 
 private:
     void insertRows(int count, int at = -1);
@@ -29,9 +33,12 @@ private:
     static void fill(QListWidget *list, int count);
     // The rows whose widgets are shown, and their labels, as "row: label".
     static QStringList shownRowWidgets(const QListWidget *list);
+    // The rows in view and the labels of their widgets, as "row: label".
+    static QStringList rowsInView(const QListWidget *list);
 
     std::unique_ptr<ProfileListView> view;
 };
+
 
 void TestProfileListView::init()
 {
@@ -78,6 +85,17 @@ QStringList TestProfileListView::shownRowWidgets(const QListWidget *list)
             shown << QStringLiteral("%1: %2").arg(row).arg(label->text());
     }
     return shown;
+}
+
+QStringList TestProfileListView::rowsInView(const QListWidget *list)
+{
+    QStringList inView;
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->visualItemRect(list->item(row)).intersects(list->viewport()->rect()))
+            inView << QStringLiteral("%1: %2").arg(row).arg(
+                qobject_cast<const QLabel *>(list->itemWidget(list->item(row)))->text());
+    }
+    return inView;
 }
 
 void TestProfileListView::rowsInsertedInOneGoArePlacedBeforeThePaint_data()
@@ -169,6 +187,87 @@ void TestProfileListView::scrollingShowsTheRowsInView()
     QCOMPARE(rowWidgetsOutOfPlace(view.get()), QStringList());
     QCOMPARE(view->verticalScrollBar()->value(), plain.verticalScrollBar()->value());
     QCOMPARE(view->viewport()->grab().toImage(), plain.viewport()->grab().toImage());
+}
+
+void TestProfileListView::fillingShowsOnlyTheRowsInViewOnce_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<int>("scrolledTo");
+    QTest::addColumn<int>("insertAt");
+    QTest::newRow("into an empty list") << 0 << false << 0 << -1;
+    QTest::newRow("replacing a list") << 40 << true << 0 << -1;
+    QTest::newRow("appended to a scrolled list") << 40 << false << 1000 << -1;
+    QTest::newRow("at the top of a scrolled list") << 40 << false << 1000 << 0;
+    QTest::newRow("in view of a scrolled list") << 40 << false << 1000 << 22;
+}
+
+// However a long list is filled, the widget of a row out of view is never
+// shown, and that of a row in view at most once; the list then looks as one
+// that shows every row's widget.
+void TestProfileListView::fillingShowsOnlyTheRowsInViewOnce()
+{
+    QFETCH(int, before);
+    QFETCH(bool, replaced);
+    QFETCH(int, scrolledTo);
+    QFETCH(int, insertAt);
+    QListWidget plain;
+    fill(&plain, before);
+    QVERIFY(QTest::qWaitForWindowExposed(&plain));
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    insertRows(before);
+    for (QListWidget *list : {static_cast<QListWidget *>(view.get()), &plain}) {
+        QCoreApplication::sendPostedEvents();
+        list->verticalScrollBar()->setValue(scrolledTo);
+        if (replaced)
+            list->clear();
+    }
+    QCoreApplication::sendPostedEvents();
+
+    ShowEvents counter;
+    qApp->installEventFilter(&counter);
+    insertRows(60, insertAt);
+    view->layOutPendingRows();
+    QCoreApplication::sendPostedEvents();
+    qApp->removeEventFilter(&counter);
+    insertRows(&plain, 60, insertAt);
+    QCoreApplication::sendPostedEvents();
+
+    const QRect inView = view->viewport()->rect();
+    QStringList wronglyShown;
+    for (int row = 0; row < view->count(); ++row) {
+        const QWidget *widget = view->itemWidget(view->item(row));
+        const int shows = counter.of(widget);
+        if (shows > (widget->geometry().intersects(inView) ? 1 : 0))
+            wronglyShown << QStringLiteral("%1: shown %2 times").arg(row).arg(shows);
+    }
+    QCOMPARE(wronglyShown, QStringList());
+    QCOMPARE(view->count(), plain.count());
+    QCOMPARE(view->verticalScrollBar()->value(), plain.verticalScrollBar()->value());
+    QVERIFY(!rowsInView(&plain).isEmpty());
+    QCOMPARE(shownRowWidgets(view.get()), rowsInView(&plain));
+    QCOMPARE(rowWidgetsOutOfPlace(view.get()), QStringList());
+    QCOMPARE(view->viewport()->grab().toImage(), plain.viewport()->grab().toImage());
+}
+
+// Rows going in while a row's widget has the keyboard focus leave the focus where it is.
+void TestProfileListView::fillingLeavesTheKeyboardFocusAlone()
+{
+    insertRows(3);
+    view->layOutPendingRows();
+    QWidget *focused = view->itemWidget(view->item(1));
+    focused->setFocusPolicy(Qt::StrongFocus);
+    view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(view.get()));
+    focused->setFocus();
+    QCOMPARE(QApplication::focusWidget(), focused);
+
+    insertRows(40);
+    view->layOutPendingRows();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(QApplication::focusWidget(), focused);
+    QVERIFY(focused->isVisible());
+    QCOMPARE(rowWidgetsOutOfPlace(view.get()), QStringList());
 }
 
 QTEST_MAIN(TestProfileListView)
