@@ -5,21 +5,21 @@
 #include <QListWidget>
 
 #include <memory>
+#include <vector>
 
-namespace {
-
-// Holds a profile until control is back in the event loop, as the widget of a
-// destroyed entry did: the entry may go from within a slot that still uses it.
+// Holds profiles until control is back in the event loop, as the widgets of
+// destroyed entries did: an entry may go from within a slot that still uses it.
+// One hold serves every entry that goes before then: a deletion posted per
+// entry would wake the event loop once per entry.
 class ProfileHold : public QObject
 {
 public:
-    explicit ProfileHold(std::shared_ptr<ProfileSettings> held) : profile(std::move(held)) {}
+    ProfileHold() { deleteLater(); }
+    void add(std::shared_ptr<ProfileSettings> profile) { held.push_back(std::move(profile)); }
 
 private:
-    std::shared_ptr<ProfileSettings> profile;
+    std::vector<std::shared_ptr<ProfileSettings>> held;
 };
-
-} // namespace
 
 ProfileNameRecycler::ProfileNameRecycler(QListWidget *list)
     : QStyledItemDelegate(list)
@@ -42,8 +42,11 @@ ProfileName *ProfileNameRecycler::take()
 
 void ProfileNameRecycler::keep(ProfileName *widget)
 {
-    if (std::shared_ptr<ProfileSettings> profile = widget->clearForReuse())
-        (new ProfileHold(std::move(profile)))->deleteLater();
+    if (std::shared_ptr<ProfileSettings> profile = widget->clearForReuse()) {
+        if (!hold)
+            hold = new ProfileHold;
+        hold->add(std::move(profile));
+    }
     spare.append(widget);
 }
 

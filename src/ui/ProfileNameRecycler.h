@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 
+class ProfileHold;
 class ProfileName;
 class QListWidget;
 
@@ -33,4 +34,6 @@ public:
 
 private:
     QList<QPointer<ProfileName>> spare;
+    // The profiles of entries gone since control was last in the event loop.
+    QPointer<ProfileHold> hold;
 };

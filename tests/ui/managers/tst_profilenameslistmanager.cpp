@@ -339,6 +339,8 @@ void TestProfileNamesListManager::profilesGoOnceNothingShowsThem()
     QVERIFY(shown);
 
     harness->list->deleteAllProfilesNoConfirmation();
+    QVERIFY(moved);
+    QVERIFY(shown);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!moved);
     QVERIFY(!shown);
