@@ -40,21 +40,21 @@ FormulaRelay *Formula::relay()
 
 void Formula::parse(const QList<StructSetting *> &settings)
 {
-    m_copiedRoot.reset();
-    m_root = parseExpression(m_text, settings);
+    m_copiedTree = FormulaTree();
+    m_tree = FormulaTree(parseExpression(m_text, settings));
 }
 
-bool Formula::copyTree(const Formula *source, const QHash<const StructSetting *, StructSetting *> &settings)
+bool Formula::copyTree(const Formula *source, const SettingCopies &settings)
 {
-    if (!source->m_root || source->m_text != m_text)
+    if (!source->m_tree || source->m_text != m_text)
         return false;
-    m_copiedRoot = source->m_root->copy(settings);
-    return m_copiedRoot != nullptr;
+    m_copiedTree = source->m_tree.copy(settings);
+    return bool(m_copiedTree);
 }
 
 void Formula::compileFromCopy()
 {
-    m_root = std::move(m_copiedRoot);
+    m_tree = std::move(m_copiedTree);
 }
 
 bool Formula::setText(const QString &text, const QList<StructSetting *> &settings)
@@ -66,19 +66,19 @@ bool Formula::setText(const QString &text, const QList<StructSetting *> &setting
         return false;
     }
     m_text = text;
-    m_root = std::move(tree);
+    m_tree = FormulaTree(std::move(tree));
     return true;
 }
 
 double Formula::evaluate() const
 {
-    return m_root ? m_root->evaluate() : std::numeric_limits<double>::quiet_NaN();
+    return m_tree ? m_tree.root()->evaluate() : std::numeric_limits<double>::quiet_NaN();
 }
 
 bool Formula::namesOnlyKnownSettings() const
 {
-    bool allKnown = m_root != nullptr;
-    forEachVariable(m_root.get(), [&](const FormulaNodeVar *variable) {
+    bool allKnown = bool(m_tree);
+    forEachVariable(m_tree.root(), [&](const FormulaNodeVar *variable) {
         allKnown = allKnown && variable->getSetting();
     });
     return allKnown;
@@ -87,13 +87,16 @@ bool Formula::namesOnlyKnownSettings() const
 void Formula::connectNodes()
 {
     dropRelays();
-    if (m_root)
-        m_root->connectTo(this);
+    if (m_tree)
+        m_tree.root()->connectTo(this);
 }
 
 void Formula::relayChangesOf(StructSetting *setting)
 {
-    m_relays.push_back(QObject::connect(setting, &StructSetting::valueChanged, relay(), &FormulaRelay::memberSettingChanged));
+    // By method index: a connection of member pointers allocates a slot object each time.
+    static const int valueChanged = StructSetting::staticMetaObject.indexOfSignal("valueChanged()");
+    static const int memberSettingChanged = FormulaRelay::staticMetaObject.indexOfSignal("memberSettingChanged()");
+    m_relays.append(QMetaObject::connect(setting, valueChanged, relay(), memberSettingChanged));
 }
 
 void Formula::dropRelays()

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QHash>
+#include "FormulaTree.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <memory>
-#include <vector>
 
 namespace HParser {
 
-class FormulaNode;
 class StructSetting;
 
 // Announces for one formula that a setting its tree names changed its value.
@@ -40,7 +40,7 @@ public:
     // Keeps the source's tree over the mapped settings, for a formula of the same text in
     // a copy of the source's struct, until compileFromCopy() takes it; false when the source
     // has no tree or its tree names a setting the map lacks.
-    bool copyTree(const Formula *source, const QHash<const StructSetting *, StructSetting *> &settings);
+    bool copyTree(const Formula *source, const SettingCopies &settings);
     // Takes the kept copy as the compiled tree: what parse() against the mapped settings gives.
     void compileFromCopy();
     // Replaces text and tree; on a text that does not compile keeps both and returns false.
@@ -48,8 +48,8 @@ public:
 
     // Not-a-number without a tree.
     double evaluate() const;
-    FormulaNode *getRoot() const { return m_root.get(); }
-    bool isCompiled() const { return m_root != nullptr; }
+    const FormulaNode *getRoot() const { return m_tree.root(); }
+    bool isCompiled() const { return bool(m_tree); }
     // True when compiled and every variable of the tree names a setting.
     bool namesOnlyKnownSettings() const;
 
@@ -59,7 +59,7 @@ public:
     // One relay of the setting's value changes (a variable node's part of connectNodes).
     void relayChangesOf(StructSetting *setting);
     // Whether memberSettingChanged() can come at all: the tree names a setting.
-    bool relaysChanges() const { return !m_relays.empty(); }
+    bool relaysChanges() const { return !m_relays.isEmpty(); }
     // The object whose memberSettingChanged() relays the changes; made on first use,
     // it goes with the formula.
     FormulaRelay *relay();
@@ -79,9 +79,10 @@ private:
     void dropRelays();
 
     QString m_text;
-    std::unique_ptr<FormulaNode> m_root;
-    std::unique_ptr<FormulaNode> m_copiedRoot;
-    std::vector<QMetaObject::Connection> m_relays;
+    FormulaTree m_tree;
+    FormulaTree m_copiedTree;
+    // Most trees name one or two settings.
+    QVarLengthArray<QMetaObject::Connection, 2> m_relays;
     std::unique_ptr<FormulaRelay> m_relay;
 };
 

@@ -3,10 +3,24 @@
 #include "Formula.h"
 #include "StructSetting.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace HParser {
+
+SettingCopies::SettingCopies(const QList<StructSetting *> &sources, const QList<StructSetting *> &copies)
+    : m_sources(sources)
+    , m_copies(copies)
+{
+}
+
+StructSetting *SettingCopies::value(const StructSetting *source) const
+{
+    const auto found = std::find(m_sources.cbegin(), m_sources.cend(), source);
+    const int index = int(found - m_sources.cbegin());
+    return source && found != m_sources.cend() && index < m_copies.size() ? m_copies.at(index) : nullptr;
+}
 
 FormulaNodeNum::FormulaNodeNum(double value)
     : m_value(value)
@@ -27,7 +41,7 @@ void FormulaNodeNum::connectTo(Formula *) const
 {
 }
 
-std::unique_ptr<FormulaNode> FormulaNodeNum::copy(const SettingMap &) const
+std::unique_ptr<FormulaNode> FormulaNodeNum::copy(const SettingCopies &) const
 {
     return std::make_unique<FormulaNodeNum>(m_value);
 }
@@ -63,7 +77,7 @@ void FormulaNodeMathOp::connectTo(Formula *formula) const
     m_right->connectTo(formula);
 }
 
-std::unique_ptr<FormulaNode> FormulaNodeMathOp::copy(const SettingMap &settings) const
+std::unique_ptr<FormulaNode> FormulaNodeMathOp::copy(const SettingCopies &settings) const
 {
     std::unique_ptr<FormulaNode> left = m_left->copy(settings);
     std::unique_ptr<FormulaNode> right = left ? m_right->copy(settings) : nullptr;
@@ -121,7 +135,7 @@ void FormulaNodeVar::connectTo(Formula *formula) const
         formula->relayChangesOf(m_setting);
 }
 
-std::unique_ptr<FormulaNode> FormulaNodeVar::copy(const SettingMap &settings) const
+std::unique_ptr<FormulaNode> FormulaNodeVar::copy(const SettingCopies &settings) const
 {
     StructSetting *mapped = settings.value(m_setting);
     return mapped ? std::make_unique<FormulaNodeVar>(mapped) : nullptr;

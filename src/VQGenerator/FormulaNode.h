@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QHash>
+#include <QList>
 #include <QtGlobal>
 #include <QString>
 
@@ -13,9 +13,24 @@ class FormulaNodeMathOp;
 class FormulaNodeVar;
 class StructSetting;
 
+// The settings of a struct and of its copy, the one to the other by position: a copy
+// lists its settings in its source's order. No table of its own to build per copy.
+class SettingCopies
+{
+public:
+    SettingCopies(const QList<StructSetting *> &sources, const QList<StructSetting *> &copies);
+
+    // The copy of a source setting; none for a setting that is not among the sources.
+    StructSetting *value(const StructSetting *source) const;
+
+private:
+    const QList<StructSetting *> &m_sources;
+    const QList<StructSetting *> &m_copies;
+};
+
 // One node of a compiled formula tree. A node and its subtree belong to the
 // formula (or operation node) that holds it. Plain objects: every profile copies
-// its formulas' trees, and nothing watches a node.
+// the trees that name settings, and nothing watches a node.
 class FormulaNode
 {
 public:
@@ -23,16 +38,13 @@ public:
     virtual ~FormulaNode() = default;
     Q_DISABLE_COPY(FormulaNode)
 
-    // The settings of a struct and of its copy, the one to the other.
-    using SettingMap = QHash<const StructSetting *, StructSetting *>;
-
     virtual double evaluate() const = 0;
     // "Num", "MathOp" or "NodeVar".
     virtual QString typeName() const = 0;
     // Makes `formula` relay value changes of every setting this subtree names.
     virtual void connectTo(Formula *formula) const = 0;
     // The same subtree over the mapped settings; none when it names a setting the map lacks.
-    virtual std::unique_ptr<FormulaNode> copy(const SettingMap &settings) const = 0;
+    virtual std::unique_ptr<FormulaNode> copy(const SettingCopies &settings) const = 0;
     // This node as a variable or an operation, or none; cheaper than a cast on every walk.
     virtual const FormulaNodeVar *asVariable() const { return nullptr; }
     virtual const FormulaNodeMathOp *asOperation() const { return nullptr; }
@@ -46,7 +58,7 @@ public:
     double evaluate() const override;
     QString typeName() const override;
     void connectTo(Formula *formula) const override;
-    std::unique_ptr<FormulaNode> copy(const SettingMap &settings) const override;
+    std::unique_ptr<FormulaNode> copy(const SettingCopies &settings) const override;
 
     double value() const { return m_value; }
 
@@ -65,7 +77,7 @@ public:
     double evaluate() const override;
     QString typeName() const override;
     void connectTo(Formula *formula) const override;
-    std::unique_ptr<FormulaNode> copy(const SettingMap &settings) const override;
+    std::unique_ptr<FormulaNode> copy(const SettingCopies &settings) const override;
     const FormulaNodeMathOp *asOperation() const override { return this; }
 
     // '+', '-', '*' or '/'; any other character leaves the operation unchanged.
@@ -94,7 +106,7 @@ public:
     double evaluate() const override;
     QString typeName() const override;
     void connectTo(Formula *formula) const override;
-    std::unique_ptr<FormulaNode> copy(const SettingMap &settings) const override;
+    std::unique_ptr<FormulaNode> copy(const SettingCopies &settings) const override;
     const FormulaNodeVar *asVariable() const override { return this; }
 
     void setSetting(StructSetting *setting) { m_setting = setting; }

@@ -75,29 +75,24 @@ StructSetting::StructSetting(const QString &fieldLine, QObject *parent)
 
 StructSetting::StructSetting(const FieldDeclaration &field)
     : m_field(field)
+    , m_declaredMin(field.minText)
+    , m_declaredMax(field.maxText)
+    , m_declaredMultiplier(field.multiplierText)
+    , m_declaredDecimals(field.decimalsText)
+    , m_declaredDefault(field.defaultText)
+    , m_declaredOrder(field.orderText)
 {
     if (settingType() == numType) {
-        m_minFormula = newFormula(m_field.minText);
-        m_maxFormula = newFormula(m_field.maxText);
-        m_multiplierFormula = newFormula(m_field.multiplierText);
-        m_decimalsFormula = newFormula(m_field.decimalsText);
-        m_defaultFormula = newFormula(m_field.defaultText);
+        m_minFormula = &m_declaredMin;
+        m_maxFormula = &m_declaredMax;
+        m_multiplierFormula = &m_declaredMultiplier;
+        m_decimalsFormula = &m_declaredDecimals;
+        m_defaultFormula = &m_declaredDefault;
     }
-    m_orderFormula = newFormula(m_field.orderText);
+    m_orderFormula = &m_declaredOrder;
 }
 
-StructSetting::~StructSetting()
-{
-    for (Formula *formula : {m_minFormula, m_maxFormula, m_multiplierFormula, m_decimalsFormula, m_defaultFormula,
-                             m_orderFormula})
-        delete formula;
-}
-
-Formula *StructSetting::newFormula(const QString &text)
-{
-    // Owned by this setting: every profile makes dozens of formulas.
-    return new Formula(text);
-}
+StructSetting::~StructSetting() = default;
 
 StructSetting::EvaluatedFormulas StructSetting::evaluatedFormulas() const
 {
@@ -273,10 +268,12 @@ void StructSetting::connectFormulas()
 {
     // Unique: a struct prepared again must not re-apply the value once more per change.
     // Relays come only from connectNodes(), just before: a formula without them stays silent.
+    // By method index: a connection of member pointers allocates a slot object each time.
+    static const int memberSettingChanged = FormulaRelay::staticMetaObject.indexOfSignal("memberSettingChanged()");
+    static const int reapply = staticMetaObject.indexOfSlot("on_formulasMemberSettingChanged()");
     for (Formula *formula : evaluatedFormulas()) {
         if (formula->relaysChanges())
-            connect(formula->relay(), &FormulaRelay::memberSettingChanged, this,
-                    &StructSetting::on_formulasMemberSettingChanged, Qt::UniqueConnection);
+            QMetaObject::connect(formula->relay(), memberSettingChanged, this, reapply, Qt::UniqueConnection);
     }
 }
 
@@ -334,14 +331,16 @@ void StructSetting::setMaxFormula(const QString &text, const QList<StructSetting
     // Whoever still holds the old formula may use it until control returns to the event loop.
     if (FormulaRelay *relay = m_maxFormula->existingRelay())
         relay->disconnect(this);
-    // As a child it goes with this setting should control never return to the event loop.
-    (new RetiredFormula(m_maxFormula, this))->deleteLater();
-    m_maxFormula = newFormula(text);
+    // The declared one lives as long as this setting anyway. A retired one goes as a child
+    // with this setting should control never return to the event loop.
+    if (m_setMax)
+        (new RetiredFormula(m_setMax.release(), this))->deleteLater();
+    m_setMax = std::make_unique<Formula>(text);
+    m_maxFormula = m_setMax.get();
     m_maxFormula->parse(settings);
 }
 
-bool StructSetting::copyCompiledFormulas(const StructSetting *source,
-                                         const QHash<const StructSetting *, StructSetting *> &settings)
+bool StructSetting::copyCompiledFormulas(const StructSetting *source, const SettingCopies &settings)
 {
     if (settingType() != numType)
         return true;

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "FieldLine.h"
+#include "Formula.h"
 
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVarLengthArray>
 
-namespace HParser {
+#include <memory>
 
-class Formula;
+namespace HParser {
 
 // One field of a settings struct: what its field line declares and its current value.
 // A number setting keeps its value inside the limits and to the decimals its formulas
@@ -108,8 +108,7 @@ public:
     StructSetting *clone() const;
     // Keeps for this clone of `source` copies of the source's compiled formulas over the
     // mapped settings; false when one cannot be copied.
-    bool copyCompiledFormulas(const StructSetting *source,
-                              const QHash<const StructSetting *, StructSetting *> &settings);
+    bool copyCompiledFormulas(const StructSetting *source, const SettingCopies &settings);
     // In place of parseFormulas against the mapped settings, after copyCompiledFormulas succeeded.
     void compileFormulasFromCopies();
 
@@ -126,11 +125,19 @@ private:
     // On the stack: every profile built walks them several times per setting.
     using EvaluatedFormulas = QVarLengthArray<Formula *, 5>;
     EvaluatedFormulas evaluatedFormulas() const;
-    Formula *newFormula(const QString &text);
     void requireCompiled(const Formula *formula) const;
 
     // Formula texts in m_field are those of the line; the formulas may have changed since.
     FieldDeclaration m_field;
+    // The formulas come with the setting: every profile holds about a hundred of them.
+    // Only a maximum set later is made apart (setMaxFormula).
+    Formula m_declaredMin;
+    Formula m_declaredMax;
+    Formula m_declaredMultiplier;
+    Formula m_declaredDecimals;
+    Formula m_declaredDefault;
+    Formula m_declaredOrder;
+    std::unique_ptr<Formula> m_setMax;
     Formula *m_minFormula = nullptr;
     Formula *m_maxFormula = nullptr;
     Formula *m_multiplierFormula = nullptr;

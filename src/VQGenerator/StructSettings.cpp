@@ -1,6 +1,7 @@
 #include "StructSettings.h"
 
 #include "Formula.h"
+#include "FormulaNode.h"
 #include "StructSetting.h"
 
 #include <QSignalBlocker>
@@ -99,12 +100,9 @@ StructSettings *StructSettings::clone() const
     copy->setStructType(m_structType);
     QList<StructSetting *> settings;
     settings.reserve(m_settingsList.size());
-    QHash<const StructSetting *, StructSetting *> copies;
-    copies.reserve(m_settingsList.size());
-    for (const StructSetting *setting : m_settingsList) {
+    for (const StructSetting *setting : m_settingsList)
         settings << setting->clone();
-        copies.insert(setting, settings.last());
-    }
+    const SettingCopies copies(m_settingsList, settings);
     copy->setSettingsList(settings);
     copy->m_formulasCopied = true;
     for (int index = 0; index < settings.size() && copy->m_formulasCopied; ++index)

@@ -111,7 +111,7 @@ void FormulaTest::doublyWrappedGroupBecomesUnboundVariable()
     formula.parse({});
     QVERIFY(formula.isCompiled());
     QCOMPARE(formula.getRoot()->typeName(), QStringLiteral("NodeVar"));
-    QVERIFY(!static_cast<FormulaNodeVar *>(formula.getRoot())->getSetting());
+    QVERIFY(!static_cast<const FormulaNodeVar *>(formula.getRoot())->getSetting());
     QVERIFY(!formula.namesOnlyKnownSettings());
 }
 
@@ -148,7 +148,7 @@ void FormulaTest::namesAreCaseSensitiveAndFirstMatchWins()
 
     Formula exact(QStringLiteral("bulk_I"));
     exact.parse(settings);
-    QCOMPARE(static_cast<FormulaNodeVar *>(exact.getRoot())->getSetting(), settings.first());
+    QCOMPARE(static_cast<const FormulaNodeVar *>(exact.getRoot())->getSetting(), settings.first());
     QCOMPARE(exact.evaluate(), 7.0);
 
     Formula otherCase(QStringLiteral("Bulk_I"));

@@ -2,6 +2,7 @@
 #include "StructBuilder.h"
 #include "TestSupport.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -28,6 +29,7 @@ private slots:
     void listHoldsDefaultAfterPreparing();
     void formulaMembersInRoleOrder();
     void constantMaximum();
+    void replacedMaximumLastsUntilTheEventLoop();
     void applyFormulaTextsFrom();
     void cloneCopiesDeclarationWithoutValue();
     void rejectsBadFormulasWhenPrepared_data();
@@ -229,6 +231,26 @@ void StructSettingTest::constantMaximum()
     QCOMPARE(setting->maxFormula()->getText(), QStringLiteral("15"));
     QCOMPARE(setting->clampToLimits(40), 15.0);
     QVERIFY(std::isnan(setting->clampToLimits(std::numeric_limits<double>::quiet_NaN())));
+}
+
+// An editor may still hold a replaced maximum while it handles the change.
+void StructSettingTest::replacedMaximumLastsUntilTheEventLoop()
+{
+    auto structSettings = StructBuilder::prepared({number("i", "0", "100", "0", "0")});
+    StructSetting *setting = structSettings->getSettingsList().first();
+    const QPointer<FormulaRelay> declared = setting->maxFormula()->relay();
+    setting->setMaxFormula(QStringLiteral("15"));
+    const QPointer<FormulaRelay> firstSet = setting->maxFormula()->relay();
+    setting->setMaxFormula(QStringLiteral("12"));
+    QVERIFY(declared && firstSet);
+    QCOMPARE(setting->clampToLimits(40), 12.0);
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!firstSet);
+    // The declared maximum goes with the setting.
+    QVERIFY(declared);
+    structSettings.reset();
+    QVERIFY(!declared);
 }
 
 void StructSettingTest::applyFormulaTextsFrom()

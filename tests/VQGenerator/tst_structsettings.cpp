@@ -1,4 +1,5 @@
 #include "Formula.h"
+#include "FormulaNode.h"
 #include "StructBuilder.h"
 
 #include <QSignalSpy>
@@ -7,6 +8,30 @@
 using namespace HParser;
 using StructBuilder::namesOf;
 using StructBuilder::number;
+
+namespace {
+
+// A tree as text, a variable by the position of its setting in `settings`.
+QString treeText(const FormulaNode *node, const QList<StructSetting *> &settings)
+{
+    if (!node)
+        return QStringLiteral("none");
+    if (const FormulaNodeVar *variable = node->asVariable())
+        return QStringLiteral("#%1").arg(settings.indexOf(variable->getSetting()));
+    if (const FormulaNodeMathOp *operation = node->asOperation())
+        return QStringLiteral("(%1 %2 %3)")
+            .arg(treeText(operation->left(), settings), QString(QStringLiteral("+-*/").at(operation->operation())),
+                 treeText(operation->right(), settings));
+    return QString::number(node->evaluate(), 'g', 17);
+}
+
+QList<Formula *> formulasOf(const StructSetting *setting)
+{
+    return {setting->minFormula(), setting->maxFormula(), setting->multiplierFormula(),
+            setting->decimalsFormula(), setting->defaultFormula(), setting->orderFormula()};
+}
+
+} // namespace
 
 class StructSettingsTest : public QObject
 {
@@ -22,6 +47,8 @@ private slots:
     void equals_data();
     void equals();
     void cloneStartsAgainFromTheDeclaration();
+    void cloneCompilesAsParsingWould_data();
+    void cloneCompilesAsParsingWould();
     void cloneWithValuesCopiesExactValuesInAdvancedView();
     void cloneWithValuesAppliesInDeclarationOrder();
     void exactCopyKeepsEveryValueWhateverTheOrder();
@@ -160,6 +187,72 @@ void StructSettingsTest::cloneStartsAgainFromTheDeclaration()
     copy->getSetting(QStringLiteral("a"))->setValue(30);
     QCOMPARE(copy->getSetting(QStringLiteral("b"))->value(), 15.0);
     QCOMPARE(original->getSetting(QStringLiteral("b"))->value(), 40.0);
+}
+
+void StructSettingsTest::cloneCompilesAsParsingWould_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("constants") << QStringList{number("a", "-5", "2 * (3 + 4.5)", "1", "10 / 4", true, "1"),
+                                              number("b", "0", "100", "0", "1 - 2 - 3")};
+    QTest::newRow("names earlier and later settings")
+        << QStringList{number("a", "0", "c * 2", "0", "b + 1", true, "2"), number("b", "a - 1", "100", "0", "4"),
+                       number("c", "0", "b / (a + 1)", "0", "a * b - 2 * c", true, "1")};
+    QTest::newRow("other kinds among numbers")
+        << QStringList{QStringLiteral("char f; // bool, 1, \"F\", \"f\", 1, 1, basic"),
+                       number("a", "0", "f + 9", "0", "3", true, "2"),
+                       QStringLiteral("char t[16]; // string, auto, \"T\", \"t\", \"7\", 1, basic"),
+                       number("b", "t", "50", "0", "t * 2 + a", true, "3")};
+}
+
+// Copies share the trees that name no setting and make their own of the rest, over
+// their own settings: every formula as parsing the copy's declaration gives it.
+void StructSettingsTest::cloneCompilesAsParsingWould()
+{
+    QFETCH(QStringList, lines);
+    auto original = StructBuilder::prepared(lines);
+    auto parsed = StructBuilder::prepared(lines);
+    std::unique_ptr<StructSettings> copy(original->clone());
+    copy->initialize();
+    // The template edited afterwards: nothing it held in common with the copy may change.
+    QList<const FormulaNode *> templateRoots;
+    for (StructSetting *setting : original->getSettingsList()) {
+        for (Formula *formula : formulasOf(setting)) {
+            templateRoots << (formula ? formula->getRoot() : nullptr);
+            if (formula)
+                formula->setText(QStringLiteral("99"), original->getSettingsList());
+        }
+    }
+
+    const QList<StructSetting *> copied = copy->getSettingsList();
+    const QList<StructSetting *> reference = parsed->getSettingsList();
+    QCOMPARE(copied.size(), reference.size());
+    int shared = 0;
+    for (int index = 0; index < copied.size(); ++index) {
+        const QList<Formula *> copiedFormulas = formulasOf(copied.at(index));
+        const QList<Formula *> referenceFormulas = formulasOf(reference.at(index));
+        for (int role = 0; role < copiedFormulas.size(); ++role) {
+            const Formula *copiedFormula = copiedFormulas.at(role);
+            const Formula *referenceFormula = referenceFormulas.at(role);
+            QCOMPARE(bool(copiedFormula), bool(referenceFormula));
+            if (!copiedFormula)
+                continue;
+            QCOMPARE(copiedFormula->getText(), referenceFormula->getText());
+            QCOMPARE(treeText(copiedFormula->getRoot(), copied), treeText(referenceFormula->getRoot(), reference));
+            QCOMPARE(copiedFormula->relaysChanges(), referenceFormula->relaysChanges());
+            const bool namesNone = copiedFormula->isCompiled() && !treeText(copiedFormula->getRoot(), copied).contains('#');
+            if (copiedFormula->isCompiled())
+                QCOMPARE(copiedFormula->getRoot() == templateRoots.at(index * copiedFormulas.size() + role), namesNone);
+            shared += namesNone;
+        }
+        QCOMPARE(copied.at(index)->valueString(), reference.at(index)->valueString());
+    }
+    QVERIFY(shared > 0);
+    for (int index = 0; index < copied.size(); ++index) {
+        copied.at(index)->setValue(copied.at(index)->value() + 1);
+        reference.at(index)->setValue(reference.at(index)->value() + 1);
+        for (int each = 0; each < copied.size(); ++each)
+            QCOMPARE(copied.at(each)->valueString(), reference.at(each)->valueString());
+    }
 }
 
 void StructSettingsTest::cloneWithValuesCopiesExactValuesInAdvancedView()
