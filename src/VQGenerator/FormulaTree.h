@@ -17,8 +17,6 @@ public:
 
     const FormulaNode *root() const { return m_own ? m_own.get() : m_shared.get(); }
     explicit operator bool() const { return root() != nullptr; }
-    // Whether copies share this tree.
-    bool isShared() const { return m_shared != nullptr; }
 
     // The same tree over the mapped settings; none when it names a setting the map lacks.
     FormulaTree copy(const SettingCopies &settings) const;

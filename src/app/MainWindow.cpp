@@ -139,8 +139,7 @@ void MainWindow::connectManagers()
     // A failed write leaves the charger connected and every mark in place, also through a later disconnect.
     // The same where the charger holds none of the list.
     for (auto notHeld : {&UploadDownloadManager::writeFailed, &UploadDownloadManager::chargerHoldsNoProfiles})
-        connect(uploadDownloadManager, notHeld, profileListManager,
-                [this] { profileListManager->profilesWrittenToBrenmora(false); });
+        connect(uploadDownloadManager, notHeld, profileListManager, &ProfileNamesListManager::keepMarksThroughNextDisconnect);
     connect(uploadDownloadManager, &UploadDownloadManager::settingsRead, this, &MainWindow::brenmoraConnected);
     connect(uploadDownloadManager, &UploadDownloadManager::unitSettingsWrite, this, &MainWindow::brenmoraConnected);
     connect(uploadDownloadManager, &UploadDownloadManager::unitSettingsWrite, settingsPaneManager,

@@ -110,7 +110,7 @@ void MainWindow::parseMasterFile()
 
 void MainWindow::reloadBundle()
 {
-    if (constructed && takeNewBundle())
+    if (takeNewBundle())
         MessageDialogs::showConnectAgainAfterBundleReload(this);
 }
 

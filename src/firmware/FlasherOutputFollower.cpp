@@ -33,22 +33,6 @@ const StageRule RULES[] = {
     {Verifying, "verify fail", nullptr, FlasherEvent::fault(FlasherFault::VerifyFailed)},
 };
 
-// The phrases that name a fault whatever the stage. "Timeout" alone is left
-// out: after the version line it says only that a reply was late.
-struct NamedFault
-{
-    const char *phrase;
-    FlasherFault fault;
-};
-
-const NamedFault NAMED_FAULTS[] = {
-    {"failed to find input file", FlasherFault::FirmwareFileMissing},
-    {"Can not open comport", FlasherFault::ComPortUnavailable},
-    {"Could not find device.txt file", FlasherFault::DeviceFileMissing},
-    {"no stx char", FlasherFault::NoStxChar},
-    {"verify fail", FlasherFault::VerifyFailed},
-};
-
 // What of the output is kept between reads: one byte less than the longest
 // phrase, so a phrase that ends in the next read is still whole, and at least
 // the two characters a percentage is read from.
@@ -56,8 +40,6 @@ const int KEPT_TAIL = [] {
     std::size_t longest = 3;
     for (const StageRule &rule : RULES)
         longest = std::max({longest, std::strlen(rule.phrase), rule.laterPhrase ? std::strlen(rule.laterPhrase) : 0});
-    for (const NamedFault &named : NAMED_FAULTS)
-        longest = std::max(longest, std::strlen(named.phrase));
     return int(longest) - 1;
 }();
 
@@ -145,13 +127,17 @@ void FlasherOutputFollower::noteNamedFault()
 {
     if (m_namedFault)
         return;
+    // The one-phrase faults name a fault whatever the stage. "Timeout" is left
+    // out: after the version line it says only that a reply was late.
     int firstEnd = -1;
-    for (const NamedFault &named : NAMED_FAULTS) {
-        const int at = m_window.indexOf(named.phrase);
-        const int end = at < 0 ? -1 : at + int(std::strlen(named.phrase));
+    for (const StageRule &rule : RULES) {
+        if (rule.outcome.kind != FlasherEvent::Fault || rule.laterPhrase)
+            continue;
+        const int at = m_window.indexOf(rule.phrase);
+        const int end = at < 0 ? -1 : at + int(std::strlen(rule.phrase));
         if (end >= 0 && (firstEnd < 0 || end < firstEnd)) {
             firstEnd = end;
-            m_namedFault = named.fault;
+            m_namedFault = FlasherFault(rule.outcome.value);
         }
     }
 }
@@ -160,7 +146,6 @@ void FlasherOutputFollower::enterStage(FlasherStage stage, int consumed)
 {
     m_stage = stage;
     m_window.remove(0, consumed);
-    m_stageBegin = 0;
     m_progressFrom = 0;
     m_laterFrom = -1;
     if (m_stage == Done || m_stage == Stopped)
@@ -172,8 +157,8 @@ void FlasherOutputFollower::reportProgress(int upTo, QList<FlasherEvent> *events
     if (showsProgress(m_stage)) {
         for (int sign = m_window.indexOf('%', m_progressFrom); sign >= 0 && sign < upTo;
              sign = m_window.indexOf('%', sign + 1)) {
-            // Characters from before the stage began are not its percentage.
-            if (sign - 2 < std::max(m_stageBegin, 0))
+            // The two characters before the sign are gone: from before the stage, or already reported.
+            if (sign < 2)
                 continue;
             const int percent = percentOf(m_window.at(sign - 2), m_window.at(sign - 1));
             if (percent >= 0)
@@ -189,7 +174,6 @@ void FlasherOutputFollower::keepTail()
     if (dropped <= 0)
         return;
     m_window.remove(0, dropped);
-    m_stageBegin = std::max(m_stageBegin - dropped, -1);
     m_progressFrom = std::max(m_progressFrom - dropped, 0);
     if (m_laterFrom >= 0)
         m_laterFrom = std::max(m_laterFrom - dropped, 0);

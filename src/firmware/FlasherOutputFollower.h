@@ -77,9 +77,6 @@ private:
     // Output not yet looked at, after the tail of what was: a phrase split
     // across reads ends in it.
     QByteArray m_window;
-    // Where in the window the current stage began; before its start when the
-    // stage began in output already dropped.
-    int m_stageBegin = 0;
     // Percent signs before this position have been reported.
     int m_progressFrom = 0;
     // Where in the window the first phrase of a two-phrase rule of this stage

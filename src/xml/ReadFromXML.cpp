@@ -48,33 +48,37 @@ bool ReadFromXML::read(const QString &fileName)
         lastError = tr("%1 cannot be opened: %2").arg(fileName, file.errorString());
         return false;
     }
-    if (!readPlain(file)) {
-        discardElements();
-        if (!readAnyXml(file)) {
+    // A pipe is read as it streams, a huge file too; any other is read once and
+    // handed to QXmlStreamReader only where the plain reading gives up.
+    bool taken = false;
+    if (file.isSequential() || file.size() > largestPlainFile) {
+        QXmlStreamReader xml(&file);
+        taken = readAnyXml(xml);
+    } else {
+        const QByteArray document = file.readAll();
+        taken = readPlain(document);
+        if (!taken) {
             discardElements();
-            return false;
+            QXmlStreamReader xml(document);
+            taken = readAnyXml(xml);
         }
+    }
+    if (!taken) {
+        discardElements();
+        return false;
     }
     sortById();
     return true;
 }
 
-bool ReadFromXML::readPlain(QFile &file)
+bool ReadFromXML::readPlain(const QByteArray &document)
 {
-    // A pipe cannot be read twice; a huge file is left to the streaming reader.
-    if (file.isSequential() || file.size() > largestPlainFile)
-        return false;
-    const QByteArray document = file.readAll();
     PlainXmlTokens xml(document);
-    if (readDocument(xml) && !xml.hasError())
-        return true;
-    file.seek(0);
-    return false;
+    return readDocument(xml) && !xml.hasError();
 }
 
-bool ReadFromXML::readAnyXml(QFile &file)
+bool ReadFromXML::readAnyXml(QXmlStreamReader &xml)
 {
-    QXmlStreamReader xml(&file);
     const bool hasRoot = readDocument(xml);
     if (xml.hasError()) {
         lastError = tr("Line %1, column %2: %3")

@@ -5,8 +5,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
-
-class QFile;
+#include <QXmlStreamReader>
 
 namespace ImportProfiles {
 class ParsedFSElement;
@@ -44,8 +43,8 @@ public:
 private:
     // A plain file is read from its bytes; one that is not, or that the
     // plain reading gives up on, with QXmlStreamReader.
-    bool readPlain(QFile &file);
-    bool readAnyXml(QFile &file);
+    bool readPlain(const QByteArray &document);
+    bool readAnyXml(QXmlStreamReader &xml);
 
     // The steps of a read, the same over both kinds of tokens. True when the
     // root was found.

@@ -81,6 +81,8 @@ private slots:
     void init();
     void cleanup();
     void savedFileLoadsIntoTheList();
+    void fileSavedElsewhereReplacesTheList_data();
+    void fileSavedElsewhereReplacesTheList();
     void saveThenLoadBack_data();
     void saveThenLoadBack();
     void deleteAllFromTheEditMenu_data();
@@ -144,6 +146,29 @@ void tst_MainWindowFiles::loadSavedProfiles()
 void tst_MainWindowFiles::savedFileLoadsIntoTheList()
 {
     QCOMPARE(listed(), (QStringList{scooter, drill, boat}));
+}
+
+// Files another editor saved, beyond the form the suite writes, load as well.
+void tst_MainWindowFiles::fileSavedElsewhereReplacesTheList_data()
+{
+    QTest::addColumn<QByteArray>("prologue");
+    QTest::newRow("declaration") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
+    QTest::newRow("declaration and processing instruction")
+        << QByteArray("<?xml version=\"1.0\"?>\n<?xml-stylesheet href=\"profiles.css\"?>\n");
+}
+
+void tst_MainWindowFiles::fileSavedElsewhereReplacesTheList()
+{
+    QFETCH(QByteArray, prologue);
+    const QString edited = folder->filePath(QStringLiteral("saved_profiles/edited.xml"));
+    QVERIFY(BundleFixtures::writeFile(edited, prologue + QByteArray(savedProfiles).replace("Scooter", "E-Bike")));
+    answerer->answerFileDialogs({edited});
+    answerer->answerBoxes({QStringLiteral("Replace Profiles")});
+    window->findChild<QPushButton *>(QStringLiteral("openProfilesXML"))->click();
+    QCOMPARE(answerer->boxes.size(), 1);
+    QCOMPARE(answerer->boxes.at(0).title, QStringLiteral("Add Profiles to List?"));
+    QCOMPARE(listed(), (QStringList{QString(scooter).replace(QStringLiteral("Scooter"), QStringLiteral("E-Bike")), drill,
+                                    boat}));
 }
 
 void tst_MainWindowFiles::saveThenLoadBack_data()

@@ -160,7 +160,7 @@ void ProfileNamesListManager::deleteProfile(ProfileNameListWidget *profileListWi
     const int row = profileList->row(profileListWidget);
     if (row < 0)
         return;
-    // The entry's widget goes with its row; the profile stays valid for whoever still shows it.
+    // The entry's widget goes back to the list's recycler; the profile stays valid for whoever still shows it.
     delete profileList->takeItem(row);
     forgetDeleted({profileListWidget});
 }

@@ -310,8 +310,6 @@ void TestProfileNamesListManager::entryWidgetsCoverWhatTheStyleGivesTheirRows()
     }
 }
 
-// A deleted entry's profile stays usable; every profile the list was handed,
-// the wizard's too, goes with the list.
 // A profile stays while anything still shows it (its entry's widget until that
 // goes, a moved copy of the entry, the pane's editor) and goes with the last of them.
 void TestProfileNamesListManager::profilesGoOnceNothingShowsThem()
