@@ -7,8 +7,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPair>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <QVector>
 
 namespace {
 
@@ -61,6 +63,29 @@ bool readSectionText(BundleLines &lines, QByteArray *text)
             *text += line + "\r\n";
     }
     return false;
+}
+
+// One pass over the bundle: its sections' opening lines and texts in file order
+// into `sections` unless that is null. The number of sections, or -1 when the
+// file cannot be read or a section is cut.
+int readSections(const QString &filePath, QVector<QPair<QByteArray, QByteArray>> *sections)
+{
+    BundleLines lines(filePath);
+    if (!lines.open())
+        return -1;
+    int count = 0;
+    while (!lines.atEnd()) {
+        const QByteArray opening = lines.next();
+        if (!opensSection(opening))
+            continue;
+        QByteArray text;
+        if (!readSectionText(lines, sections ? &text : nullptr))
+            return -1;
+        if (sections)
+            sections->append({opening, text});
+        ++count;
+    }
+    return lines.gaveUp() ? -1 : count;
 }
 
 } // namespace
@@ -137,50 +162,31 @@ QString BrenmoraBundle::sectionName(const QString &openingLine)
 
 int BrenmoraBundle::wholeSectionCount(const QString &filePath)
 {
-    BundleLines lines(filePath);
-    if (!lines.open())
-        return -1;
-    int sections = 0;
-    while (!lines.atEnd()) {
-        if (!opensSection(lines.next()))
-            continue;
-        if (!readSectionText(lines, nullptr))
-            return -1;
-        ++sections;
-    }
-    return lines.gaveUp() ? -1 : sections;
+    return readSections(filePath, nullptr);
 }
 
 bool BrenmoraBundle::unpack()
 {
     m_missingSections.clear();
     readHeader();
-    // A cut bundle (a broken download) would leave half a firmware image or structure file behind.
-    if (!allSectionsWhole(m_filePath)) {
+    // Nothing is written before the whole file was read: a cut bundle (a broken
+    // download) would leave half a firmware image or structure file behind.
+    QVector<QPair<QByteArray, QByteArray>> sections;
+    if (readSections(m_filePath, &sections) < 0) {
         report(QStringLiteral("Refused bundle \"%1\": it cannot be read, or its last section is cut").arg(m_filePath));
         return false;
     }
-    BundleLines lines(m_filePath);
-    if (!lines.open())
-        return false;
 
     bool allWritten = true;
     bool carriesDeviceDescription = false;
-    while (!lines.atEnd()) {
-        const QByteArray opening = lines.next();
-        if (!opensSection(opening))
-            continue;
-        const QString name = sectionName(BundleLines::text(opening));
-        QByteArray text;
-        // Cut since it was checked: what is left is not written.
-        if (!readSectionText(lines, &text))
-            return false;
+    for (const QPair<QByteArray, QByteArray> &section : qAsConst(sections)) {
+        const QString name = sectionName(BundleLines::text(section.first));
         const QString refusal = SectionNamePolicy::refusalReason(name);
         if (!refusal.isEmpty()) {
             report(QStringLiteral("Skipped bundle section \"%1\": %2").arg(name, refusal));
             continue;
         }
-        allWritten = writeTextFile(text, name) && allWritten;
+        allWritten = writeTextFile(section.second, name) && allWritten;
         carriesDeviceDescription = carriesDeviceDescription || name == GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME;
     }
     if (!carriesDeviceDescription)

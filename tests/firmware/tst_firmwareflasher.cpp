@@ -361,6 +361,8 @@ void TestFirmwareFlasher::failedUnpackStartsNothing_data()
     QTest::newRow("no firmware image") << "noimage.brenmora" << true << "\"noimage.brenmora\" holds no firmware image";
     QTest::newRow("no keeping description")
         << "nokeep.brenmora" << false << "\"device_keep_profiles.txt\" could not be put in place as \"device.txt\"";
+    QTest::newRow("download broken off in its last section")
+        << "cut.brenmora" << true << "\"cut.brenmora\" cannot be read, or is not a complete firmware bundle";
 }
 
 void TestFirmwareFlasher::failedUnpackStartsNothing()
@@ -369,14 +371,21 @@ void TestFirmwareFlasher::failedUnpackStartsNothing()
     QFETCH(bool, overwrite);
     QFETCH(QString, reason);
     const QByteArray description = "BRENMORA\t0\tBrenmora\t0x9C00\t0\t0\t0x400\t512\t384\t4\t2\r\n";
+    const QByteArray image = FirmwareTestBench::fileBytes(TestSupport::sourceDataDir() + "/firmware/" + FIRMWARE_IMAGE);
     m_bench->writeBundle(QStringLiteral("noimage.brenmora"),
                          {{GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME, description},
                           {GlobalConstants::DEVICE_KEEP_PROFILES_FILE_NAME, description}});
     m_bench->writeBundle(QStringLiteral("nokeep.brenmora"),
                          {{GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME, description},
-                          {FIRMWARE_IMAGE,
-                           FirmwareTestBench::fileBytes(TestSupport::sourceDataDir() + "/firmware/" + FIRMWARE_IMAGE)}});
+                          {FIRMWARE_IMAGE, image}});
+    const QString cut = m_bench->writeBundle(QStringLiteral("cut.brenmora"),
+                                             {{GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME, description},
+                                              {GlobalConstants::DEVICE_KEEP_PROFILES_FILE_NAME, description},
+                                              {FIRMWARE_IMAGE, image}});
+    const QByteArray whole = FirmwareTestBench::fileBytes(cut);
+    QVERIFY(FirmwareTestBench::writeFile(cut, whole.left(whole.lastIndexOf("END FILE"))));
     const QByteArray deviceFileBefore = FirmwareTestBench::fileBytes(GlobalConstants::DEVICE_FILE_NAME);
+    const QByteArray keepingBefore = FirmwareTestBench::fileBytes(GlobalConstants::DEVICE_KEEP_PROFILES_FILE_NAME);
 
     QVERIFY(m_bench->flash(bundle, overwrite));
 
@@ -387,8 +396,11 @@ void TestFirmwareFlasher::failedUnpackStartsNothing()
                                                       "and try again."));
     QVERIFY(m_bench->charger().calls().isEmpty());
     QCOMPARE(m_bench->profileArea(), FirmwareTestBench::storedProfiles());
-    if (bundle == QStringLiteral("missing.brenmora"))
+    // Nothing of a bundle that cannot be read whole is put in place, not even its whole sections.
+    if (bundle == QStringLiteral("missing.brenmora") || bundle == QStringLiteral("cut.brenmora")) {
         QCOMPARE(FirmwareTestBench::fileBytes(GlobalConstants::DEVICE_FILE_NAME), deviceFileBefore);
+        QCOMPARE(FirmwareTestBench::fileBytes(GlobalConstants::DEVICE_KEEP_PROFILES_FILE_NAME), keepingBefore);
+    }
     for (const char *button : {"submitButton", "closeButton"})
         QVERIFY(m_bench->window()->findChild<QPushButton *>(QString::fromLatin1(button))->isEnabled());
 }
