@@ -381,7 +381,7 @@ void tst_MainWindowFiles::aLongFileShowsOnlyTheEntriesInView()
                     part->isVisible() ? QStringLiteral("visible") : QStringLiteral("hidden"));
         }
     }
-    QCOMPARE(wronglyShown, QStringList());
+    QVERIFY2(wronglyShown.isEmpty(), qPrintable(wronglyShown.join(QStringLiteral("; "))));
     QVERIFY(entriesInView > 3);
     QCOMPARE(list->verticalScrollBar()->value(), 0);
 }
