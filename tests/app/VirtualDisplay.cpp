@@ -1,8 +1,6 @@
 #include "VirtualDisplay.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -10,11 +8,6 @@ namespace {
 
 constexpr int WINDOW_WAIT_MS = 60000;
 constexpr int POLL_MS = 100;
-
-bool serverSocketExists(int display)
-{
-    return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display));
-}
 
 } // namespace
 
@@ -26,19 +19,19 @@ VirtualDisplay::VirtualDisplay()
             return;
         }
     }
-    // A display number nobody holds; Xvfb refuses one whose lock is taken.
-    for (int display = 90 + int(QCoreApplication::applicationPid() % 50); display < 400; display += 7) {
-        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
-            continue;
-        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"),
-                                                QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!m_server.waitForStarted())
-            continue;
+    // The server picks a free display and writes its number to standard output:
+    // two test runs at once never share one, as a number chosen here could.
+    m_server.setStandardErrorFile(QProcess::nullDevice());
+    m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                            QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                            QStringLiteral("tcp")});
+    if (m_server.waitForStarted()) {
         const QDeadlineTimer deadline(WINDOW_WAIT_MS);
-        while (m_server.state() == QProcess::Running && !serverSocketExists(display) && !deadline.hasExpired())
-            m_server.waitForFinished(POLL_MS);
-        if (m_server.state() == QProcess::Running && serverSocketExists(display)) {
+        while (m_server.state() == QProcess::Running && !m_server.canReadLine() && !deadline.hasExpired())
+            m_server.waitForReadyRead(POLL_MS);
+        bool isNumber = false;
+        const int display = m_server.canReadLine() ? m_server.readLine().trimmed().toInt(&isNumber) : -1;
+        if (isNumber && m_server.state() == QProcess::Running) {
             m_name = QStringLiteral(":%1").arg(display);
             return;
         }
