@@ -96,9 +96,7 @@ qint64 HexBufferRead::readNumber(int width, bool isSigned, const QString &dataTy
     if (negative)
         HexUtility::negateBytes(field, width);
 
-    quint64 magnitude = 0;
-    for (int index = maxNumberBytes - 1; index >= 0; --index)
-        magnitude = (magnitude << 8) | field[index];
+    const quint64 magnitude = HexUtility::bytesToInteger(field, maxNumberBytes);
     // Only an eight-byte field can hold a magnitude beyond the signed 64-bit range.
     if (magnitude > quint64(std::numeric_limits<qint64>::max())) {
         markDamaged(QStringLiteral("a %1 value does not fit 64 bits").arg(dataType));

@@ -47,9 +47,14 @@ void HexUtility::negateBytes(unsigned char *bytes, int count)
 
 quint64 HexUtility::bytesToInteger(const QByteArray &bytes)
 {
+    return bytesToInteger(reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size());
+}
+
+quint64 HexUtility::bytesToInteger(const unsigned char *bytes, int count)
+{
     quint64 number = 0;
-    for (int index = qMin(bytes.size(), 8) - 1; index >= 0; --index)
-        number = (number << 8) | static_cast<unsigned char>(bytes.at(index));
+    for (int index = qMin(count, 8) - 1; index >= 0; --index)
+        number = (number << 8) | bytes[index];
     return number;
 }
 

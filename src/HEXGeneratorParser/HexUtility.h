@@ -29,6 +29,7 @@ public:
     static void negateBytes(unsigned char *bytes, int count);
     // The first eight bytes at most, little-endian, zero-extended.
     static quint64 bytesToInteger(const QByteArray &bytes);
+    static quint64 bytesToInteger(const unsigned char *bytes, int count);
     static bool bytesToBool(const QByteArray &bytes);
     // The stored integer times the scale factor written in the setting's scale item.
     static double applyMultiplier(qint64 raw, const HParser::StructSetting *setting);

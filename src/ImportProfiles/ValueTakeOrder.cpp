@@ -11,8 +11,8 @@ ValueTakeOrder::ValueTakeOrder(const HParser::StructSettings *structSettings)
     const QList<HParser::StructSetting *> declared = structSettings->getSettingsList();
     for (const HParser::StructSetting *setting : declared)
         m_names << setting->name();
-    for (const HParser::StructSetting *setting : structSettings->getSettingsInDependencyOrder()) {
-        m_positions << declared.indexOf(const_cast<HParser::StructSetting *>(setting));
+    for (HParser::StructSetting *setting : structSettings->getSettingsInDependencyOrder()) {
+        m_positions << declared.indexOf(setting);
         m_keys << toXMLTagName(setting->exportName());
     }
 }

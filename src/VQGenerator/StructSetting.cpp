@@ -82,14 +82,6 @@ StructSetting::StructSetting(const FieldDeclaration &field)
     , m_declaredDefault(field.defaultText)
     , m_declaredOrder(field.orderText)
 {
-    if (settingType() == numType) {
-        m_minFormula = &m_declaredMin;
-        m_maxFormula = &m_declaredMax;
-        m_multiplierFormula = &m_declaredMultiplier;
-        m_decimalsFormula = &m_declaredDecimals;
-        m_defaultFormula = &m_declaredDefault;
-    }
-    m_orderFormula = &m_declaredOrder;
 }
 
 StructSetting::~StructSetting() = default;
@@ -98,7 +90,7 @@ StructSetting::EvaluatedFormulas StructSetting::evaluatedFormulas() const
 {
     if (settingType() != numType)
         return {};
-    return {m_minFormula, m_maxFormula, m_multiplierFormula, m_decimalsFormula, m_defaultFormula};
+    return {minFormula(), maxFormula(), multiplierFormula(), decimalsFormula(), defaultFormula()};
 }
 
 QString StructSetting::valueString() const
@@ -120,9 +112,9 @@ bool StructSetting::setValue(double value)
     if (settingType() != numType)
         return true;
     const bool accepts = acceptsValues();
-    double requested = accepts ? value : m_defaultFormula->evaluate();
+    double requested = accepts ? value : defaultFormula()->evaluate();
     if (std::isnan(requested))
-        requested = m_defaultFormula->evaluate();
+        requested = defaultFormula()->evaluate();
     const double limited = clampToLimits(requested);
     const double rounded = roundToDecimals(limited);
     // A default formula that gives no number leaves the value as it is.
@@ -170,7 +162,7 @@ void StructSetting::resetToDefault()
 {
     switch (settingType()) {
     case numType: {
-        const double value = roundToDecimals(m_defaultFormula->evaluate());
+        const double value = roundToDecimals(defaultFormula()->evaluate());
         if (value != m_value)
             setValue(value);
         break;
@@ -210,10 +202,10 @@ double StructSetting::clampToLimits(double value) const
 {
     if (settingType() != numType)
         return value;
-    if (value < m_minFormula->evaluate() || value > std::numeric_limits<double>::max())
-        value = m_minFormula->evaluate();
-    if (value > m_maxFormula->evaluate())
-        value = m_maxFormula->evaluate();
+    if (value < minFormula()->evaluate() || value > std::numeric_limits<double>::max())
+        value = minFormula()->evaluate();
+    if (value > maxFormula()->evaluate())
+        value = maxFormula()->evaluate();
     return value;
 }
 
@@ -229,7 +221,7 @@ double StructSetting::roundToDecimals(double value) const
 {
     if (settingType() != numType)
         return value;
-    const double scale = std::pow(10.0, m_decimalsFormula->evaluate());
+    const double scale = std::pow(10.0, decimalsFormula()->evaluate());
     return roundHalfUp(value * scale) / scale;
 }
 
@@ -253,7 +245,7 @@ void StructSetting::parseFormulas(const QList<StructSetting *> &settings)
     for (Formula *formula : formulas)
         formula->parse(settings);
     // Only the text of the display position is ever used.
-    m_orderFormula->parse(settings);
+    orderFormula()->parse(settings);
     for (Formula *formula : formulas)
         requireCompiled(formula);
 }
@@ -288,7 +280,7 @@ QStringList StructSetting::getFormulaMembers() const
         return {};
     QStringList members;
     for (const Formula *formula :
-         {m_minFormula, m_maxFormula, m_defaultFormula, m_multiplierFormula, m_decimalsFormula})
+         {minFormula(), maxFormula(), defaultFormula(), multiplierFormula(), decimalsFormula()})
         members << Formula::getMemberDisplayNames(formula->getRoot());
     return members;
 }
@@ -310,11 +302,11 @@ bool StructSetting::applyFormulaTextsFrom(const StructSetting *source,
     const double value = m_value;
     // A source without a number setting of this name has no limits to give.
     if (source && source->settingType() == numType) {
-        m_defaultFormula->setText(source->m_defaultFormula->getText(), settings);
-        m_minFormula->setText(source->m_minFormula->getText(), settings);
-        m_maxFormula->setText(source->m_maxFormula->getText(), settings);
-        m_multiplierFormula->setText(source->m_multiplierFormula->getText(), settings);
-        m_decimalsFormula->setText(source->m_decimalsFormula->getText(), settings);
+        defaultFormula()->setText(source->defaultFormula()->getText(), settings);
+        minFormula()->setText(source->minFormula()->getText(), settings);
+        maxFormula()->setText(source->maxFormula()->getText(), settings);
+        multiplierFormula()->setText(source->multiplierFormula()->getText(), settings);
+        decimalsFormula()->setText(source->decimalsFormula()->getText(), settings);
     }
     return setValue(value);
 }
@@ -329,15 +321,14 @@ void StructSetting::setMaxFormula(const QString &text, const QList<StructSetting
     if (settingType() != numType)
         return;
     // Whoever still holds the old formula may use it until control returns to the event loop.
-    if (FormulaRelay *relay = m_maxFormula->existingRelay())
+    if (FormulaRelay *relay = maxFormula()->existingRelay())
         relay->disconnect(this);
     // The declared one lives as long as this setting anyway. A retired one goes as a child
     // with this setting should control never return to the event loop.
     if (m_setMax)
         (new RetiredFormula(m_setMax.release(), this))->deleteLater();
     m_setMax = std::make_unique<Formula>(text);
-    m_maxFormula = m_setMax.get();
-    m_maxFormula->parse(settings);
+    m_setMax->parse(settings);
 }
 
 bool StructSetting::copyCompiledFormulas(const StructSetting *source, const SettingCopies &settings)
@@ -351,7 +342,7 @@ bool StructSetting::copyCompiledFormulas(const StructSetting *source, const Sett
             return false;
     }
     // A display position that does not compile has no tree in the source either.
-    return !source->m_orderFormula->isCompiled() || m_orderFormula->copyTree(source->m_orderFormula, settings);
+    return !source->orderFormula()->isCompiled() || orderFormula()->copyTree(source->orderFormula(), settings);
 }
 
 void StructSetting::compileFormulasFromCopies()
@@ -360,20 +351,20 @@ void StructSetting::compileFormulasFromCopies()
         return;
     for (Formula *formula : evaluatedFormulas())
         formula->compileFromCopy();
-    m_orderFormula->compileFromCopy();
+    orderFormula()->compileFromCopy();
 }
 
 StructSetting *StructSetting::clone() const
 {
     FieldDeclaration field = m_field;
     if (settingType() == numType) {
-        field.minText = m_minFormula->getText();
-        field.maxText = m_maxFormula->getText();
-        field.multiplierText = m_multiplierFormula->getText();
-        field.decimalsText = m_decimalsFormula->getText();
-        field.defaultText = m_defaultFormula->getText();
+        field.minText = minFormula()->getText();
+        field.maxText = maxFormula()->getText();
+        field.multiplierText = multiplierFormula()->getText();
+        field.decimalsText = decimalsFormula()->getText();
+        field.defaultText = defaultFormula()->getText();
     }
-    field.orderText = m_orderFormula->getText();
+    field.orderText = orderFormula()->getText();
     return new StructSetting(field);
 }
 

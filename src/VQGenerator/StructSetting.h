@@ -35,11 +35,11 @@ public:
     SettingType settingType() const { return SettingType(m_field.settingType); }
     QString size() const { return m_field.size; } // "auto" or a bit count
     // Number settings only; none for the other kinds.
-    Formula *minFormula() const { return m_minFormula; }
-    Formula *maxFormula() const { return m_maxFormula; }
-    Formula *multiplierFormula() const { return m_multiplierFormula; }
-    Formula *decimalsFormula() const { return m_decimalsFormula; }
-    Formula *defaultFormula() const { return m_defaultFormula; }
+    Formula *minFormula() const { return numberFormula(m_declaredMin); }
+    Formula *maxFormula() const { return m_setMax ? m_setMax.get() : numberFormula(m_declaredMax); }
+    Formula *multiplierFormula() const { return numberFormula(m_declaredMultiplier); }
+    Formula *decimalsFormula() const { return numberFormula(m_declaredDecimals); }
+    Formula *defaultFormula() const { return numberFormula(m_declaredDefault); }
     QString units() const { return m_field.units; }
     QString displayName() const { return m_field.displayName; }
     QString exportName() const { return m_field.exportName; }
@@ -50,7 +50,7 @@ public:
     bool isBitField() const { return m_field.size != QLatin1String("auto"); }
     bool defaultBoolValue() const { return m_field.defaultFlag; }
     QString defaultStringValue() const { return m_field.defaultText; }
-    Formula *orderFormula() const { return m_orderFormula; } // every kind
+    Formula *orderFormula() const { return &m_declaredOrder; } // every kind
     bool isBasic() const { return m_field.isBasic; }
     QStringList listOptions() const { return m_field.listOptions; }
 
@@ -122,6 +122,8 @@ public slots:
 private:
     explicit StructSetting(const FieldDeclaration &field);
     bool acceptsValues() const { return m_field.isBasic || m_advancedView; }
+    // Only a number has limits, scale, decimals and a default.
+    Formula *numberFormula(Formula &formula) const { return settingType() == numType ? &formula : nullptr; }
     // On the stack: every profile built walks them several times per setting.
     using EvaluatedFormulas = QVarLengthArray<Formula *, 5>;
     EvaluatedFormulas evaluatedFormulas() const;
@@ -131,19 +133,14 @@ private:
     FieldDeclaration m_field;
     // The formulas come with the setting: every profile holds about a hundred of them.
     // Only a maximum set later is made apart (setMaxFormula).
-    Formula m_declaredMin;
-    Formula m_declaredMax;
-    Formula m_declaredMultiplier;
-    Formula m_declaredDecimals;
-    Formula m_declaredDefault;
-    Formula m_declaredOrder;
+    // Mutable as a pointer member would be: the accessors hand them out from const functions.
+    mutable Formula m_declaredMin;
+    mutable Formula m_declaredMax;
+    mutable Formula m_declaredMultiplier;
+    mutable Formula m_declaredDecimals;
+    mutable Formula m_declaredDefault;
+    mutable Formula m_declaredOrder;
     std::unique_ptr<Formula> m_setMax;
-    Formula *m_minFormula = nullptr;
-    Formula *m_maxFormula = nullptr;
-    Formula *m_multiplierFormula = nullptr;
-    Formula *m_decimalsFormula = nullptr;
-    Formula *m_defaultFormula = nullptr;
-    Formula *m_orderFormula = nullptr;
     double m_value = 0.0;
     bool m_boolValue = false;
     QString m_stringValue;

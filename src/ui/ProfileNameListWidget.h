@@ -21,7 +21,7 @@ public:
     // The entry shows the profile with these flags, which it writes into the profile.
     explicit ProfileNameListWidget(std::shared_ptr<ProfileSettings> settings, bool active = false,
                                    bool isDefaultProfile = false);
-    // The widget goes with its item, whether or not a row showed it.
+    // The widget goes back to the list's recycler for the next entry; where the list has none, it is deleted later.
     ~ProfileNameListWidget() override;
 
     void appendToList();

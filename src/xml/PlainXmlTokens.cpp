@@ -38,29 +38,10 @@ bool isPlainAscii(char c)
 bool isPlainCharacter(uint c)
 {
     if (c < 0x80)
-        return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\n' || c == '\r';
+        return isPlainAscii(char(c)) || c == '\r';
     if (c < 0xA0 || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE)
         return false;
     return c <= 0x10FFFF;
-}
-
-void appendUtf8(QByteArray *to, uint c)
-{
-    if (c < 0x80) {
-        to->append(char(c));
-    } else if (c < 0x800) {
-        to->append(char(0xC0 | (c >> 6)));
-        to->append(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        to->append(char(0xE0 | (c >> 12)));
-        to->append(char(0x80 | ((c >> 6) & 0x3F)));
-        to->append(char(0x80 | (c & 0x3F)));
-    } else {
-        to->append(char(0xF0 | (c >> 18)));
-        to->append(char(0x80 | ((c >> 12) & 0x3F)));
-        to->append(char(0x80 | ((c >> 6) & 0x3F)));
-        to->append(char(0x80 | (c & 0x3F)));
-    }
 }
 
 int digitValue(char c, int base)
@@ -147,7 +128,7 @@ bool readReference(const char *&at, const char *end, QByteArray *to)
         return false;
     ++at;
     if (to)
-        appendUtf8(to, c);
+        to->append(QString::fromUcs4(&c, 1).toUtf8());
     return true;
 }
 
@@ -180,15 +161,20 @@ QXmlStreamReader::TokenType PlainXmlTokens::produce(QXmlStreamReader::TokenType 
     return m_type;
 }
 
+QXmlStreamReader::TokenType PlainXmlTokens::closeElement()
+{
+    m_open.pop_back();
+    m_rootClosed = m_open.empty();
+    return produce(QXmlStreamReader::EndElement);
+}
+
 QXmlStreamReader::TokenType PlainXmlTokens::readNext()
 {
     if (atEnd())
         return giveUp();
     if (m_endPending) {
         m_endPending = false;
-        m_open.pop_back();
-        m_rootClosed = m_open.empty();
-        return produce(QXmlStreamReader::EndElement);
+        return closeElement();
     }
     if (m_open.empty()) {
         if (!atMarkupOutsideRoot())
@@ -274,15 +260,12 @@ QXmlStreamReader::TokenType PlainXmlTokens::readEndTag()
     if (m_at == m_end || *m_at != '>')
         return giveUp();
     ++m_at;
-    const Span &open = m_open.back();
-    if (name.size != open.size || std::memcmp(name.begin, open.begin, std::size_t(name.size)) != 0)
+    if (name.latin1() != m_open.back().latin1())
         return giveUp();
-    m_open.pop_back();
-    m_rootClosed = m_open.empty();
     // Mostly the end of the element just started, whose name is kept already.
-    if (m_name != QLatin1String(name.begin, name.size))
+    if (m_name != name.latin1())
         m_name = nameText(name);
-    return produce(QXmlStreamReader::EndElement);
+    return closeElement();
 }
 
 QXmlStreamReader::TokenType PlainXmlTokens::readComment()
@@ -295,7 +278,7 @@ QXmlStreamReader::TokenType PlainXmlTokens::readComment()
             ++m_at;
             continue;
         }
-        if (m_at == m_end || *m_at == '\r' || !skipCharacter(m_at, m_end))
+        if (m_at == m_end || !skipCharacter(m_at, m_end))
             return giveUp();
         m_textForm = TextForm::utf8;
     }
@@ -394,7 +377,7 @@ bool PlainXmlTokens::readName(Span *name)
 
 QString PlainXmlTokens::nameText(const Span &name)
 {
-    const QLatin1String text(name.begin, name.size);
+    const QLatin1String text = name.latin1();
     if (m_nextName < m_names.size() && m_names[m_nextName] == text)
         return m_names[m_nextName++];
     for (std::size_t index = 0; index < m_names.size(); ++index) {
@@ -417,10 +400,10 @@ bool PlainXmlTokens::readAttribute()
     if (!readName(&name))
         return false;
     // Namespace declarations are not attributes to QXmlStreamReader.
-    if (QLatin1String(name.begin, name.size) == QLatin1String("xmlns"))
+    if (name.latin1() == QLatin1String("xmlns"))
         return false;
     for (const Span &earlier : m_attributeNames) {
-        if (earlier.size == name.size && std::memcmp(earlier.begin, name.begin, std::size_t(name.size)) == 0)
+        if (earlier.latin1() == name.latin1())
             return false;
     }
     skipWhiteSpace();
@@ -434,8 +417,7 @@ bool PlainXmlTokens::readAttribute()
     Span value{m_at, 0};
     // White space other than blanks would be changed to blanks: not plain.
     while (m_at != m_end && *m_at != quote) {
-        if (*m_at == '<' || *m_at == '&' || *m_at == '\t' || *m_at == '\n' || *m_at == '\r'
-            || !skipCharacter(m_at, m_end))
+        if (*m_at == '<' || *m_at == '&' || *m_at == '\t' || *m_at == '\n' || !skipCharacter(m_at, m_end))
             return false;
     }
     if (m_at == m_end)
@@ -455,7 +437,7 @@ PlainXmlTokens::Attributes PlainXmlTokens::attributes() const
     if (!isStartElement())
         return attributes;
     for (std::size_t index = 0; index < m_attributeNames.size(); ++index) {
-        attributes.names.append(QLatin1String(m_attributeNames[index].begin, m_attributeNames[index].size));
+        attributes.names.append(m_attributeNames[index].latin1());
         attributes.values.append(QString::fromUtf8(m_attributeValues[index].begin, m_attributeValues[index].size));
     }
     return attributes;

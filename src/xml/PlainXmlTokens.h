@@ -69,12 +69,15 @@ private:
     {
         const char *begin;
         int size;
+        QLatin1String latin1() const { return QLatin1String(begin, size); }
     };
     // What making the text of the current token takes: most texts are never asked for.
     enum class TextForm { latin1, utf8, withReferences };
 
     QXmlStreamReader::TokenType giveUp();
     QXmlStreamReader::TokenType produce(QXmlStreamReader::TokenType type);
+    // Ends the innermost open element.
+    QXmlStreamReader::TokenType closeElement();
     QXmlStreamReader::TokenType readMarkup();
     QXmlStreamReader::TokenType readStartTag();
     QXmlStreamReader::TokenType readEndTag();

@@ -5,7 +5,8 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
-#include <QXmlStreamReader>
+
+class QXmlStreamReader;
 
 namespace ImportProfiles {
 class ParsedFSElement;

@@ -1,8 +1,7 @@
 // A structure file loaded again with the same bytes is copied from its last parse; the
 // copy must be what a fresh parse gives, and a file changed on disk must be parsed again.
 
-#include "Formula.h"
-#include "FormulaNode.h"
+#include "FormulaText.h"
 #include "Generator.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
@@ -18,7 +17,6 @@
 #include <map>
 
 using HParser::Formula;
-using HParser::FormulaNode;
 using HParser::Generator;
 using HParser::StructSetting;
 using HParser::StructSettings;
@@ -42,26 +40,11 @@ QList<StructSettings *> heldStructs(const Generator &generator)
     return generator.findChildren<StructSettings *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-QString describeTree(const FormulaNode *node, const QList<StructSetting *> &settings)
-{
-    if (!node)
-        return QStringLiteral("-");
-    if (const auto *value = dynamic_cast<const HParser::FormulaNodeNum *>(node))
-        return number(value->value());
-    if (const auto *variable = dynamic_cast<const HParser::FormulaNodeVar *>(node))
-        return QStringLiteral("var%1").arg(settings.indexOf(variable->getSetting()));
-    const auto *operation = static_cast<const HParser::FormulaNodeMathOp *>(node);
-    return QStringLiteral("(%1 %2 %3)")
-        .arg(describeTree(operation->left(), settings))
-        .arg(operation->operation())
-        .arg(describeTree(operation->right(), settings));
-}
-
 QString describeFormula(const Formula *formula, const QList<StructSetting *> &settings)
 {
     if (!formula)
         return QStringLiteral("none");
-    return QStringList{formula->getText(), describeTree(formula->getRoot(), settings), number(formula->evaluate()),
+    return QStringList{formula->getText(), FormulaText::treeText(formula->getRoot(), settings), number(formula->evaluate()),
                        QString::number(formula->relaysChanges())}
         .join(QLatin1Char('|'));
 }
@@ -77,8 +60,7 @@ QStringList describeSetting(const StructSetting *setting, const QList<StructSett
                                      setting->stringValue(), setting->valueString(),
                                      QString::number(setting->advancedView())}
                              .join(QLatin1Char('|'))};
-    for (const Formula *formula : {setting->minFormula(), setting->maxFormula(), setting->multiplierFormula(),
-                                   setting->decimalsFormula(), setting->defaultFormula(), setting->orderFormula()})
+    for (const Formula *formula : FormulaText::formulasOf(setting))
         lines << QStringLiteral("  ") + describeFormula(formula, settings);
     return lines;
 }

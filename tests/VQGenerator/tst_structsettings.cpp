@@ -1,37 +1,14 @@
-#include "Formula.h"
-#include "FormulaNode.h"
+#include "FormulaText.h"
 #include "StructBuilder.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
 using namespace HParser;
+using FormulaText::formulasOf;
+using FormulaText::treeText;
 using StructBuilder::namesOf;
 using StructBuilder::number;
-
-namespace {
-
-// A tree as text, a variable by the position of its setting in `settings`.
-QString treeText(const FormulaNode *node, const QList<StructSetting *> &settings)
-{
-    if (!node)
-        return QStringLiteral("none");
-    if (const FormulaNodeVar *variable = node->asVariable())
-        return QStringLiteral("#%1").arg(settings.indexOf(variable->getSetting()));
-    if (const FormulaNodeMathOp *operation = node->asOperation())
-        return QStringLiteral("(%1 %2 %3)")
-            .arg(treeText(operation->left(), settings), QString(QStringLiteral("+-*/").at(operation->operation())),
-                 treeText(operation->right(), settings));
-    return QString::number(node->evaluate(), 'g', 17);
-}
-
-QList<Formula *> formulasOf(const StructSetting *setting)
-{
-    return {setting->minFormula(), setting->maxFormula(), setting->multiplierFormula(),
-            setting->decimalsFormula(), setting->defaultFormula(), setting->orderFormula()};
-}
-
-} // namespace
 
 class StructSettingsTest : public QObject
 {

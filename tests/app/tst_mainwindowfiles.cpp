@@ -325,9 +325,6 @@ void tst_MainWindowFiles::modelChangeDropsWhatDoesNotFit()
     QCOMPARE(answerer->boxes.size(), 1);
 }
 
-QTEST_MAIN(tst_MainWindowFiles)
-#include "tst_mainwindowfiles.moc"
-
 void tst_MainWindowFiles::aLongFileShowsOnlyTheEntriesInView_data()
 {
     QTest::addColumn<QString>("answer");
@@ -385,3 +382,6 @@ void tst_MainWindowFiles::aLongFileShowsOnlyTheEntriesInView()
     QVERIFY(entriesInView > 3);
     QCOMPARE(list->verticalScrollBar()->value(), 0);
 }
+
+QTEST_MAIN(tst_MainWindowFiles)
+#include "tst_mainwindowfiles.moc"

@@ -63,7 +63,6 @@ private:
     qint64 m_longestMs = 0;
 };
 
-
 } // namespace
 
 class TestFirmwareFlasher : public QObject

@@ -516,11 +516,10 @@ void TestSimCharger::splitFault()
     QFETCH(QByteArray, first);
     QFETCH(QByteArray, second);
     // Long enough pauses that every write arrives on its own.
-    qputenv("BRENMORA_SIM_STEP_MS", "150");
+    const ScopedEnvironment steps("BRENMORA_SIM_STEP_MS", "150");
     QVERIFY(writeHexFile(dataFile(QStringLiteral("fw.hex")), QByteArray::fromHex("11223300"), 0x800));
     m_charger->queueFault(fault);
     const FlasherCall run = call(firmwareArguments(m_charger->devicePath(), QStringLiteral("fw.hex")), 40000);
-    qunsetenv("BRENMORA_SIM_STEP_MS");
     QVERIFY(run.ended);
     QVERIFY(run.output.contains(first + second) || run.output.contains(first + "\n" + second));
     for (const QByteArray &piece : run.pieces)

@@ -102,14 +102,13 @@ int FlasherSession::runOnCharger()
         return EXIT_GAVE_UP;
     }
 
-    if (fault.is(Fault::Flood, QStringLiteral("stderr"))) {
-        logCall(QStringLiteral("flood"));
-        m_console.flood(QByteArray("flasher complaint\n").repeated(4096), stderr);
-        return EXIT_GAVE_UP;
-    }
     // A flood ends only when the flasher is killed.
     if (fault.kind == Fault::Flood)
         logCall(QStringLiteral("flood"));
+    if (fault.is(Fault::Flood, QStringLiteral("stderr"))) {
+        m_console.flood(QByteArray("flasher complaint\n").repeated(4096), stderr);
+        return EXIT_GAVE_UP;
+    }
     ChargerState state(m_stateFolder);
     const RunContext context{command, state, m_console, fault, m_port};
     int exitCode = EXIT_BAD_CALL;
