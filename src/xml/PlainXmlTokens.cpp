@@ -34,12 +34,14 @@ bool isPlainAscii(char c)
     return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\n';
 }
 
-// XML characters, less the controls and non-characters some decoders refuse.
+// XML characters, less the controls and non-characters some decoders refuse,
+// and less the byte-order mark, which QString::fromUtf8 drops where a text begins.
 bool isPlainCharacter(uint c)
 {
     if (c < 0x80)
         return isPlainAscii(char(c)) || c == '\r';
-    if (c < 0xA0 || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE)
+    if (c < 0xA0 || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE ||
+        c == 0xFEFF)
         return false;
     return c <= 0x10FFFF;
 }

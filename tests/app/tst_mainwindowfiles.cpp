@@ -152,23 +152,26 @@ void tst_MainWindowFiles::savedFileLoadsIntoTheList()
 void tst_MainWindowFiles::fileSavedElsewhereReplacesTheList_data()
 {
     QTest::addColumn<QByteArray>("prologue");
-    QTest::newRow("declaration") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("declaration") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n") << "E-Bike";
     QTest::newRow("declaration and processing instruction")
-        << QByteArray("<?xml version=\"1.0\"?>\n<?xml-stylesheet href=\"profiles.css\"?>\n");
+        << QByteArray("<?xml version=\"1.0\"?>\n<?xml-stylesheet href=\"profiles.css\"?>\n") << "E-Bike";
+    // Kept as it stands, as any other character of a title.
+    QTest::newRow("title led by a zero-width no-break space") << QByteArray() << QStringLiteral("\uFEFFE-Bike");
 }
 
 void tst_MainWindowFiles::fileSavedElsewhereReplacesTheList()
 {
     QFETCH(QByteArray, prologue);
+    QFETCH(QString, title);
     const QString edited = folder->filePath(QStringLiteral("saved_profiles/edited.xml"));
-    QVERIFY(BundleFixtures::writeFile(edited, prologue + QByteArray(savedProfiles).replace("Scooter", "E-Bike")));
+    QVERIFY(BundleFixtures::writeFile(edited, prologue + QByteArray(savedProfiles).replace("Scooter", title.toUtf8())));
     answerer->answerFileDialogs({edited});
     answerer->answerBoxes({QStringLiteral("Replace Profiles")});
     window->findChild<QPushButton *>(QStringLiteral("openProfilesXML"))->click();
     QCOMPARE(answerer->boxes.size(), 1);
     QCOMPARE(answerer->boxes.at(0).title, QStringLiteral("Add Profiles to List?"));
-    QCOMPARE(listed(), (QStringList{QString(scooter).replace(QStringLiteral("Scooter"), QStringLiteral("E-Bike")), drill,
-                                    boat}));
+    QCOMPARE(listed(), (QStringList{QString(scooter).replace(QStringLiteral("Scooter"), title), drill, boat}));
 }
 
 void tst_MainWindowFiles::saveThenLoadBack_data()

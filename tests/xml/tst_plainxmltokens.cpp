@@ -107,6 +107,8 @@ void TestPlainXmlTokens::givesUpBeyondPlainXml_data()
     QTest::newRow("overlong UTF-8") << root + "<a>\xc0\xaf</a>" + rootEnd;
     QTest::newRow("encoded surrogate") << root + "<a>\xed\xa0\x80</a>" + rootEnd;
     QTest::newRow("non-character") << root + "<a>\xef\xbf\xbe</a>" + rootEnd;
+    QTest::newRow("byte-order mark in text") << root + "<a>\xef\xbb\xbfx</a>" + rootEnd;
+    QTest::newRow("reference to a byte-order mark") << root + "<a>&#xFEFF;x</a>" + rootEnd;
     QTest::newRow("end of CDATA in text") << root + "<a>]]></a>" + rootEnd;
     QTest::newRow("name beyond ASCII") << root + "<\xc3\xa4>1</\xc3\xa4>" + rootEnd;
     QTest::newRow("prefixed name") << root + "<x:a>1</x:a>" + rootEnd;
