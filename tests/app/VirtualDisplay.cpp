@@ -21,10 +21,12 @@ VirtualDisplay::VirtualDisplay()
     }
     // The server picks a free display and writes its number to standard output:
     // two test runs at once never share one, as a number chosen here could.
+    // Without -noreset it starts over each time its last client leaves, and a
+    // program started in that moment cannot connect and ends at once.
     m_server.setStandardErrorFile(QProcess::nullDevice());
-    m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                            QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                            QStringLiteral("tcp")});
+    m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                                            QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (m_server.waitForStarted()) {
         const QDeadlineTimer deadline(WINDOW_WAIT_MS);
         while (m_server.state() == QProcess::Running && !m_server.canReadLine() && !deadline.hasExpired())
