@@ -6,6 +6,10 @@
 
 #include <memory>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 namespace {
 
 const qint64 HUGE_LENGTH = Q_INT64_C(4) * 1024 * 1024 * 1024;
@@ -73,10 +77,19 @@ void LoopbackHttpServer::release(int bytes)
 
 quint16 LoopbackHttpServer::closedPort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
+    // Bound and never listening, so connections are refused. The socket stays
+    // open for the whole run: a port given back could go to the next server.
+    static const quint16 port = [] {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (socket < 0 || ::bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+            || ::getsockname(socket, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return quint16(0);
+        return quint16(ntohs(address.sin_port));
+    }();
     return port;
 }
 

@@ -74,7 +74,7 @@ public:
     // Body bytes written to all clients, hostile answers included.
     qint64 sentBodyBytes = 0;
 
-    // A port on 127.0.0.1 where nothing listens (connections are refused).
+    // A port on 127.0.0.1 where nothing listens (connections are refused), the same all run long.
     static quint16 closedPort();
 
 signals:
