@@ -1,5 +1,7 @@
 #include "UpdateServerSettings.h"
 
+#include "EnvironmentSetting.h"
+
 #include <QtGlobal>
 
 namespace UpdateServerSettings {
@@ -10,25 +12,14 @@ QString host()
     return configured.isEmpty() ? DEFAULT_HOST : configured;
 }
 
-namespace {
-
-int millisecondsFrom(const char *variable, int fallback)
-{
-    bool isNumber = false;
-    const int configured = qEnvironmentVariableIntValue(variable, &isNumber);
-    return isNumber && configured > 0 ? configured : fallback;
-}
-
-} // namespace
-
 int requestTimeoutMs()
 {
-    return millisecondsFrom(TIMEOUT_VARIABLE, DEFAULT_TIMEOUT_MS);
+    return EnvironmentSetting::milliseconds(TIMEOUT_VARIABLE, DEFAULT_TIMEOUT_MS);
 }
 
 int requestDeadlineMs()
 {
-    return millisecondsFrom(DEADLINE_VARIABLE, DEFAULT_DEADLINE_MS);
+    return EnvironmentSetting::milliseconds(DEADLINE_VARIABLE, DEFAULT_DEADLINE_MS);
 }
 
 QString baseUrl()

@@ -166,8 +166,9 @@ void CommunicationDialog::showWriteNotHeld()
 
 void CommunicationDialog::reject()
 {
-    // Ending the flasher now could leave the profile memory erased: the run finishes first.
-    if (m_write) {
+    // Ending the flasher now could leave the profile memory erased: the run finishes first
+    // (it has a deadline), and then the dialog can always be left.
+    if (m_write && m_write->isRunning()) {
         ui->errorMessage->setText(LinkMessages::waitForWriteNote());
         return;
     }

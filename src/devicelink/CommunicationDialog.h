@@ -34,8 +34,8 @@ public:
     // It differs: "Failed!", its box, and the dialog closes.
     void showWriteNotHeld();
 
-    // Refused while the profile area is erased or written (Escape, the title
-    // bar and Ok all come here).
+    // Refused while the flasher erases or writes the profile area (Escape,
+    // the title bar and Ok all come here).
     void reject() override;
 
 signals:

@@ -1,5 +1,7 @@
 #include "FlasherRunLog.h"
 
+#include <QFile>
+
 namespace UploadDownload {
 
 namespace {
@@ -31,16 +33,9 @@ bool FlasherRunLog::append(const QByteArray &output)
 {
     if (m_finished || output.isEmpty())
         return false;
-    const qint64 headRoom = qMax<qint64>(0, keptBytes - m_size);
-    if (headRoom > 0)
-        writeToFile(output.left(int(qMin<qint64>(headRoom, output.size()))));
-    if (output.size() > headRoom) {
-        m_end += output.mid(int(headRoom));
-        // Trimmed only now and then, so keeping the end costs a copy per kept size, not per piece.
-        if (m_end.size() > 2 * keptBytes)
-            m_end = m_end.right(int(keptBytes));
-    }
-    m_size += output.size();
+    const QByteArray now = m_kept.take(output);
+    if (!now.isEmpty())
+        writeToFile(now);
     return takeLines(output);
 }
 
@@ -52,10 +47,8 @@ bool FlasherRunLog::takeLines(const QByteArray &output)
             m_openLine += c;
             continue;
         }
-        if (!m_openLine.isEmpty() && !m_linesSeen.contains(m_openLine)) {
-            m_linesSeen.insert(m_openLine);
+        if (!m_openLine.isEmpty() && m_recentLines.isNew(m_openLine))
             newLine = true;
-        }
         m_openLine.clear();
         if (!endsLine(c))
             m_openLine += c;
@@ -68,11 +61,7 @@ void FlasherRunLog::finish()
     if (m_finished)
         return;
     m_finished = true;
-    const QByteArray end = m_end.right(int(keptBytes));
-    const qint64 leftOut = m_size - keptBytes - end.size();
-    if (leftOut > 0)
-        writeToFile("\r\n[" + QByteArray::number(leftOut) + " bytes of output left out]\r\n");
-    writeToFile(end);
+    writeToFile(m_kept.end());
 }
 
 void FlasherRunLog::writeToFile(const QByteArray &bytes) const

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "OutputHeadAndTail.h"
+#include "RecentLines.h"
+
 #include <QByteArray>
-#include <QFile>
-#include <QSet>
 #include <QString>
 
 namespace UploadDownload {
@@ -10,11 +11,11 @@ namespace UploadDownload {
 // One profile-area run's output on its way to the flasher log. The log keeps
 // the run's first and last keptBytes, with a line saying how much was left
 // out between them, so no run can fill the disk. It also tells which output
-// was new: a line the run had not printed before.
+// was new: a line the run had not printed lately.
 class FlasherRunLog
 {
 public:
-    static constexpr qint64 keptBytes = qint64(1) << 20;
+    static constexpr qint64 keptBytes = OutputHeadAndTail::keptBytes;
 
     // Appends to that file; the file is opened for each piece written.
     explicit FlasherRunLog(const QString &fileName);
@@ -22,10 +23,10 @@ public:
     FlasherRunLog(const FlasherRunLog &) = delete;
     FlasherRunLog &operator=(const FlasherRunLog &) = delete;
 
-    // True when the output completes a line the run had not printed yet.
+    // True when the output completes a line the run had not printed lately.
     bool append(const QByteArray &output);
     // All the run printed so far.
-    qint64 size() const { return m_size; }
+    qint64 size() const { return m_kept.size(); }
     // Writes the kept end; nothing is written after it.
     void finish();
 
@@ -34,10 +35,9 @@ private:
     void writeToFile(const QByteArray &bytes) const;
 
     QString m_fileName;
-    qint64 m_size = 0;
-    QByteArray m_end;
+    OutputHeadAndTail m_kept;
     QByteArray m_openLine;
-    QSet<QByteArray> m_linesSeen;
+    RecentLines m_recentLines;
     bool m_finished = false;
 };
 

@@ -1,5 +1,6 @@
 #include "FlasherWatchdog.h"
 
+#include "FlasherDeadlines.h"
 #include "FlasherRun.h"
 
 namespace UploadDownload {
@@ -21,7 +22,13 @@ void setFlasherTimeout(std::chrono::milliseconds newTimeout)
 FlasherWatchdog::FlasherWatchdog(QObject *parent)
     : QObject(parent)
 {
-    connect(&m_timer, &QTimer::timeout, this, &FlasherWatchdog::check);
+    // Precise: the box tells the user how long was waited, and a coarse timer may fire early.
+    for (QTimer *timer : {&m_silence, &m_deadline}) {
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+    }
+    connect(&m_silence, &QTimer::timeout, this, [this] { stop(FlasherStop::noProgress, m_sinceNewLine); });
+    connect(&m_deadline, &QTimer::timeout, this, [this] { stop(FlasherStop::deadlinePassed, m_sinceStart); });
 }
 
 FlasherWatchdog::~FlasherWatchdog() = default;
@@ -31,7 +38,6 @@ void FlasherWatchdog::watch(QProcess *process)
     endWatch();
     m_process = process;
     m_log = std::make_unique<FlasherRunLog>(flasherLogFileName());
-    m_progressed = false;
     connect(process, &QProcess::readyReadStandardOutput, this, [this, process] {
         if (m_process == process)
             readOutput();
@@ -48,43 +54,40 @@ void FlasherWatchdog::watch(QProcess *process)
         if (error == QProcess::FailedToStart)
             ended();
     });
-    m_timer.start(flasherTimeout());
+    m_sinceStart.start();
+    m_sinceNewLine.start();
+    m_silence.start(flasherTimeout());
+    m_deadline.start(FlasherDeadlines::profileAreaMs());
 }
 
 void FlasherWatchdog::readOutput()
 {
     if (!m_process || !m_log)
         return;
-    if (m_log->append(m_process->readAllStandardOutput()))
-        m_progressed = true;
-    if (m_log->size() > flasherOutputLimit && m_stopped == FlasherStop::none)
-        stop(FlasherStop::tooMuchOutput);
+    // Only a line not printed lately is progress: a flasher repeating itself is as stuck as a silent one.
+    if (m_log->append(m_process->readAllStandardOutput()) && m_silence.isActive()) {
+        m_sinceNewLine.start();
+        m_silence.start();
+    }
+    if (m_log->size() > flasherOutputLimit && m_stopped.reason == FlasherStop::none)
+        stop(FlasherStop::tooMuchOutput, m_sinceStart);
 }
 
-void FlasherWatchdog::check()
+void FlasherWatchdog::stop(FlasherStop::Reason reason, const QElapsedTimer &waitingSince)
 {
-    if (!m_process || m_process->state() == QProcess::NotRunning) {
-        endWatch();
+    m_silence.stop();
+    m_deadline.stop();
+    if (!m_process || m_process->state() == QProcess::NotRunning)
         return;
-    }
-    // Only a line not printed before is progress: a flasher repeating itself is as stuck as a silent one.
-    if (m_progressed) {
-        m_progressed = false;
-        return;
-    }
-    stop(FlasherStop::noProgress);
-}
-
-void FlasherWatchdog::stop(FlasherStop reason)
-{
-    m_timer.stop();
-    m_stopped = reason;
+    m_stopped = FlasherStop(reason, std::chrono::round<std::chrono::seconds>(
+                                        std::chrono::milliseconds(waitingSince.elapsed())));
     m_process->kill();
 }
 
 void FlasherWatchdog::endWatch()
 {
-    m_timer.stop();
+    m_silence.stop();
+    m_deadline.stop();
     if (m_log)
         m_log->finish();
     m_log.reset();

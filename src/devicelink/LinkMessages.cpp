@@ -16,13 +16,16 @@ const QString bootloaderHelp = QStringLiteral(
 
 QString stoppedNote(FlasherStop stopped)
 {
-    switch (stopped) {
-    case FlasherStop::noProgress: {
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(flasherTimeout()).count();
-        return QStringLiteral("<p>The transfer got no answer for %1 seconds and was stopped.</p>").arg(seconds);
-    }
+    switch (stopped.reason) {
+    case FlasherStop::noProgress:
+        return QStringLiteral("<p>The transfer got no answer for %1 seconds and was stopped.</p>")
+            .arg(stopped.waited.count());
     case FlasherStop::tooMuchOutput:
         return QStringLiteral("<p>The flasher printed far more than a transfer does and was stopped.</p>");
+    case FlasherStop::deadlinePassed:
+        return QStringLiteral("<p>The transfer had not ended after %1 seconds, far longer than a transfer takes, and "
+                              "was stopped.</p>")
+            .arg(stopped.waited.count());
     default:
         return QString();
     }

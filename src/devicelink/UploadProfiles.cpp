@@ -23,6 +23,15 @@ void UploadProfiles::stop()
     }
 }
 
+bool UploadProfiles::isRunning() const
+{
+    for (const QProcess *process : {m_eraseProcess, m_writeProcess}) {
+        if (process && process->state() != QProcess::NotRunning)
+            return true;
+    }
+    return false;
+}
+
 void UploadProfiles::upload()
 {
     m_eraseProcess = startFlasherRun(FlasherRun::eraseProfileArea, m_port, this, m_watchdog,

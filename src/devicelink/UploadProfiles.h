@@ -21,6 +21,8 @@ public:
     void start();
     // Ends the erase or write run under way; it then reports its failure.
     void stop();
+    // The erase or the write run is under way.
+    bool isRunning() const;
     // Why the watchdog ended a run, if it did.
     FlasherStop stopped() const { return m_watchdog.stopped(); }
 

@@ -74,8 +74,11 @@ void BrenmoraFirmwareToolWindow::exitProgram()
 void BrenmoraFirmwareToolWindow::closeEvent(QCloseEvent *event)
 {
     QMainWindow::closeEvent(event);
-    if (event->isAccepted())
-        emit closed();
+    if (!event->isAccepted())
+        return;
+    // The "-f" start ends the process once told, before this window is destroyed.
+    m_flasher->abandonRun();
+    emit closed();
 }
 
 void BrenmoraFirmwareToolWindow::helpProgram()

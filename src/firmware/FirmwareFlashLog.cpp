@@ -36,8 +36,9 @@ bool FirmwareFlashLog::open(const QString &bundlePath, const QDateTime &startedA
     const QString name = fileName(startedAt);
     for (int run = 1; run <= MOST_RUNS_PER_SECOND && !m_file.isOpen(); ++run) {
         m_file.setFileName(folder + numbered(name, run));
-        // NewOnly: a log of an earlier run is never overwritten.
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !m_file.exists())
+        // NewOnly: a log of an earlier run is never overwritten. Unbuffered: what
+        // was written is on disk even when the program ends during the run.
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) && !m_file.exists())
             break;
     }
     if (!m_file.isOpen()) {
@@ -45,6 +46,7 @@ bool FirmwareFlashLog::open(const QString &bundlePath, const QDateTime &startedA
         return false;
     }
     m_path = m_file.fileName();
+    m_kept = OutputHeadAndTail();
     const QString header = QStringLiteral("FLASHING BRENMORA FIRMWARE\r\nHex File Name: ") + bundlePath
         + QStringLiteral("\r\nOutput File Log Name : ") + QFileInfo(m_path).fileName()
         + QStringLiteral("\r\n---------------------\r\n\r\n");
@@ -55,13 +57,15 @@ bool FirmwareFlashLog::open(const QString &bundlePath, const QDateTime &startedA
 void FirmwareFlashLog::append(const QByteArray &output)
 {
     if (m_file.isOpen())
-        m_file.write(output);
+        m_file.write(m_kept.take(output));
 }
 
 void FirmwareFlashLog::close()
 {
-    if (m_file.isOpen())
-        m_file.close();
+    if (!m_file.isOpen())
+        return;
+    m_file.write(m_kept.end());
+    m_file.close();
 }
 
 } // namespace FirmwareTool

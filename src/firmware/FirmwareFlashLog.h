@@ -5,10 +5,13 @@
 #include <QFile>
 #include <QString>
 
+#include "OutputHeadAndTail.h"
+
 namespace FirmwareTool {
 
 // The log of one firmware run under "logs": a short header, then the
-// flasher's output exactly as it came.
+// flasher's output as it came; of output that goes on and on, its first and
+// last MiB with a line saying how much was left out between them.
 class FirmwareFlashLog
 {
 public:
@@ -22,6 +25,7 @@ public:
     bool open(const QString &bundlePath, const QDateTime &startedAt = QDateTime::currentDateTime());
 
     void append(const QByteArray &output);
+    // Writes the kept end of the output and closes the log.
     void close();
 
     bool isOpen() const { return m_file.isOpen(); }
@@ -32,6 +36,7 @@ public:
 private:
     QFile m_file;
     QString m_path;
+    OutputHeadAndTail m_kept;
 };
 
 } // namespace FirmwareTool

@@ -2,6 +2,7 @@
 
 #include "BrenmoraBundle.h"
 #include "FirmwareMessageDialogs.h"
+#include "FlasherDeadlines.h"
 #include "GlobalConstants.h"
 #include "Platform.h"
 
@@ -52,9 +53,18 @@ FirmwareFlasher::FirmwareFlasher(QWidget *parentWindow, Ui_BrenmoraFirmwareToolW
 {
     m_watchdog.setInterval(WATCHDOG_TICK_MS);
     connect(&m_watchdog, &QTimer::timeout, this, &FirmwareFlasher::checkAppFrozen);
+    m_deadline.setSingleShot(true);
+    // Precise: the box says how long was waited, and a coarse timer may fire early.
+    m_deadline.setTimerType(Qt::PreciseTimer);
+    connect(&m_deadline, &QTimer::timeout, this, &FirmwareFlasher::passDeadline);
 }
 
 FirmwareFlasher::~FirmwareFlasher()
+{
+    abandonRun();
+}
+
+void FirmwareFlasher::abandonRun()
 {
     // A window closed during a run ends the flasher with it.
     if (isRunning())
@@ -96,6 +106,8 @@ void FirmwareFlasher::flash()
     if (!m_log.open(m_filePath))
         say("Could not open file!");
     m_watchdog.start();
+    m_sinceStart.start();
+    m_deadline.start(FlasherDeadlines::firmwareMs());
     startFlasherProcess();
 }
 
@@ -228,6 +240,17 @@ void FirmwareFlasher::failWithReason(const QString &reason)
     endRun(false);
 }
 
+void FirmwareFlasher::passDeadline()
+{
+    if (!isRunning())
+        return;
+    // A flasher that prints progress without end is never idle, so only the deadline ends it.
+    failWithReason(quoted(Platform::flasherFileName()) + QStringLiteral(" had not finished after ")
+                   + QString::number(qRound(m_sinceStart.elapsed() / 1000.0))
+                   + QStringLiteral(" seconds, far longer than a firmware flash takes, and was stopped before the "
+                                    "firmware was verified."));
+}
+
 void FirmwareFlasher::checkAppFrozen()
 {
     if (!isRunning() || m_sinceActivity.elapsed() <= m_stallLimitMs)
@@ -251,6 +274,7 @@ void FirmwareFlasher::stopFlasherProcess()
     m_process->deleteLater();
     m_process = nullptr;
     m_watchdog.stop();
+    m_deadline.stop();
 }
 
 void FirmwareFlasher::endRun(bool succeeded)

@@ -21,8 +21,8 @@ namespace FirmwareTool {
 // One firmware flash at a time: unpacks the chosen bundle, puts the chosen
 // device description in place, runs the flasher on the bundle's firmware
 // image and follows its output through erase, load, upload and verify on the
-// window's form, with a log under "logs" and a watchdog for a run that stops
-// making progress.
+// window's form, with a log under "logs", a watchdog for a run that stops
+// making progress and a deadline (FlasherDeadlines) for one that never ends.
 class FirmwareFlasher : public QObject
 {
     Q_OBJECT
@@ -30,9 +30,10 @@ class FirmwareFlasher : public QObject
 public:
     static constexpr int WATCHDOG_TICK_MS = 5000;
     static constexpr int STALL_LIMIT_MS = 3000;
-    // Far more than a whole run prints (some tens of KB); a flasher that goes
-    // on past it is stopped, and its log ends there.
-    static constexpr qint64 MOST_OUTPUT_BYTES = 2 << 20;
+    // Far more than any real run prints, verbose as it may be (the stand-in's
+    // some KB); only a flasher that never ends reaches it, and is stopped. The
+    // output is followed and logged in bounded memory, whatever its length.
+    static constexpr qint64 MOST_OUTPUT_BYTES = qint64(64) << 20;
 
     FirmwareFlasher(QWidget *parentWindow, Ui_BrenmoraFirmwareToolWindow *form);
     ~FirmwareFlasher() override;
@@ -50,6 +51,8 @@ public:
     // Starts a run; the window has disabled its buttons, and every end of the
     // run enables them again.
     void flash();
+    // Ends a run under way without a box, as when the window closes; its log is written.
+    void abandonRun();
 
     bool isRunning() const { return m_process != nullptr; }
     // Whether the last run ended with the firmware verified.
@@ -80,6 +83,7 @@ private:
     void succeed();
     void failWithFault(FlasherFault fault);
     void failWithReason(const QString &reason);
+    void passDeadline();
     void stopFlasherProcess();
     void endRun(bool succeeded);
     void noteActivity() { m_sinceActivity.restart(); }
@@ -95,6 +99,8 @@ private:
     FlasherOutputFollower m_follower;
     FirmwareFlashLog m_log;
     QTimer m_watchdog;
+    QTimer m_deadline;
+    QElapsedTimer m_sinceStart;
     int m_stallLimitMs = STALL_LIMIT_MS;
     QElapsedTimer m_sinceActivity;
     bool m_lastFlashSucceeded = false;

@@ -10,6 +10,7 @@
 
 #include "BrenmoraFirmwareToolWindow.h"
 #include "FirmwareFlasher.h"
+#include "FlasherDeadlines.h"
 #include "FlasherRun.h"
 #include "FlasherRunLog.h"
 #include "Generator.h"
@@ -21,6 +22,7 @@
 #include "StructSettings.h"
 #include "ProfileName.h"
 #include "ProfileNameListWidget.h"
+#include "ScopedEnvironment.h"
 #include "TestSupport.h"
 #include "UpdateInformation.h"
 #include "UpdateServerSettings.h"
@@ -33,6 +35,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 
@@ -291,6 +294,8 @@ void tst_ChargerFlows::failedWriteKeepsTheMarks_data()
                                      << int(holdsOther);
     QTest::newRow("write run prints without end")
         << QStringList{"none", "none", "repeat no stx char! retrying"} << mayBeErased << int(isErased);
+    QTest::newRow("write run prints a new line a second without end")
+        << QStringList{"none", "none", "tick retry"} << mayBeErased << int(isErased);
 }
 
 // Save Data fails in every way the charger can fail it: one box, the charger
@@ -306,6 +311,9 @@ void tst_ChargerFlows::failedWriteKeepsTheMarks()
         return;
     const QByteArray before = session->profileMemory();
 
+    // Set short here, as the program reads it: a run that never ends is stopped at its deadline.
+    const bool endless = faults.last().startsWith(QLatin1String("tick"));
+    const ScopedEnvironment deadline(FlasherDeadlines::PROFILE_AREA_VARIABLE, endless ? "4000" : "");
     const bool detached = faults == QStringList{"detached"};
     if (detached) {
         session->charger().detach();
@@ -334,8 +342,16 @@ void tst_ChargerFlows::failedWriteKeepsTheMarks()
     const QByteArray logText = log.readAll();
     QVERIFY(logText.size() < 3 * UploadDownload::FlasherRunLog::keptBytes);
     QCOMPARE(logText.contains("bytes of output left out"), floods);
-    if (floods)
+    if (floods) {
         QVERIFY(logText.right(100).contains("no stx char! retrying\n"));
+        // Stopped at its limit of 8 MiB, with no more than the pipe held on top.
+        const QRegularExpressionMatch leftOut =
+            QRegularExpression(QStringLiteral("\\[(\\d+) bytes of output left out\\]")).match(QString::fromLatin1(logText));
+        const qint64 printed = leftOut.captured(1).toLongLong() + 2 * UploadDownload::FlasherRunLog::keptBytes;
+        QVERIFY2(printed > (8 << 20) && printed < (9 << 20), qPrintable(QString::number(printed)));
+    }
+    if (endless)
+        QVERIFY(session->boxes().first().text.contains(QStringLiteral("The transfer had not ended after 4 seconds")));
 
     // As the box says: Save Data again.
     if (detached)

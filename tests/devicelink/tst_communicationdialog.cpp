@@ -1,6 +1,8 @@
+#include "FlasherDeadlines.h"
 #include "LinkBench.h"
 #include "LinkMessages.h"
 #include "OwnMethods.h"
+#include "ScopedEnvironment.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -51,6 +53,7 @@ private slots:
     void saveDataWritesAnErasedChargerAgain();
     void closingIsRefusedWhileWriting();
     void closingDuringTheFirstReadWritesNothing();
+    void writeThatNeverEndsIsStoppedAtItsDeadline();
 };
 
 void TestCommunicationDialog::signalsAndSlotsInTheirOrder()
@@ -249,6 +252,39 @@ void TestCommunicationDialog::closingDuringTheFirstReadWritesNothing()
     QCOMPARE(bench.flasherCalls(), callsBefore + 1);
     QCOMPARE(bench.profileArea(), oldMemory);
     QCOMPARE(bench.titles(), QStringList({"Fast Li", "Edited NiMH**", "Car battery"}));
+}
+
+// A flasher printing a new line a second during the write never looks stuck,
+// yet the run ends at its deadline: one box that says how long was waited,
+// the list and its marks kept, the log on disk, and the dialog gone.
+void TestCommunicationDialog::writeThatNeverEndsIsStoppedAtItsDeadline()
+{
+    LinkBench bench;
+    connectAndEdit(bench);
+    const int callsBefore = bench.flasherCalls();
+    for (const char *fault : {"none", "none", "tick retry"})
+        bench.charger.queueFault(QString::fromLatin1(fault));
+    const ScopedEnvironment deadline(FlasherDeadlines::PROFILE_AREA_VARIABLE, "4000");
+    QSignalSpy failedSpy(&bench.link, &UploadDownloadManager::writeFailed);
+
+    bench.letDialogsRun();
+    bench.link.on_writeButtonPressed();
+    CommunicationDialog *dialog = bench.openDialog<CommunicationDialog>();
+    QVERIFY(dialog);
+    QTRY_COMPARE_WITH_TIMEOUT(bench.flasherCalls(), callsBefore + 3, RUN_LIMIT_MS);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QVERIFY(dialog->isVisible());
+
+    QTRY_VERIFY_WITH_TIMEOUT(!bench.openDialog<CommunicationDialog>(), RUN_LIMIT_MS);
+    QCOMPARE(bench.dialogs.boxes.size(), 1);
+    const QString text = bench.dialogs.boxes.first().text;
+    QVERIFY2(text.startsWith(mayBeErased), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("The transfer had not ended after 4 seconds")), qPrintable(text));
+    QCOMPARE(failedSpy.size(), 1);
+    QCOMPARE(bench.titles(), QStringList({"Fast Li", "Edited NiMH**", "Car battery"}));
+    QFile log(UploadDownload::flasherLogFileName());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(log.readAll().contains("\nretry 1\nretry 2\n"));
 }
 
 QTEST_MAIN(TestCommunicationDialog)

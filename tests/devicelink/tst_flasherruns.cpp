@@ -1,4 +1,5 @@
 #include "DownloadProfiles.h"
+#include "FlasherDeadlines.h"
 #include "FlasherRun.h"
 #include "FlasherRunLog.h"
 #include "OwnMethods.h"
@@ -9,6 +10,8 @@
 #include "UploadProfiles.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
@@ -60,6 +63,9 @@ private slots:
     void runLogCountsOnlyNewLines_data();
     void runLogCountsOnlyNewLines();
     void runLogKeepsItsBeginningAndEnd();
+    void stoppedRunTellsHowLongItWaited_data();
+    void stoppedRunTellsHowLongItWaited();
+    void floodOfNewLinesIsStoppedInBoundedMemory();
 
 private:
     // Starts a run on the charger and waits for its first report, then a little
@@ -349,6 +355,82 @@ void TestFlasherRuns::runLogKeepsItsBeginningAndEnd()
     const qint64 leftOut = 27 + printed + 11 - 2 * FlasherRunLog::keptBytes;
     QVERIFY(text.contains("\r\n[" + QByteArray::number(leftOut) + " bytes of output left out]\r\n"));
     QVERIFY(text.size() < 13 + 2 * FlasherRunLog::keptBytes + 64);
+}
+
+void TestFlasherRuns::stoppedRunTellsHowLongItWaited_data()
+{
+    using UploadDownload::FlasherStop;
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<QByteArray>("deadlineMs");
+    QTest::addColumn<int>("reason");
+
+    QTest::newRow("silent from the start") << "hang" << 3000 << QByteArray() << int(FlasherStop::noProgress);
+    QTest::newRow("silent after one line") << "stall version" << 3000 << QByteArray() << int(FlasherStop::noProgress);
+    // Every line is new, so only the deadline ends it.
+    QTest::newRow("a new line a second without end")
+        << "tick retry" << 60000 << QByteArray("4000") << int(FlasherStop::deadlinePassed);
+}
+
+// The run is ended at its time-out or its deadline, not a check later, and
+// says how long the program waited: since the last new line, or since the start.
+void TestFlasherRuns::stoppedRunTellsHowLongItWaited()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, timeoutMs);
+    QFETCH(QByteArray, deadlineMs);
+    QFETCH(int, reason);
+    const ScopedEnvironment deadline(FlasherDeadlines::PROFILE_AREA_VARIABLE, deadlineMs);
+    const auto previousTimeout = UploadDownload::flasherTimeout();
+    UploadDownload::setFlasherTimeout(std::chrono::milliseconds(timeoutMs));
+    const auto restoreTimeout = qScopeGuard([previousTimeout] { UploadDownload::setFlasherTimeout(previousTimeout); });
+    m_charger->queueFault(fault);
+
+    auto *run = new UploadDownload::DownloadProfiles(m_charger->devicePath(), &m_runParent);
+    QSignalSpy failed(run, &UploadDownload::DownloadProfiles::errorDownloading);
+    QElapsedTimer clock;
+    clock.start();
+    run->start();
+    QVERIFY(failed.wait(RUN_LIMIT_MS));
+    const qint64 elapsedMs = clock.elapsed();
+
+    QCOMPARE(int(run->stopped().reason), reason);
+    const qint64 waitedMs = run->stopped().waited.count() * 1000;
+    const qint64 limitMs = deadlineMs.isEmpty() ? timeoutMs : deadlineMs.toInt();
+    QCOMPARE(waitedMs, limitMs);
+    // Started when the flasher had printed its last new line, at most; on a busy machine that may take a while.
+    QVERIFY2(elapsedMs >= waitedMs - 500 && elapsedMs < waitedMs + 2000, qPrintable(QString::number(elapsedMs)));
+    if (fault.startsWith(QLatin1String("tick")))
+        QVERIFY(flasherLog().contains("Bootloader Version is 2.10\nretry 1\nretry 2\n"));
+}
+
+// A flasher printing new lines without end is stopped at the output limit of
+// 8 MiB, and telling its lines apart takes no more memory than its log does.
+void TestFlasherRuns::floodOfNewLinesIsStoppedInBoundedMemory()
+{
+    constexpr qint64 MiB = 1 << 20;
+    m_charger->queueFault(QStringLiteral("count retry"));
+    PeakMemory::restart();
+    const qint64 peakBefore = PeakMemory::bytes();
+    const qint64 heldBefore = PeakMemory::heldBytes();
+
+    QCOMPARE(runDownload(), FAILED_ONCE);
+
+    const qint64 grown = PeakMemory::bytes() - peakBefore;
+    QVERIFY2(grown < 8 * MiB, qPrintable(QString::number(grown)));
+    const qint64 kept = PeakMemory::heldBytes() - heldBefore;
+    QVERIFY2(kept < MiB, qPrintable(QString::number(kept)));
+    auto *run = m_runParent.findChild<UploadDownload::DownloadProfiles *>();
+    QVERIFY(run);
+    QCOMPARE(run->stopped().reason, UploadDownload::FlasherStop::tooMuchOutput);
+    // What the run printed, as its log tells it: the limit and what was under way in the pipe, no more.
+    const QByteArray log = flasherLog();
+    const QRegularExpressionMatch leftOut =
+        QRegularExpression(QStringLiteral("\\[(\\d+) bytes of output left out\\]")).match(QString::fromLatin1(log));
+    QVERIFY(leftOut.hasMatch());
+    const qint64 printed = leftOut.captured(1).toLongLong() + 2 * UploadDownload::FlasherRunLog::keptBytes;
+    QVERIFY2(printed > 8 * MiB && printed < 9 * MiB, qPrintable(QString::number(printed)));
+    QVERIFY(log.startsWith("Bootloader Version is 2.10\nretry 1\nretry 2\n"));
 }
 
 QTEST_GUILESS_MAIN(TestFlasherRuns)

@@ -1,5 +1,6 @@
 #include "BrenmoraFirmwareToolWindow.h"
 #include "DialogSeam.h"
+#include "FlasherDeadlines.h"
 #include "FirmwareFlasher.h"
 #include "FirmwareTestBench.h"
 #include "FirmwareToolWindowForm.h"
@@ -94,6 +95,8 @@ private slots:
     void endlessOutputEndsTheRunWithItsBox_data();
     void endlessOutputEndsTheRunWithItsBox();
     void flasherErrorsWithoutEndTakeNoMemory();
+    void longProgressRunsSucceedOneAfterAnother();
+    void progressWithoutEndIsStoppedAtTheDeadline();
 
 private:
     QList<DialogSeam::MessageBoxRecord> &boxes() { return m_bench->answerer().boxes; }
@@ -477,7 +480,7 @@ void TestFirmwareFlasher::endlessOutputEndsTheRunWithItsBox_data()
     QTest::addColumn<QStringList>("marksShown");
     // The output reached the limit: the box names the log, which is capped.
     QTest::addColumn<bool>("tooMuch");
-    const QString tooMuch = QStringLiteral("\"vrel.exe\" printed more than 2 MB, far more than any firmware run, and "
+    const QString tooMuch = QStringLiteral("\"vrel.exe\" printed more than 64 MB, far more than any firmware run, and "
                                            "was stopped before the firmware was verified.");
     QTest::newRow("progress without end") << "flood progress" << tooMuch << marks("v", "v", "!", "") << true;
     QTest::newRow("binary junk") << "flood junk" << tooMuch << marks("!", "", "", "") << true;
@@ -506,13 +509,17 @@ void TestFirmwareFlasher::endlessOutputEndsTheRunWithItsBox()
     QVERIFY(!m_bench->window()->lastFlashSucceeded());
     QCOMPARE(m_bench->marksByRow(), marksShown);
     QVERIFY(m_bench->window()->findChild<QPushButton *>(QStringLiteral("submitButton"))->isEnabled());
-    // The log holds its header and the output up to the limit, no more.
+    // The log holds its header and the first and last MiB of the output up to the limit.
     const QByteArray log = FirmwareTestBench::fileBytes(logPath);
     const QByteArray headerEnd = "---------------------\r\n\r\n";
     const int output = log.indexOf(headerEnd) + headerEnd.size();
     QVERIFY(output >= headerEnd.size());
+    constexpr int MiB = 1 << 20;
+    const QByteArray leftOut = "\r\n[" + QByteArray::number(64 * MiB - 2 * MiB) + " bytes of output left out]\r\n";
     if (tooMuch)
-        QCOMPARE(log.size() - output, int(FirmwareFlasher::MOST_OUTPUT_BYTES));
+        QCOMPARE(log.size() - output, 2 * MiB + leftOut.size());
+    if (tooMuch)
+        QCOMPARE(log.mid(output + MiB, leftOut.size()), leftOut);
     else
         QVERIFY2(log.endsWith("no stx char"), log.constData());
 }
@@ -532,6 +539,59 @@ void TestFirmwareFlasher::flasherErrorsWithoutEndTakeNoMemory()
     QCOMPARE(boxes().size(), 1);
     QVERIFY(!m_bench->window()->lastFlashSucceeded());
     QVERIFY2(PeakMemory::bytes() - before < 32 * 1024 * 1024, qPrintable(QString::number(PeakMemory::bytes() - before)));
+}
+
+// A verbose flasher may print far more than the stand-in's few KB: runs of
+// 10 MiB of progress each are flashed and verified, one after another in the
+// same window, each judged by its own output, in bounded memory, each log
+// keeping the run's first and last MiB.
+void TestFirmwareFlasher::longProgressRunsSucceedOneAfterAnother()
+{
+    constexpr qint64 MiB = 1 << 20;
+    constexpr int RUNS = 7; // more than the output limit, all together
+    QVERIFY(RUNS * 10 * MiB > FirmwareFlasher::MOST_OUTPUT_BYTES);
+    PeakMemory::restart();
+    const qint64 before = PeakMemory::bytes();
+    for (int run = 0; run < RUNS; ++run) {
+        m_bench->charger().queueFault(QStringLiteral("flood progress 10"));
+        QVERIFY(m_bench->flash(FirmwareTestBench::sampleBundle(), false));
+        QVERIFY2(boxes().isEmpty(), qPrintable(boxes().isEmpty() ? QString() : boxes().first().text));
+        QVERIFY(m_bench->window()->lastFlashSucceeded());
+        QCOMPARE(m_bench->marksByRow(), marks("v", "v", "v", "v"));
+        const QByteArray log = FirmwareTestBench::fileBytes(m_bench->window()->flasher()->logPath());
+        QVERIFY(log.contains(" bytes of output left out]\r\n"));
+        QVERIFY(log.size() < 3 * MiB);
+        QVERIFY(log.trimmed().endsWith("Verified Flash OK"));
+    }
+    const qint64 grown = PeakMemory::bytes() - before;
+    QVERIFY2(grown < 16 * MiB, qPrintable(QString::number(grown)));
+}
+
+// A flasher that prints the same percentage once a second is never idle;
+// the run's deadline ends it with one box, and the window is free again.
+void TestFirmwareFlasher::progressWithoutEndIsStoppedAtTheDeadline()
+{
+    const ScopedEnvironment deadline(FlasherDeadlines::FIRMWARE_VARIABLE, "4000");
+    m_bench->charger().queueFault(QStringLiteral("slow progress"));
+
+    QVERIFY(m_bench->flash(FirmwareTestBench::sampleBundle(), false));
+
+    const QString logPath = m_bench->window()->flasher()->logPath();
+    QCOMPARE(boxes().size(), 1);
+    QCOMPARE(boxes().at(0).text,
+             logNamed(QStringLiteral("\"vrel.exe\" had not finished after 4 seconds, far longer than a firmware flash "
+                                     "takes, and was stopped before the firmware was verified."),
+                      logPath));
+    QVERIFY(!m_bench->window()->lastFlashSucceeded());
+    QCOMPARE(m_bench->marksByRow(), marks("v", "v", "!", ""));
+    for (const char *button : {"submitButton", "closeButton"})
+        QVERIFY(m_bench->window()->findChild<QPushButton *>(QString::fromLatin1(button))->isEnabled());
+    const QByteArray log = FirmwareTestBench::fileBytes(logPath);
+    QVERIFY(log.startsWith("FLASHING BRENMORA FIRMWARE\r\n"));
+    QVERIFY(log.contains("hex file loaded\nFlash Write Progress  5%"));
+    QPointer<FirmwareTool::BrenmoraFirmwareToolWindow> open = m_bench->window();
+    open->findChild<QPushButton *>(QStringLiteral("closeButton"))->click();
+    QTRY_VERIFY(open.isNull());
 }
 
 QTEST_MAIN(TestFirmwareFlasher)

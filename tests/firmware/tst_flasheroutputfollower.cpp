@@ -1,4 +1,5 @@
 #include "FlasherOutputFollower.h"
+#include "PeakMemory.h"
 
 #include <QFile>
 #include <QtTest>
@@ -238,7 +239,8 @@ void TestFlasherOutputFollower::restartBeginsANewRun()
 }
 
 // Megabytes of output in pipe-sized reads, then a phrase one byte per read:
-// found as at once, after the flood's own events.
+// found as at once, after the flood's own events. The follower keeps only the
+// tail a split phrase needs, so the flood costs no more memory than a read.
 void TestFlasherOutputFollower::phraseAfterAFloodIsFound_data()
 {
     QTest::addColumn<QByteArray>("start");
@@ -266,8 +268,12 @@ void TestFlasherOutputFollower::phraseAfterAFloodIsFound()
     QByteArray read = flood.repeated(PIPE_READ / flood.size());
     FlasherOutputFollower follower;
     followed(follower, {start});
+    PeakMemory::restart();
+    const qint64 before = PeakMemory::bytes();
     for (int fed = 0; fed < FLOOD_BYTES; fed += read.size())
         followed(follower, {read});
+    const qint64 grown = PeakMemory::bytes() - before;
+    QVERIFY2(grown < 2 * 1024 * 1024, qPrintable(QString::number(grown)));
     QList<QByteArray> bytes;
     for (char byte : ending)
         bytes << QByteArray(1, byte);

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <malloc.h>
+
 // The most memory this process has held since the last restart(), from the
 // kernel's own count (Linux), to show that work on hostile input stays small.
 namespace PeakMemory {
@@ -14,14 +16,28 @@ inline void restart()
         clearRefs.write("5");
 }
 
-// Zero when the count cannot be read.
-inline qint64 bytes()
+// A count of the kernel's status, in bytes; zero when it cannot be read.
+inline qint64 statusBytes(const char *field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
-    static const QRegularExpression peak(QStringLiteral("VmHWM:\\s*(\\d+) kB"));
-    return peak.match(QString::fromLatin1(status.readAll())).captured(1).toLongLong() * 1024;
+    const QRegularExpression count(QString::fromLatin1(field) + QStringLiteral(":\\s*(\\d+) kB"));
+    return count.match(QString::fromLatin1(status.readAll())).captured(1).toLongLong() * 1024;
+}
+
+// Zero when the count cannot be read.
+inline qint64 bytes()
+{
+    return statusBytes("VmHWM");
+}
+
+// What the program's allocations hold now, to show that memory was given
+// back (the resident size would count code first run as well).
+inline qint64 heldBytes()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return qint64(heap.uordblks + heap.hblkhd);
 }
 
 } // namespace PeakMemory

@@ -65,6 +65,22 @@ void Console::flood(const QByteArray &piece, std::FILE *stream)
         write(stream, piece);
 }
 
+void Console::printEndlessly(const std::function<QByteArray(qint64)> &piece, int pauseMs)
+{
+    QElapsedTimer printing;
+    printing.start();
+    for (qint64 n = 1; !std::ferror(stdout) && printing.elapsed() < m_hangLimitS * 1000LL; ++n) {
+        write(stdout, piece(n));
+        QThread::msleep(unsigned(pauseMs));
+    }
+}
+
+void Console::floodFor(const QByteArray &piece, qint64 bytes)
+{
+    for (qint64 printed = 0; printed < bytes && !std::ferror(stdout); printed += piece.size())
+        write(stdout, piece);
+}
+
 void Console::pause()
 {
     QThread::msleep(unsigned(m_stepMs));

@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <cstdio>
+#include <functional>
 
 // The flasher's console. Every write is flushed at once, so the suite reads
 // the output piece by piece as a real flasher prints it.
@@ -22,6 +23,12 @@ public:
     // Prints the piece over and over as fast as the reader takes it, until the
     // reader is gone or the hang limit has passed.
     void flood(const QByteArray &piece, std::FILE *stream = stdout);
+    // Prints piece(1), piece(2), ... with `pauseMs` after each, until the
+    // reader is gone or the hang limit has passed.
+    void printEndlessly(const std::function<QByteArray(qint64)> &piece, int pauseMs);
+    // Prints the piece over and over as fast as the reader takes it, until at
+    // least `bytes` are out.
+    void floodFor(const QByteArray &piece, qint64 bytes);
 
 private:
     static void write(std::FILE *stream, const QByteArray &text);

@@ -50,13 +50,28 @@ Fault Fault::parse(const QString &line)
         ok = STAGES.contains(fault.argument);
     } else if (word == QLatin1String("flood")) {
         fault.kind = Flood;
+        const QString size = fault.argument.section(QLatin1Char(' '), 1);
+        fault.argument = fault.argument.section(QLatin1Char(' '), 0, 0);
         ok = FLOODS.contains(fault.argument);
+        if (ok && !size.isEmpty()) {
+            fault.mebibytes = size.toInt(&ok);
+            ok = ok && fault.mebibytes > 0 && fault.argument == QLatin1String("progress");
+        }
     } else if (word == QLatin1String("drip")) {
         fault.kind = Drip;
         ok = fault.argument == QLatin1String("no-stx");
     } else if (word == QLatin1String("repeat")) {
         fault.kind = Repeat;
         ok = !fault.argument.isEmpty();
+    } else if (word == QLatin1String("count")) {
+        fault.kind = Count;
+        ok = !fault.argument.isEmpty();
+    } else if (word == QLatin1String("tick")) {
+        fault.kind = Tick;
+        ok = !fault.argument.isEmpty();
+    } else if (word == QLatin1String("slow")) {
+        fault.kind = Slow;
+        ok = fault.argument == QLatin1String("progress");
     } else if (word == QLatin1String("garble") && fault.argument.isEmpty()) {
         fault.kind = Garble;
     } else {

@@ -13,6 +13,8 @@ constexpr int PROGRESS_STEP = 10;
 // One erase command carries its page count in one byte.
 constexpr unsigned int MOST_PAGES_PER_ERASE = 255;
 constexpr int VERIFY_ROW_BYTES = 256;
+constexpr int PIECES_PER_FLOOD_WRITE = 100;
+constexpr int ONE_SECOND_MS = 1000;
 
 // Each stage's closing phrase; a split fault prints it in two writes.
 struct Phrase
@@ -141,8 +143,13 @@ int load(const RunContext &run, FlashImage *image)
 void upload(const RunContext &run, const FlashImage &image)
 {
     run.state.program(image.bytes, image.covered);
-    if (run.fault.is(Fault::Flood, QStringLiteral("progress")))
-        run.console.flood("Flash Write Progress  5%" + QByteArray(20, '\b'));
+    const QByteArray stuck = "Flash Write Progress  5%" + QByteArray(20, '\b');
+    if (run.fault.is(Fault::Flood, QStringLiteral("progress")) && run.fault.mebibytes > 0)
+        run.console.floodFor(stuck.repeated(PIECES_PER_FLOOD_WRITE), qint64(run.fault.mebibytes) << 20);
+    else if (run.fault.is(Fault::Flood, QStringLiteral("progress")))
+        run.console.flood(stuck.repeated(PIECES_PER_FLOOD_WRITE));
+    else if (run.fault.is(Fault::Slow, QStringLiteral("progress")))
+        run.console.printEndlessly([stuck](qint64) { return stuck; }, ONE_SECOND_MS);
     sayProgress(run, "Flash Write");
     sayPhrase(run, WRITTEN);
 }

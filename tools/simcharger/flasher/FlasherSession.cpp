@@ -22,6 +22,17 @@ constexpr int EXIT_FLASHER_ERROR = 1;
 constexpr int EXIT_BAD_CALL = 2;
 constexpr int EXIT_GAVE_UP = 124;
 const QByteArray BOOTLOADER_VERSION = "2.10";
+constexpr int ONE_SECOND_MS = 1000;
+constexpr int LINES_PER_WRITE = 256;
+
+// The n-th write of a counting flood: the text with the next numbers, one a line.
+QByteArray countedLines(const QByteArray &text, qint64 write)
+{
+    QByteArray lines;
+    for (qint64 line = (write - 1) * LINES_PER_WRITE + 1; line <= write * LINES_PER_WRITE; ++line)
+        lines += text + QByteArray::number(line) + '\n';
+    return lines;
+}
 
 } // namespace
 
@@ -102,8 +113,19 @@ int FlasherSession::runOnCharger()
         return EXIT_GAVE_UP;
     }
 
+    if (fault.kind == Fault::Count || fault.kind == Fault::Tick) {
+        logCall(QStringLiteral("flood"));
+        // Every line differs from the ones before it, as a counting retry does.
+        const QByteArray text = fault.argument.toUtf8() + ' ';
+        if (fault.kind == Fault::Tick)
+            m_console.printEndlessly([text](qint64 n) { return text + QByteArray::number(n) + '\n'; }, ONE_SECOND_MS);
+        else
+            m_console.printEndlessly([text](qint64 n) { return countedLines(text, n); }, 0);
+        return EXIT_GAVE_UP;
+    }
+
     // A flood ends only when the flasher is killed.
-    if (fault.kind == Fault::Flood)
+    if ((fault.kind == Fault::Flood && fault.mebibytes == 0) || fault.kind == Fault::Slow)
         logCall(QStringLiteral("flood"));
     if (fault.is(Fault::Flood, QStringLiteral("stderr"))) {
         m_console.flood(QByteArray("flasher complaint\n").repeated(4096), stderr);
