@@ -417,7 +417,7 @@ void TestFlasherRuns::floodOfNewLinesIsStoppedInBoundedMemory()
     QCOMPARE(runDownload(), FAILED_ONCE);
 
     const qint64 grown = PeakMemory::bytes() - peakBefore;
-    QVERIFY2(grown < 8 * MiB, qPrintable(QString::number(grown)));
+    QVERIFY2(grown < 8 * MiB + PeakMemory::sanitizerSlack, qPrintable(QString::number(grown)));
     const qint64 kept = PeakMemory::heldBytes() - heldBefore;
     QVERIFY2(kept < MiB, qPrintable(QString::number(kept)));
     auto *run = m_runParent.findChild<UploadDownload::DownloadProfiles *>();

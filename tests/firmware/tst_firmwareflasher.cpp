@@ -564,7 +564,7 @@ void TestFirmwareFlasher::longProgressRunsSucceedOneAfterAnother()
         QVERIFY(log.trimmed().endsWith("Verified Flash OK"));
     }
     const qint64 grown = PeakMemory::bytes() - before;
-    QVERIFY2(grown < 16 * MiB, qPrintable(QString::number(grown)));
+    QVERIFY2(grown < 16 * MiB + PeakMemory::sanitizerSlack, qPrintable(QString::number(grown)));
 }
 
 // A flasher that prints the same percentage once a second is never idle;

@@ -273,7 +273,7 @@ void TestFlasherOutputFollower::phraseAfterAFloodIsFound()
     for (int fed = 0; fed < FLOOD_BYTES; fed += read.size())
         followed(follower, {read});
     const qint64 grown = PeakMemory::bytes() - before;
-    QVERIFY2(grown < 2 * 1024 * 1024, qPrintable(QString::number(grown)));
+    QVERIFY2(grown < 2 * 1024 * 1024 + PeakMemory::sanitizerSlack, qPrintable(QString::number(grown)));
     QList<QByteArray> bytes;
     for (char byte : ending)
         bytes << QByteArray(1, byte);

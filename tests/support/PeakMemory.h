@@ -26,6 +26,14 @@ inline qint64 statusBytes(const char *field)
     return count.match(QString::fromLatin1(status.readAll())).captured(1).toLongLong() * 1024;
 }
 
+// What the sanitizers add to a peak: freed memory held back for checks
+// (scripts/test --sanitize allows 16 MB) and the shadow of what is held.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr qint64 sanitizerSlack = qint64(24) << 20;
+#else
+inline constexpr qint64 sanitizerSlack = 0;
+#endif
+
 // Zero when the count cannot be read.
 inline qint64 bytes()
 {
