@@ -30,6 +30,11 @@ void ChargerIdentity::remember(const HParser::Generator *generator)
         m_structs.emplace_back(identity->cloneWithExactValues());
 }
 
+void ChargerIdentity::forget()
+{
+    m_structs.clear();
+}
+
 void ChargerIdentity::applyTo(HParser::Generator *generator) const
 {
     for (HParser::StructSettings *identity : identityStructsOf(generator)) {

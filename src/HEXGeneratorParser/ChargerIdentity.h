@@ -24,6 +24,7 @@ public:
     // Copies the identity structs the generator holds now.
     void remember(const HParser::Generator *generator);
     bool isKnown() const { return !m_structs.empty(); }
+    void forget();
     // The generator's identity structs take the remembered values.
     void applyTo(HParser::Generator *generator) const;
 

@@ -159,9 +159,11 @@ bool ProfileImageFiles::chargerIdentityMatches() const
             break;
         }
     }
+    const bool erased = elements.isEmpty();
     qDeleteAll(elements);
-    // An erased profile area holds no identity to differ: writing the list back restores it.
-    return same;
+    // An erased profile area holds no identity to differ: writing the list back
+    // restores it, but only for a charger still known.
+    return erased ? lastCharger.isKnown() : same;
 }
 
 bool ProfileImageFiles::chargerHoldsWrittenImage() const

@@ -63,10 +63,13 @@ public:
     // device settings shown. False when no charger was imported yet or its
     // model structure cannot be loaded.
     bool restoreChargerIdentity();
+    // The charger's firmware may have changed: its version structs no longer
+    // tell which charger it is, so a blank charger is not taken for it.
+    void forgetChargerIdentity() { lastCharger.forget(); }
 
     // No identity struct in "fs_to_read.hex" differs, value for value, from the
-    // one read before; an erased image, which holds none, answers true. False
-    // when the file cannot be read or parsed.
+    // one read before; an erased image, which holds none, answers whether the
+    // last charger read is still known. False when the file cannot be read or parsed.
     bool chargerIdentityMatches() const;
     // The charger's read-back in "fs_to_read.hex" equals, byte for byte, the
     // image last written to "fs_to_write.hex"; false when either cannot be read.

@@ -5,6 +5,7 @@
 #include "ConfigFile.h"
 #include "DialogSeam.h"
 #include "DisplayUnitStats.h"
+#include "FirmwareFlasher.h"
 #include "Generator.h"
 #include "HEXManager.h"
 #include "HardwareDropdown.h"
@@ -225,12 +226,21 @@ void MainWindow::on_actionAboutDevice()
 
 void MainWindow::on_flashFirmware()
 {
-    // It shows itself, application-modal, and frees itself when closed.
-    auto *tool = new FirmwareTool::BrenmoraFirmwareToolWindow(this);
+    FirmwareTool::BrenmoraFirmwareToolWindow *tool = openFirmwareTool();
     // The reset that follows a flash ends the connection; it needs no note of its own.
     connect(tool, &FirmwareTool::BrenmoraFirmwareToolWindow::flashed, this, &MainWindow::takeNewBundle);
+}
+
+FirmwareTool::BrenmoraFirmwareToolWindow *MainWindow::openFirmwareTool()
+{
+    // It shows itself, application-modal, and frees itself when closed.
+    auto *tool = new FirmwareTool::BrenmoraFirmwareToolWindow(this);
     connect(tool, &FirmwareTool::BrenmoraFirmwareToolWindow::resetBrenmoraSignalFT, this,
             &MainWindow::onDisconnectAndResetWithPort);
+    // Flashed, or left half-flashed by a run that failed, the charger may be another one.
+    connect(tool->flasher(), &FirmwareTool::FirmwareFlasher::flashStarted, uploadDownloadManager,
+            &UploadDownload::UploadDownloadManager::firmwareMayHaveChanged);
+    return tool;
 }
 
 void MainWindow::on_actionExit()

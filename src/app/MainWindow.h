@@ -36,6 +36,10 @@ namespace HEXGeneratorParser {
 class HEXManager;
 }
 
+namespace FirmwareTool {
+class BrenmoraFirmwareToolWindow;
+}
+
 namespace UploadDownload {
 class UploadDownloadManager;
 }
@@ -101,6 +105,9 @@ private:
     static void enterDataFolder();
     void checkInstalledFiles() const;
     [[noreturn]] void runFirmwareToolOnly();
+    // What every firmware tool window needs from this window: the reset after a
+    // verified flash, and a charger known no longer once a flash starts.
+    FirmwareTool::BrenmoraFirmwareToolWindow *openFirmwareTool();
     void loadBundle();
     void parseMasterFile();
     void setUpForm();

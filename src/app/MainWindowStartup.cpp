@@ -82,10 +82,8 @@ void MainWindow::checkInstalledFiles() const
 // verified flash or without any, 2 when its last flash failed or was left unfinished.
 void MainWindow::runFirmwareToolOnly()
 {
-    auto *tool = new FirmwareTool::BrenmoraFirmwareToolWindow(this);
     // A verified flash resets the charger here too, as it does from the menu.
-    connect(tool, &FirmwareTool::BrenmoraFirmwareToolWindow::resetBrenmoraSignalFT, this,
-            &MainWindow::onDisconnectAndResetWithPort);
+    FirmwareTool::BrenmoraFirmwareToolWindow *tool = openFirmwareTool();
     bool lastFlashFailed = false;
     // Until a run ends it has not flashed anything.
     connect(tool->flasher(), &FirmwareTool::FirmwareFlasher::flashStarted, this,

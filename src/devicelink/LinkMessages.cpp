@@ -56,17 +56,13 @@ void showWriteNotHeld(QWidget *parent)
     DialogSeam::exec(box);
 }
 
-void showNoProfilesHeld(QWidget *parent, bool identityKnown)
+void showNoProfilesHeld(QWidget *parent)
 {
-    const QString text = identityKnown
-        ? QStringLiteral("<p>This Brenmora holds no profiles: its profile memory is empty.</p><p>Your profile list "
-                         "was not changed: press Save Data to write it back to the Brenmora.</p>")
-        : QStringLiteral("<p>The profile memory of this Brenmora is empty, and it cannot be told which Brenmora it "
-                         "is, so nothing can be written to it.</p><p>To restore it, flash its firmware with "
-                         "\"Overwrite Profile Data\" checked, then connect again. Your profile list was not "
-                         "changed.</p>");
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("No Profiles on the Brenmora"), text, QMessageBox::Ok,
-                    parent);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("No Profiles on the Brenmora"),
+                    QStringLiteral("<p>This Brenmora holds no profiles: its profile memory is empty.</p><p>Your "
+                                   "profile list was not changed: press Save Data to write it back to the "
+                                   "Brenmora.</p>"),
+                    QMessageBox::Ok, parent);
     DialogSeam::exec(box);
 }
 

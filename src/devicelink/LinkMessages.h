@@ -21,10 +21,8 @@ int showRunFailed(QWidget *parent, QMessageBox::StandardButtons buttons, Flasher
 // The "Failed!" box of a write whose read-back differs from what was written.
 void showWriteNotHeld(QWidget *parent);
 
-// The box of a charger whose profile memory is erased: with its identity known
-// the list can be written back with Save Data, else only a firmware flash
-// that overwrites the profile data restores it.
-void showNoProfilesHeld(QWidget *parent, bool identityKnown);
+// The box of a known charger whose profile memory is erased: Save Data writes the list back.
+void showNoProfilesHeld(QWidget *parent);
 
 // The note shown in a dialog whose window cannot be closed while the charger is written.
 QString waitForWriteNote();

@@ -196,12 +196,15 @@ void UploadDownloadManager::importFSElements()
     // An erased charger holds nothing to import, and the list must not go with it. Nor does
     // it hold an identity: a write may only carry the one read earlier in this run.
     if (m_hexManager->chargerProfileAreaBlank()) {
-        const bool identityKnown = m_hexManager->restoreChargerIdentity();
-        LinkMessages::showNoProfilesHeld(window(), identityKnown);
-        if (identityKnown)
+        if (m_hexManager->restoreChargerIdentity()) {
+            LinkMessages::showNoProfilesHeld(window());
             emit chargerHoldsNoProfiles();
-        else
-            emit settingsRead(false);
+            return;
+        }
+        // Unknown, it is not written; a reset has the charger rebuild its default profiles.
+        showImportFailure(window(), ImportProfiles::ImportCode::noPageCounter);
+        forgetCharger();
+        emit settingsRead(false);
         return;
     }
     const ImportProfiles::ImportCode code = m_hexManager->importFSElements();
@@ -243,6 +246,12 @@ void UploadDownloadManager::resetCharger()
                 QStringLiteral("<strong>Write error:</strong><br/><br/>The reset could not be sent to the Brenmora. "
                                "Please turn the Brenmora off and on again to leave bootloader mode."));
     }
+}
+
+void UploadDownloadManager::firmwareMayHaveChanged()
+{
+    forgetCharger();
+    m_hexManager->forgetChargerIdentity();
 }
 
 void UploadDownloadManager::onResetFromFirmware(QString newCOMPort)

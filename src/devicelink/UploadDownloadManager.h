@@ -53,6 +53,9 @@ public slots:
     void on_disconnectButtonPressed();
     void onResetFromFirmware(QString newCOMPort);
     bool onResetFinished(int exitCode, QProcess::ExitStatus exitStatus);
+    // A firmware flash starts: neither the charger's identity read before nor
+    // what a failed write left on it vouches for the charger afterwards.
+    void firmwareMayHaveChanged();
     void onResetFailed(QProcess::ProcessError error);
 
 private:

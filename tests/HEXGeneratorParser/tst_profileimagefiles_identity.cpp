@@ -19,7 +19,8 @@ void TestProfileImageIdentity::comparesWithTheChargerReadBefore_data()
 {
     QTest::addColumn<QList<VqEdit>>("edits");
     QTest::addColumn<Charger>("readBefore");
-    QTest::addColumn<QString>("readNow"); // "charger", "erased", "missing" or "broken"
+    // "charger", "erased", "erased, firmware flashed since" (the identity forgotten), "missing" or "broken"
+    QTest::addColumn<QString>("readNow");
     QTest::addColumn<Charger>("chargerNow");
     QTest::addColumn<bool>("match");
 
@@ -41,6 +42,9 @@ void TestProfileImageIdentity::comparesWithTheChargerReadBefore_data()
     QTest::newRow("other firmware build") << sample << charger << "charger" << otherFirmware << false;
     // After a failed write the area is blank: Save Data must be able to write it again.
     QTest::newRow("erased profile area") << sample << charger << "erased" << charger << true;
+    // Nothing tells it from any other charger any more.
+    QTest::newRow("erased profile area, firmware flashed since")
+        << sample << charger << "erased, firmware flashed since" << charger << false;
     QTest::newRow("no image file") << sample << charger << "missing" << charger << false;
     QTest::newRow("image that does not parse") << sample << charger << "broken" << charger << false;
 
@@ -75,8 +79,10 @@ void TestProfileImageIdentity::comparesWithTheChargerReadBefore()
 
     QVERIFY(bench.writeChargerImage(chargerNow, threeProfiles()));
     const QString image = GlobalConstants::READ_HEX_FILE_NAME;
-    if (readNow == QLatin1String("erased"))
+    if (readNow.startsWith(QLatin1String("erased")))
         QVERIFY(ReaderFixture::writeImageHex(bench.path(image), erasedImage(), startAddress));
+    if (readNow.endsWith(QLatin1String("flashed since")))
+        bench.files.forgetChargerIdentity();
     else if (readNow == QLatin1String("missing"))
         QVERIFY(QFile::remove(bench.path(image)));
     else if (readNow == QLatin1String("broken"))
@@ -122,6 +128,10 @@ void TestProfileImageIdentity::restoresTheLastChargerRead()
     other.serial = QStringLiteral("SN0002");
     QVERIFY(bench.writeChargerImage(other, threeProfiles()));
     QVERIFY(!bench.files.chargerIdentityMatches());
+
+    // After a firmware flash it is no longer known.
+    bench.files.forgetChargerIdentity();
+    QVERIFY(!bench.files.restoreChargerIdentity());
 }
 
 QTEST_MAIN(TestProfileImageIdentity)

@@ -1,7 +1,10 @@
 #include "ChargerSession.h"
 
+#include "BrenmoraFirmwareToolWindow.h"
 #include "CommunicationDialog.h"
 #include "ConnectDialog.h"
+#include "EditorTestData.h"
+#include "FirmwareFlasher.h"
 #include "FlasherRun.h"
 #include "GlobalConstants.h"
 #include "MainWindow.h"
@@ -14,10 +17,12 @@
 #include "TestSupport.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QToolBar>
@@ -70,15 +75,25 @@ ChargerSession::~ChargerSession()
     m_answerer.reset();
 }
 
+bool ChargerSession::makeDemoImage(const QString &serial)
+{
+    return QProcess::execute(TestSupport::toolsDir() + QStringLiteral("/demoprofiles/demoprofiles"),
+                             {GlobalConstants::MASTER_VQ_FILE_NAME, GlobalConstants::WRITE_HEX_FILE_NAME, serial})
+        == 0;
+}
+
 // The demo's profiles, written into the charger by the flasher as the demo does.
 bool ChargerSession::seedWithDemoProfiles(const QString &serial)
 {
     using UploadDownload::FlasherRun;
-    const int made = QProcess::execute(TestSupport::toolsDir() + QStringLiteral("/demoprofiles/demoprofiles"),
-                                       {GlobalConstants::MASTER_VQ_FILE_NAME, GlobalConstants::WRITE_HEX_FILE_NAME,
-                                        serial});
-    return made == 0 && runFlasher(FlasherRun::eraseProfileArea, m_charger.devicePath())
+    return makeDemoImage(serial) && runFlasher(FlasherRun::eraseProfileArea, m_charger.devicePath())
         && runFlasher(FlasherRun::writeProfileArea, m_charger.devicePath())
+        && QFile::remove(GlobalConstants::WRITE_HEX_FILE_NAME);
+}
+
+bool ChargerSession::giveDefaultProfiles()
+{
+    return makeDemoImage(QStringLiteral("DEMO-0001")) && m_charger.giveDefaultProfiles(GlobalConstants::WRITE_HEX_FILE_NAME)
         && QFile::remove(GlobalConstants::WRITE_HEX_FILE_NAME);
 }
 
@@ -214,6 +229,35 @@ QStringList ChargerSession::deviceSettingsMarks() const
 {
     return {m_window->findChild<QLabel *>(QStringLiteral("unitSettingsTitle"))->text(),
             button("saveChangesButton")->text(), button("viewDeviceSettings")->text()};
+}
+
+bool ChargerSession::editProfile(const QString &title, const QString &setting, const QString &value)
+{
+    showProfile(title);
+    button("editProfileButton")->click();
+    const bool typed = EditorTestData::typeInto(widget("containerScroll"), setting, value);
+    // Leaving edit mode saves the edit into the list.
+    button("editProfileButton")->click();
+    return typed && titles().contains(title + QStringLiteral("**"));
+}
+
+bool ChargerSession::flashFirmware(bool overwriteProfiles)
+{
+    m_window->findChild<QAction *>(QStringLiteral("actionFlashFirmware"))->trigger();
+    QPointer<FirmwareTool::BrenmoraFirmwareToolWindow> tool =
+        m_window->findChild<FirmwareTool::BrenmoraFirmwareToolWindow *>();
+    if (!tool || !QTest::qWaitForWindowExposed(tool))
+        return false;
+    QSignalSpy ended(tool->flasher(), &FirmwareTool::FirmwareFlasher::flashEnded);
+    answerFileDialogs({TestSupport::buildDataDir() + QStringLiteral("/v1.010.brenmora")});
+    tool->findChild<QPushButton *>(QStringLiteral("selectFileButton"))->click();
+    auto *ports = tool->findChild<QComboBox *>(QStringLiteral("comPortsDropdown"));
+    ports->setCurrentIndex(ports->findText(m_charger.portName()));
+    tool->findChild<QCheckBox *>(QStringLiteral("deleteProfilesCB"))->setChecked(overwriteProfiles);
+    tool->findChild<QPushButton *>(QStringLiteral("submitButton"))->click();
+    const bool flashed = ended.wait(RUN_LIMIT_MS) && ended.first().first().toBool();
+    tool->close();
+    return QTest::qWaitFor([&tool] { return tool.isNull(); }, RUN_LIMIT_MS) && flashed;
 }
 
 QByteArray ChargerSession::profileMemory() const

@@ -73,9 +73,20 @@ public:
     QString readChargerImage();
     // Puts another charger, with the demo's profiles and this serial, on the port.
     bool swapCharger(const QString &serial);
+    // The charger's own default profiles, the demo's, which it writes into a blank
+    // profile memory as it starts (a reset, the end of a flash, its buttons held).
+    bool giveDefaultProfiles();
+
+    // Edit, a value typed into the setting's field, Edit again: the profile's entry gets its mark.
+    bool editProfile(const QString &title, const QString &setting, const QString &value);
+    // "Update Brenmora Firmware..." with the sample bundle on the charger's port, then
+    // the window closed; true when the flash was verified.
+    bool flashFirmware(bool overwriteProfiles);
 
 private:
     bool seedWithDemoProfiles(const QString &serial = QStringLiteral("DEMO-0001"));
+    // The demo's profiles with this serial, as the program writes them, in "fs_to_write.hex".
+    static bool makeDemoImage(const QString &serial);
     // Ok once the progress dialog says how the transfer went; true when it succeeded.
     bool finishTransfer();
     int flasherCalls() const { return m_charger.calls().size(); }

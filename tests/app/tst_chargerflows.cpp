@@ -4,6 +4,7 @@
 // What the charger holds afterwards is read back through the flasher and
 // decoded with the program's own image reader.
 #include "BundleFixtures.h"
+#include "ChargerImage.h"
 #include "ChargerSession.h"
 #include "EditorTestData.h"
 #include "ProfileImageBench.h"
@@ -58,42 +59,6 @@ QString valueOf(ProfileSettings *profile, const QString &name)
     return profile->structSettings->getSetting(name)->valueString();
 }
 
-// The charger's profile memory, read through the flasher and imported by the
-// program's own image reader under a generator of its own.
-class ChargerImage : public ProfileImageBench::Bench
-{
-public:
-    explicit ChargerImage(const QString &hexFile) { code = files.importImage(hexFile, true); }
-
-    ProfileSettings *profileTitled(const QString &title) const
-    {
-        for (const ListedProfile &listed : list) {
-            if (valueOf(listed.profile, QStringLiteral("title")) == title)
-                return listed.profile;
-        }
-        return nullptr;
-    }
-
-    QString deviceSetting(const QString &name) const
-    {
-        return generator.getGlobalSettings()->getSetting(name)->valueString();
-    }
-
-    // Every value of the version, hardware-version and barcode structs, by name.
-    QStringList identity() const
-    {
-        QStringList values;
-        for (const HParser::StructSettings *identity :
-             {generator.getVersionInfo(), generator.getHardwareVersion(), generator.getBarcodeStruct()}) {
-            for (const HParser::StructSetting *setting : identity->getSettingsList())
-                values << identity->getDescriptiveName() + '.' + setting->name() + '=' + setting->valueString();
-        }
-        return values;
-    }
-
-    ImportProfiles::ImportCode code;
-};
-
 } // namespace
 
 class tst_ChargerFlows : public QObject
@@ -112,7 +77,6 @@ private slots:
     void erasedChargerKeepsTheList_data();
     void erasedChargerKeepsTheList();
     void erasedChargerIdentityRefusesAnother();
-    void erasedUnknownChargerIsNotWritten();
     void disconnectResetsTheCharger();
     void disconnectSendsTheResetFrame();
     void flashFromTheMainWindowResetsTheCharger();
@@ -522,25 +486,6 @@ void tst_ChargerFlows::erasedChargerIdentityRefusesAnother()
     QCOMPARE(session->profileMemory(), other);
     QVERIFY(!session->looksConnected());
     QCOMPARE(session->boxes().size(), 1);
-}
-
-// No charger was read in this run: an erased one cannot be told apart from
-// any other, so nothing is written and the user learns how to restore it.
-void tst_ChargerFlows::erasedUnknownChargerIsNotWritten()
-{
-    QVERIFY(session->eraseProfileMemory());
-    const QByteArray erased = session->profileMemory();
-    const QStringList titles = session->titles();
-
-    QVERIFY(session->tryConnect());
-    QCOMPARE(session->boxes().size(), 1);
-    QCOMPARE(session->boxes().first().title, QStringLiteral("No Profiles on the Brenmora"));
-    QVERIFY2(session->boxes().first().text.contains(QStringLiteral("\"Overwrite Profile Data\"")),
-             qPrintable(session->boxes().first().text));
-    QVERIFY(!session->looksConnected());
-    QVERIFY(session->toolAction(QStringLiteral("Connect"))->isEnabled());
-    QCOMPARE(session->titles(), titles);
-    QCOMPARE(session->profileMemory(), erased);
 }
 
 void tst_ChargerFlows::disconnectResetsTheCharger()

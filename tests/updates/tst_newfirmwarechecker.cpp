@@ -100,6 +100,12 @@ void TestNewFirmwareChecker::comparesVersions_data()
     QTest::newRow("no installed bundle") << "" << QByteArray("1.3") << QByteArray("1.100") << true << false;
     QTest::newRow("empty versions") << "" << QByteArray("") << QByteArray("") << false << false;
     QTest::newRow("invalid versions") << "1.2" << QByteArray("new") << QByteArray("v2") << false << false;
+    // As long as a published version may be.
+    const QByteArray longestFirmware = "2.0.0.0.0.0.0.0.0.0.0.0.0.0.0.11";
+    const QByteArray longestSoftware = "1.102.0.0.0.0.0.0.0.0.0.0.0.0.01";
+    QCOMPARE(longestFirmware.size(), Checker::VERSION_LENGTH_LIMIT);
+    QCOMPARE(longestSoftware.size(), Checker::VERSION_LENGTH_LIMIT);
+    QTest::newRow("longest versions") << "1.2" << longestFirmware << longestSoftware << true << true;
 }
 
 void TestNewFirmwareChecker::comparesVersions()
@@ -375,6 +381,8 @@ void TestNewFirmwareChecker::hostileInformationIsAnError_data()
         << answerWith(200, "<updates><current_version>1." + QByteArray(5000000, '3') + "</current_version></updates>");
     QTest::newRow("version longer than any real one")
         << answerWith(200, "<updates><current_version>1." + QByteArray(100, '3') + "</current_version></updates>");
+    QTest::newRow("version one character past the longest")
+        << answerWith(200, "<updates><current_version>2.0.0.0.0.0.0.0.0.0.0.0.0.0.0.111</current_version></updates>");
     QTest::newRow("software version longer than any real one")
         << answerWith(200, "<updates><current_version>1.3</current_version><os name=\"Windows\">\n<sw_version>1."
                                + QByteArray(100, '3') + "</sw_version>\n</os></updates>");

@@ -60,6 +60,8 @@ public:
     QByteArray chargerProfileArea() const { return imageFiles.chargerProfileArea(); }
     // The identity of the last charger read in this run, and its model structure, are loaded again.
     bool restoreChargerIdentity() { return imageFiles.restoreChargerIdentity(); }
+    // Once the charger's firmware may have changed, that identity is gone.
+    void forgetChargerIdentity() { imageFiles.forgetChargerIdentity(); }
 
 public slots:
     // Imports "fs_to_read.hex" (or continues the import under way in its

@@ -104,6 +104,18 @@ QList<QJsonObject> SimulatedCharger::calls() const
     return CallLog::read(callLogPath());
 }
 
+bool SimulatedCharger::giveDefaultProfiles(const QString &hexFile) const
+{
+    const QString target = state().defaultProfilesPath();
+    QFile::remove(target);
+    return QFile::copy(hexFile, target);
+}
+
+bool SimulatedCharger::holdButtons() const
+{
+    return QProcess::execute(flasherBinary(), {QStringLiteral("--hold-buttons")}) == 0;
+}
+
 bool SimulatedCharger::writeDeviceFile(unsigned int startWord, unsigned int endWord) const
 {
     // Columns of a device record: key, word, name, erase end, word, word, erase start,

@@ -43,6 +43,11 @@ public:
     ChargerState state() const;
     QList<QJsonObject> calls() const;
 
+    // The default profiles its firmware writes into a blank profile memory as it starts.
+    bool giveDefaultProfiles(const QString &hexFile) const;
+    // The user holds its buttons ("--hold-buttons"): bootloader mode again, as after a start.
+    bool holdButtons() const;
+
     // A device description whose record erases [startWord, endWord) on a firmware run.
     bool writeDeviceFile(unsigned int startWord, unsigned int endWord) const;
 

@@ -1,6 +1,7 @@
 #include "ButtonsHeld.h"
 
 #include "ChargerState.h"
+#include "DefaultProfiles.h"
 #include "SimulatorEnvironment.h"
 
 #include <QDir>
@@ -14,7 +15,9 @@ int holdButtons()
         std::fprintf(stderr, "%s must name the simulated charger's folder\n", SimulatorEnvironment::STATE_VARIABLE);
         return 2;
     }
-    ChargerState(stateFolder).setBootloaderMode(true);
+    ChargerState state(stateFolder);
+    state.setBootloaderMode(true);
+    DefaultProfiles::restoreIfBlank(state);
     std::puts("The simulated charger is in bootloader mode: connect to it again.");
     return 0;
 }

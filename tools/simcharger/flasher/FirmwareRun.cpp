@@ -1,5 +1,6 @@
 #include "FirmwareRun.h"
 
+#include "DefaultProfiles.h"
 #include "DeviceDescription.h"
 #include "HexImage.h"
 #include "RunImage.h"
@@ -170,6 +171,8 @@ int verify(const RunContext &run)
         return 1;
     }
     run.state.setFirmwareVersion(versionOfImage(run.command.verifyFile));
+    // The new firmware starts.
+    DefaultProfiles::restoreIfBlank(run.state);
     // The suite sends the reset frame on this port as soon as it reads the
     // closing phrase, so the port is free before it goes out.
     run.port.close();

@@ -1,6 +1,7 @@
 #include "SimulatedBootloader.h"
 
 #include "BootloaderMemory.h"
+#include "DefaultProfiles.h"
 #include "FaultQueue.h"
 
 namespace {
@@ -50,6 +51,8 @@ QByteArray SimulatedBootloader::answerFrame(const QByteArray &body)
     m_sinceSyncAnswer.invalidate();
     // The firmware, too, takes the reset frame; nothing else outside bootloader mode.
     if (body == RESET) {
+        // The firmware starts; counted only after, so whoever sees the count sees its memory too.
+        DefaultProfiles::restoreIfBlank(m_state);
         m_state.noteReset();
         return QByteArray();
     }

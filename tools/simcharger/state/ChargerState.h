@@ -29,6 +29,10 @@ public:
     // Programs every byte marked in `covered`; like flash, a write only clears bits.
     bool program(const QByteArray &image, const QByteArray &covered);
 
+    // The Intel HEX file of the default profiles that its firmware writes into
+    // a blank profile memory as it starts; none when it is missing.
+    QString defaultProfilesPath() const { return path(QStringLiteral("default_profiles.hex")); }
+
     // The whole EEPROM; blank (FF) when nothing was ever written.
     QByteArray eeprom() const;
     bool setEeprom(const QByteArray &eeprom);

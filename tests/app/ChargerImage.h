@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ProfileImageBench.h"
+#include "StructSetting.h"
+#include "StructSettings.h"
+
+// The charger's profile memory, read through the flasher and imported by the
+// program's own image reader under a generator of its own.
+class ChargerImage : public ProfileImageBench::Bench
+{
+public:
+    explicit ChargerImage(const QString &hexFile) { code = files.importImage(hexFile, true); }
+
+    ProfileSettings *profileTitled(const QString &title) const
+    {
+        for (const ListedProfile &listed : list) {
+            if (listed.profile->structSettings->getSetting(QStringLiteral("title"))->valueString() == title)
+                return listed.profile;
+        }
+        return nullptr;
+    }
+
+    QString deviceSetting(const QString &name) const
+    {
+        return generator.getGlobalSettings()->getSetting(name)->valueString();
+    }
+
+    // Every value of the version, hardware-version and barcode structs, by name.
+    QStringList identity() const
+    {
+        QStringList values;
+        for (const HParser::StructSettings *identity :
+             {generator.getVersionInfo(), generator.getHardwareVersion(), generator.getBarcodeStruct()}) {
+            for (const HParser::StructSetting *setting : identity->getSettingsList())
+                values << identity->getDescriptiveName() + '.' + setting->name() + '=' + setting->valueString();
+        }
+        return values;
+    }
+
+    ImportProfiles::ImportCode code;
+};
