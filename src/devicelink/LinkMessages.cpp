@@ -35,6 +35,12 @@ const QString mayBeErasedNote = QStringLiteral(
     "<p><strong>The profile memory of the Brenmora may have been erased.</strong> Your profile list was not "
     "changed: press Save Data to write it to the Brenmora again.</p>");
 
+void showWarning(QWidget *parent, const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    DialogSeam::exec(box);
+}
+
 } // namespace
 
 int showRunFailed(QWidget *parent, QMessageBox::StandardButtons buttons, FlasherStop stopped, ProfileArea area)
@@ -48,22 +54,17 @@ int showRunFailed(QWidget *parent, QMessageBox::StandardButtons buttons, Flasher
 
 void showWriteNotHeld(QWidget *parent)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Failed!"),
-                    QStringLiteral("<p><strong>The Brenmora does not hold your profile list:</strong> what was read "
-                                   "back after writing differs from what was written.</p><p>Your profile list was "
-                                   "not changed: press Save Data to write it to the Brenmora again.</p>"),
-                    QMessageBox::Ok, parent);
-    DialogSeam::exec(box);
+    showWarning(parent, QStringLiteral("Failed!"),
+                QStringLiteral("<p><strong>The Brenmora does not hold your profile list:</strong> what was read back "
+                               "after writing differs from what was written.</p><p>Your profile list was not "
+                               "changed: press Save Data to write it to the Brenmora again.</p>"));
 }
 
 void showNoProfilesHeld(QWidget *parent)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("No Profiles on the Brenmora"),
-                    QStringLiteral("<p>This Brenmora holds no profiles: its profile memory is empty.</p><p>Your "
-                                   "profile list was not changed: press Save Data to write it back to the "
-                                   "Brenmora.</p>"),
-                    QMessageBox::Ok, parent);
-    DialogSeam::exec(box);
+    showWarning(parent, QStringLiteral("No Profiles on the Brenmora"),
+                QStringLiteral("<p>This Brenmora holds no profiles: its profile memory is empty.</p><p>Your profile "
+                               "list was not changed: press Save Data to write it back to the Brenmora.</p>"));
 }
 
 QString waitForWriteNote()
