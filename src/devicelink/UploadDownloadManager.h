@@ -28,6 +28,10 @@ public:
     // `parent` is the main window: it parents every dialog and box too.
     UploadDownloadManager(HEXGeneratorParser::HEXManager *hexManager, QWidget *parent);
 
+    // A firmware flash starts: neither the charger's identity read before nor
+    // what a failed write left on it vouches for the charger afterwards.
+    void firmwareMayHaveChanged();
+
 signals:
     void deleteAllProfiles();
     void unitSettingsRead(bool read);
@@ -53,9 +57,6 @@ public slots:
     void on_disconnectButtonPressed();
     void onResetFromFirmware(QString newCOMPort);
     bool onResetFinished(int exitCode, QProcess::ExitStatus exitStatus);
-    // A firmware flash starts: neither the charger's identity read before nor
-    // what a failed write left on it vouches for the charger afterwards.
-    void firmwareMayHaveChanged();
     void onResetFailed(QProcess::ProcessError error);
 
 private:

@@ -173,12 +173,11 @@ void TestUploadDownloadManager::importFailuresKeepTheList_data()
     QTest::newRow("2: type") << QString() << int(unknownType)
         << importStatus + " | " + warning + " | An error occurred while importing profiles from HEX: Invalid Type "
                                             "Field. Please try again.";
-    // Never read before, an erased charger cannot be told apart from another one: nothing may be written to it.
+    // Never read before, an erased charger cannot be told apart from another one: nothing may be written to
+    // it, and a reset has it write its default profiles.
     QTest::newRow("3: erased, identity unknown") << QString() << int(erased)
-        << "No Profiles on the Brenmora | " + warning + " | <p>The profile memory of this Brenmora is empty, and it "
-           "cannot be told which Brenmora it is, so nothing can be written to it.</p><p>To restore it, flash its "
-           "firmware with \"Overwrite Profile Data\" checked, then connect again. Your profile list was not "
-           "changed.</p>";
+        << importStatus + " | " + critical + " | No page count when reading from Brenmora! Please reset your "
+                                             "Brenmora so it can recover.";
     QTest::newRow("4: outdated") << QString() << int(outdatedType)
         << "Outdated Profiles | " + warning + " | An error occurred while importing profiles.<br/><br/>This can happen "
            "when trying to connect to a Brenmora with outdated firmware or outdated profiles. Please click <a href=\""
