@@ -140,8 +140,8 @@ void tst_ChargerIdentity::flashMakesTheChargerOneToReadAnew()
 }
 
 // No charger was read in this run and its profile memory is blank: nothing
-// tells which charger it is, so nothing is written and the Part's advice is
-// given; reset, the charger writes its defaults and Connect reads them.
+// tells which charger it is, so nothing is written and the user is told to
+// reset it; reset, the charger writes its defaults and Connect reads them.
 void tst_ChargerIdentity::unknownBlankChargerRecoversAfterAReset()
 {
     QVERIFY(session->giveDefaultProfiles());
