@@ -75,18 +75,26 @@ void MainWindow::createManagers()
 {
     settingsPaneManager = new SettingsPaneManager(ui, generator, this);
     settingsPaneManager->setParent(this);
+    settingsPaneManager->setUnsavedWork(&unsavedWork);
     profileListManager = new ProfileNamesListManager(this, ui->profileNamesList, ui->addProfileButton,
                                                      ui->unitSettingsDisplay, ui->profileNameUpButton,
                                                      ui->profileNameDownButton, generator, settingsPaneManager);
     profileListManager->setParent(this);
+    profileListManager->setUnsavedWork(&unsavedWork);
     importer = new ImportProfilesMain(generator, this);
     NotImportedBox::showOver(this, importer);
     xmlManager = new XMLManager(this, ui->profileNamesList, importer, generator, this);
-    xmlManager->setReplaceCheck([this] { return mayDiscardUnsavedWork(); });
+    xmlManager->setDropCheck([this](bool replacesList, bool replacesDeviceSettings) {
+        UnsavedWork::Parts dropped;
+        dropped.setFlag(UnsavedWork::profileList, replacesList);
+        dropped.setFlag(UnsavedWork::deviceSettings, replacesDeviceSettings);
+        return mayDrop(dropped, this);
+    });
     hexManager = new HEXManager(this, ui->profileNamesList, generator, importer, this);
     uploadDownloadManager = new UploadDownload::UploadDownloadManager(hexManager, this);
     configFile = new ConfigFile(this);
     updateCheckerManager = new NewFirmwareChecker::NewFirmwareCheckerManager(this);
+    updateCheckerManager->setDownloadCheck([this](QWidget *parent) { return mayEndConnection(parent); });
     hardwareDropdown = new HardwareDropdown(generator, this);
 }
 
@@ -122,6 +130,10 @@ void MainWindow::connectManagers()
     connect(xmlManager, &XMLManager::deleteAllProfiles, profileListManager,
             &ProfileNamesListManager::deleteAllProfilesNoConfirmation);
     connect(xmlManager, &XMLManager::unitSettingsRead_xml, this, &MainWindow::unitSettingsRead);
+    connect(xmlManager, &XMLManager::profilesLoaded, this, &MainWindow::noteLoadedProfiles);
+    connect(xmlManager, &XMLManager::exported, this, [this](bool withDeviceSettings) {
+        unsavedWork.clear(withDeviceSettings ? UnsavedWork::everything() : UnsavedWork::profileList);
+    });
     connect(hexManager, &HEXManager::deleteAllProfiles, profileListManager,
             &ProfileNamesListManager::deleteAllProfilesNoConfirmation);
     connect(hexManager, &HEXManager::sortedFSElements, generator, &HParser::Generator::chooseNewVQFile);
@@ -142,6 +154,17 @@ void MainWindow::connectManagers()
     for (auto notHeld : {&UploadDownloadManager::writeFailed, &UploadDownloadManager::chargerHoldsNoProfiles})
         connect(uploadDownloadManager, notHeld, profileListManager, &ProfileNamesListManager::keepMarksThroughNextDisconnect);
     connect(uploadDownloadManager, &UploadDownloadManager::settingsRead, this, &MainWindow::brenmoraConnected);
+    // The user's work is what the charger does not hold: a successful write or a read ends it, an erased charger starts it.
+    connect(uploadDownloadManager, &UploadDownloadManager::settingsWrite, this, [this](bool written) {
+        if (written)
+            unsavedWork.clear(UnsavedWork::profileList);
+    });
+    connect(uploadDownloadManager, &UploadDownloadManager::chargerProfilesRead, this,
+            [this] { unsavedWork.clear(UnsavedWork::everything()); });
+    connect(uploadDownloadManager, &UploadDownloadManager::profileMemoryBlank, this, [this] {
+        if (ui->profileNamesList->count() > 0)
+            unsavedWork.note(UnsavedWork::profileList);
+    });
     connect(uploadDownloadManager, &UploadDownloadManager::unitSettingsWrite, this, &MainWindow::brenmoraConnected);
     connect(uploadDownloadManager, &UploadDownloadManager::unitSettingsWrite, settingsPaneManager,
             &SettingsPaneManager::unitSettingsWritten);
@@ -187,7 +210,7 @@ void MainWindow::newUpdateInfo()
     QMessageBox question(QMessageBox::Question, QStringLiteral("New Firmware!"),
                          QStringLiteral("There is a new version of firmware available! Would you like to download it?"),
                          QMessageBox::Yes | QMessageBox::No, this);
-    if (DialogSeam::exec(question) == QMessageBox::Yes)
+    if (DialogSeam::exec(question) == QMessageBox::Yes && mayEndConnection(this))
         updateChecker->downloadFirmware();
 }
 
@@ -258,11 +281,22 @@ void MainWindow::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
-bool MainWindow::mayDiscardUnsavedWork()
+bool MainWindow::mayDrop(UnsavedWork::Parts parts, QWidget *parent)
 {
-    if (!profileListManager->hasMarkedChanges() && !settingsPaneManager->hasUnsavedDeviceSettings())
+    if (!unsavedWork.holds(parts))
         return true;
-    return MessageDialogs::askDiscardUnsavedChanges(this) == QMessageBox::Discard;
+    return MessageDialogs::askDiscardUnsavedChanges(parent) == QMessageBox::Discard;
+}
+
+// What a file gave is held by that file; profiles added to a list are the list's new work.
+void MainWindow::noteLoadedProfiles(bool replacedList, bool tookDeviceSettings)
+{
+    if (replacedList)
+        unsavedWork.clear(UnsavedWork::profileList);
+    else
+        unsavedWork.note(UnsavedWork::profileList);
+    if (tookDeviceSettings)
+        unsavedWork.clear(UnsavedWork::deviceSettings);
 }
 
 void MainWindow::unitSettingsRead(bool available)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EmbeddedResources.h"
+#include "UnsavedWork.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -119,8 +120,12 @@ private:
     // Leaves the connected look (which announces the disconnect) or, when not
     // connected, announces it directly: either way exactly once.
     void announceDisconnect();
-    // True when nothing unsaved ("**" or "*") would be lost, or the user chose to discard it.
-    bool mayDiscardUnsavedWork();
+    // True when these parts hold no unsaved work, or the user chose to discard it.
+    bool mayDrop(UnsavedWork::Parts parts, QWidget *parent);
+    bool mayDiscardUnsavedWork() { return mayDrop(UnsavedWork::everything(), this); }
+    // Before a new bundle is fetched: loading it ends a connection, and the next read drops the work.
+    bool mayEndConnection(QWidget *parent) { return !connected || mayDrop(UnsavedWork::everything(), parent); }
+    void noteLoadedProfiles(bool replacedList, bool tookDeviceSettings);
     // Loads the newest bundle. Values read from a connected charger do not
     // survive a new structure, so a connection ends (keeping the edit marks);
     // true when one did.
@@ -128,6 +133,7 @@ private:
 
     // The images the form and the boxes show, for as long as the window lives.
     EmbeddedResources resources;
+    UnsavedWork unsavedWork;
     Ui::MainWindow *ui = nullptr;
     std::unique_ptr<BundleLoader> bundleLoader;
     HParser::Generator *generator = nullptr;

@@ -196,6 +196,7 @@ void UploadDownloadManager::importFSElements()
     // An erased charger holds nothing to import, and the list must not go with it. Nor does
     // it hold an identity: a write may only carry the one read earlier in this run.
     if (m_hexManager->chargerProfileAreaBlank()) {
+        emit profileMemoryBlank();
         if (m_hexManager->restoreChargerIdentity()) {
             LinkMessages::showNoProfilesHeld(window());
             emit chargerHoldsNoProfiles();
@@ -208,8 +209,10 @@ void UploadDownloadManager::importFSElements()
         return;
     }
     const ImportProfiles::ImportCode code = m_hexManager->importFSElements();
-    if (code == ImportProfiles::ImportCode::success)
+    if (code == ImportProfiles::ImportCode::success) {
+        emit chargerProfilesRead();
         return;
+    }
     showImportFailure(window(), code);
     forgetCharger();
     emit settingsRead(false);

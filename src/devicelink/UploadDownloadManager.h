@@ -45,6 +45,10 @@ signals:
     void writeFailed();
     // The charger read holds none of the list, yet stays connected for Save Data to write it back.
     void chargerHoldsNoProfiles();
+    // A read found the charger's profile memory erased: whatever the list holds, the charger does not.
+    void profileMemoryBlank();
+    // A read replaced the list and the device settings with what the charger holds.
+    void chargerProfilesRead();
 
 public slots:
     void on_connectButtonPressed();

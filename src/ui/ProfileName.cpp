@@ -234,14 +234,9 @@ void ProfileName::restoreEditBackup()
     profileStruct->setAdvancedEdited(backupAdvancedEdited);
     for (HParser::StructSetting *setting : profileStruct->getSettingsList())
         setting->setAdvancedViewFlag(backupAdvancedEdited);
+    // Every value exactly as at Edit: a value held at its default then is at it again, and a
+    // checksum or a calculated value that no editor shows keeps what the charger gave.
     profileStruct->takeExactValuesFrom(editBackup.get());
-    // Outside advanced view a setting that is not basic is held at its default.
-    if (backupAdvancedEdited)
-        return;
-    for (HParser::StructSetting *setting : profileStruct->getSettingsList()) {
-        if (!setting->isBasic())
-            setting->refreshValue();
-    }
 }
 
 void ProfileName::on_activeProfileButton_clicked()

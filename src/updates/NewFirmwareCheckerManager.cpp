@@ -14,6 +14,7 @@ NewFirmwareCheckerManager::NewFirmwareCheckerManager(QObject *parent)
 void NewFirmwareCheckerManager::on_checkFirmwareButtonPressed()
 {
     UpdateCheckerDialog *dialog = openDialog();
+    dialog->setDownloadCheck(downloadCheck);
     connect(dialog, &UpdateCheckerDialog::newBundle, this, &NewFirmwareCheckerManager::newBundle);
     dialog->checkForFirmwareUpdates();
 }

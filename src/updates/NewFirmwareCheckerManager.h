@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QWidget;
 
 namespace NewFirmwareChecker {
@@ -17,6 +19,9 @@ class NewFirmwareCheckerManager : public QObject
 public:
     explicit NewFirmwareCheckerManager(QObject *parent = nullptr);
 
+    // Asked, over the dialog, before a firmware check fetches a newer bundle; false fetches nothing.
+    void setDownloadCheck(std::function<bool(QWidget *parent)> mayDownload) { downloadCheck = std::move(mayDownload); }
+
 signals:
     // A bundle was downloaded through a dialog; the bundle is to be reloaded.
     void newBundle();
@@ -27,6 +32,8 @@ public slots:
 
 private:
     UpdateCheckerDialog *openDialog();
+
+    std::function<bool(QWidget *parent)> downloadCheck;
 };
 
 } // namespace NewFirmwareChecker

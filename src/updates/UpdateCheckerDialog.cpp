@@ -87,6 +87,11 @@ void UpdateCheckerDialog::onFirmwareInfoDownloaded(QMap<QString, QString>)
     if (!m_checker->knowsLatestFirmware()) {
         onError();
     } else if (m_checker->isNewFirmwareAvailable()) {
+        // As the dialog's own Cancel during a download: closed, nothing saved.
+        if (m_downloadCheck && !m_downloadCheck(this)) {
+            close();
+            return;
+        }
         showBusy(QStringLiteral("Downloading Firmware..."));
         m_checker->downloadFirmware();
     } else {

@@ -26,6 +26,11 @@ public:
     explicit UpdateCheckerDialog(QWidget *parent = nullptr);
     ~UpdateCheckerDialog() override;
 
+    // Asked, with the dialog as parent, before a newer bundle is fetched; false
+    // closes the dialog with nothing fetched.
+    using DownloadCheck = std::function<bool(QWidget *parent)>;
+    void setDownloadCheck(DownloadCheck mayDownload) { m_downloadCheck = std::move(mayDownload); }
+
     // Each starts its check, shows the dialog and returns at once.
     void checkForFirmwareUpdates();
     void checkForSoftwareUpdates();
@@ -54,6 +59,7 @@ private:
 
     Ui::NewFirmwareCheckerDialog *m_form;
     NewFirmwareChecker *m_checker = nullptr;
+    DownloadCheck m_downloadCheck;
 };
 
 } // namespace NewFirmwareChecker

@@ -32,6 +32,8 @@ public:
     // The device settings of the file last read, when it holds them, become the
     // charger's; false when it holds none.
     bool importDeviceSettings();
+    // Whether the file last read holds device settings.
+    bool holdsDeviceSettings() const { return reader.getGlobalSettings(); }
     // The profiles of the file last read go to the importer, which hands them
     // on with profileReadyForImport.
     void importProfiles();

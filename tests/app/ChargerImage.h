@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProfileImageBench.h"
+#include "ProfileSettings.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
 
@@ -11,10 +12,15 @@ class ChargerImage : public ProfileImageBench::Bench
 public:
     explicit ChargerImage(const QString &hexFile) { code = files.importImage(hexFile, true); }
 
+    static QString valueOf(const ProfileSettings *profile, const QString &name)
+    {
+        return profile->structSettings->getSetting(name)->valueString();
+    }
+
     ProfileSettings *profileTitled(const QString &title) const
     {
         for (const ListedProfile &listed : list) {
-            if (listed.profile->structSettings->getSetting(QStringLiteral("title"))->valueString() == title)
+            if (valueOf(listed.profile, QStringLiteral("title")) == title)
                 return listed.profile;
         }
         return nullptr;

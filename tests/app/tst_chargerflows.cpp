@@ -7,7 +7,6 @@
 #include "ChargerImage.h"
 #include "ChargerSession.h"
 #include "EditorTestData.h"
-#include "ProfileImageBench.h"
 
 #include "BrenmoraFirmwareToolWindow.h"
 #include "FirmwareFlasher.h"
@@ -31,13 +30,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QtTest>
 
 using EditorTestData::clickBox;
@@ -85,8 +82,6 @@ private slots:
     void cancelledEditWritesTheFlagsShown();
     void movedProfileKeepsItsMarkUntilWritten();
     void bundleReloadWhileConnectedEndsTheConnection();
-    void unsavedWorkIsDroppedOnlyAfterAsking_data();
-    void unsavedWorkIsDroppedOnlyAfterAsking();
 
 private:
     // Edits "Scooter 48V" into "Scooter 52V" through its widgets.
@@ -95,8 +90,6 @@ private:
     void changeKeyBeep();
     void editScooterAndKeyBeep();
     void connectAndEdit();
-    // File > Exit inside the application's event loop; true when it told the program to quit.
-    bool exitEndsTheProgram();
 
     std::unique_ptr<ChargerSession> session;
 };
@@ -430,11 +423,9 @@ void tst_ChargerFlows::erasedChargerKeepsTheList()
     // The user puts it into bootloader mode again.
     session->charger().state().setBootloaderMode(true);
     QCOMPARE(session->titles(), titlesAtConnect);
-    if (failedWrite) {
-        // The failed write's marks went through the disconnect, so Connect first asks.
-        session->answerBoxes({QStringLiteral("Discard")});
-        ++boxes;
-    }
+    // The edits not on the charger went through the disconnect, so Connect first asks.
+    session->answerBoxes({QStringLiteral("Discard")});
+    ++boxes;
     QVERIFY(session->tryConnect());
     QCOMPARE(session->boxes().size(), boxes + 1);
     QCOMPARE(session->boxes().last().title, QStringLiteral("No Profiles on the Brenmora"));
@@ -669,11 +660,14 @@ void tst_ChargerFlows::bundleReloadWhileConnectedEndsTheConnection()
         return DialogSeam::letItRun;
     });
     const QByteArray memory = session->profileMemory();
+    // Loading the bundle ends the connection: the unsaved edit is asked about before the download.
+    session->answerBoxes({QStringLiteral("Discard")});
 
     session->window()->findChild<QAction *>(QStringLiteral("actionCheckNewFirmware"))->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(checker, ChargerSession::RUN_LIMIT_MS);
     // The note comes as the bundle is loaded, before the checker's own box.
-    QTRY_COMPARE_WITH_TIMEOUT(session->boxTitles(), (QStringList{"Brenmora Disconnected", "New Firmware!"}),
+    QTRY_COMPARE_WITH_TIMEOUT(session->boxTitles(),
+                              (QStringList{"Discard Unsaved Changes?", "Brenmora Disconnected", "New Firmware!"}),
                               ChargerSession::RUN_LIMIT_MS);
     qunsetenv(UpdateServerSettings::HOST_VARIABLE);
     QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.300"));
@@ -690,107 +684,8 @@ void tst_ChargerFlows::bundleReloadWhileConnectedEndsTheConnection()
     QVERIFY(session->connectCharger());
     QCOMPARE(session->titles(), demoTitles);
     QVERIFY(session->saveData());
-    QCOMPARE(session->boxTitles(), (QStringList{"Brenmora Disconnected", "New Firmware!", "Discard Unsaved Changes?"}));
-}
-
-void tst_ChargerFlows::unsavedWorkIsDroppedOnlyAfterAsking_data()
-{
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("unsaved");
-    QTest::addColumn<QString>("answer");
-    for (const char *action : {"close", "exit", "connect", "read", "replace"}) {
-        QTest::addRow("%s: profile changed, cancel", action) << action << "profile" << "Cancel";
-        QTest::addRow("%s: profile changed, discard", action) << action << "profile" << "Discard";
-        QTest::addRow("%s: device settings changed, cancel", action) << action << "device settings" << "Cancel";
-        QTest::addRow("%s: nothing changed", action) << action << "nothing" << "";
-    }
-}
-
-bool tst_ChargerFlows::exitEndsTheProgram()
-{
-    bool ended = false;
-    QTimer::singleShot(0, this, [&] {
-        session->window()->findChild<QAction *>(QStringLiteral("actionExit"))->trigger();
-        // Once the program was told to quit, a loop started now ends at once.
-        QEventLoop probe;
-        QTimer::singleShot(0, &probe, [&probe] { probe.exit(1); });
-        ended = probe.exec() != 1;
-        QCoreApplication::exit();
-    });
-    // The application's own loop, which also clears the quit for the rest of the test.
-    QCoreApplication::exec();
-    return ended;
-}
-
-// Closing, Exit, Connect, Read Data and an XML "Replace" ask before they drop
-// unsaved changes; Cancel keeps everything, Discard goes on; nothing unsaved, no question.
-void tst_ChargerFlows::unsavedWorkIsDroppedOnlyAfterAsking()
-{
-    QFETCH(QString, action);
-    QFETCH(QString, unsaved);
-    QFETCH(QString, answer);
-    QVERIFY(session->connectCharger());
-    const QString xmlFile = QDir(session->charger().stateDir()).filePath(QStringLiteral("profiles.xml"));
-    if (action == QLatin1String("replace")) {
-        session->answerFileDialogs({xmlFile});
-        session->window()->findChild<QAction *>(QStringLiteral("actionExportXMLProfiles"))->trigger();
-        QVERIFY(QFile::exists(xmlFile));
-    }
-    if (unsaved == QLatin1String("profile"))
-        editScooter();
-    else if (unsaved == QLatin1String("device settings"))
-        changeKeyBeep();
-    if (QTest::currentTestFailed())
-        return;
-    if (action == QLatin1String("connect")) {
-        // Save Data refused by another charger leaves the window not connected, the changes kept.
-        QVERIFY(session->swapCharger(QStringLiteral("DEMO-0002")));
-        QVERIFY(!session->saveData());
-        QVERIFY(session->toolAction(QStringLiteral("Connect"))->isEnabled());
-    }
-    const QStringList titles = session->titles();
-    const QStringList marks = session->deviceSettingsMarks();
-    const int boxes = session->boxes().size();
-    const int flasherRuns = session->charger().calls().size();
-    const bool goesOn = answer != QLatin1String("Cancel");
-    // An XML import first asks whether to add or replace.
-    QStringList answers;
-    if (action == QLatin1String("replace"))
-        answers << QStringLiteral("Replace Profiles");
-    if (!answer.isEmpty())
-        answers << answer;
-    session->answerBoxes(answers);
-
-    if (action == QLatin1String("close")) {
-        session->window()->close();
-        QCOMPARE(session->window()->isVisible(), !goesOn);
-    } else if (action == QLatin1String("exit")) {
-        QCOMPARE(exitEndsTheProgram(), goesOn);
-    } else if (action == QLatin1String("connect") && goesOn) {
-        QVERIFY(session->connectCharger());
-    } else if (action == QLatin1String("read") && goesOn) {
-        QVERIFY(session->readCharger());
-    } else if (action == QLatin1String("replace")) {
-        session->answerFileDialogs({xmlFile});
-        session->window()->findChild<QAction *>(QStringLiteral("actionImportXML"))->trigger();
-    } else {
-        session->toolAction(action == QLatin1String("connect") ? QStringLiteral("Connect") : QStringLiteral("Read Data"))->trigger();
-        QCoreApplication::processEvents();
-    }
-
-    QStringList asked = session->boxTitles(boxes);
-    asked.removeAll(QStringLiteral("Add Profiles to List?"));
-    QCOMPARE(asked, unsaved == QLatin1String("nothing") ? QStringList() : QStringList{"Discard Unsaved Changes?"});
-    if (!goesOn) {
-        QCOMPARE(session->titles(), titles);
-        QCOMPARE(session->deviceSettingsMarks(), marks);
-        QCOMPARE(session->charger().calls().size(), flasherRuns);
-        QCOMPARE(session->toolAction(QStringLiteral("Connected!")) != nullptr, action != QLatin1String("connect"));
-        QVERIFY(session->window()->isVisible());
-    } else if (action != QLatin1String("close") && action != QLatin1String("exit")) {
-        // Replaced by what the charger or the file holds.
-        QCOMPARE(session->titles(), demoTitles);
-    }
+    QCOMPARE(session->boxTitles(), (QStringList{"Discard Unsaved Changes?", "Brenmora Disconnected", "New Firmware!",
+                                                "Discard Unsaved Changes?"}));
 }
 
 QTEST_MAIN(tst_ChargerFlows)

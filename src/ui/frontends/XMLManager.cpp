@@ -54,8 +54,11 @@ void XMLManager::on_exportAsXMLButtonClicked(bool exportUnitSettings)
         return;
     if (!finalExportName(exportFileName))
         return;
-    if (!exportToFile(exportFileName, exportUnitSettings))
+    if (!exportToFile(exportFileName, exportUnitSettings)) {
         showExportFailure();
+        return;
+    }
+    emit exported(exportUnitSettings);
 }
 
 void XMLManager::on_importFromXMLButtonClicked()
@@ -69,15 +72,20 @@ void XMLManager::on_importFromXMLButtonClicked()
         MessageDialogs::showXMLReadError(mainWindow);
         return;
     }
-    if (profileList->count() > 0 && MessageDialogs::askAddOrReplaceProfiles(mainWindow) != QMessageBox::Yes) {
-        if (replaceCheck && !replaceCheck())
-            return;
+    const bool listWasEmpty = profileList->count() == 0;
+    // Escape means Replace, as any answer but Add does.
+    const bool replaces = !listWasEmpty && MessageDialogs::askAddOrReplaceProfiles(mainWindow) != QMessageBox::Yes;
+    if (dropCheck && !dropCheck(replaces, xmlFile.holdsDeviceSettings()))
+        return;
+    if (replaces)
         emit deleteAllProfiles();
-    }
-    if (xmlFile.importDeviceSettings())
+    const bool tookDeviceSettings = xmlFile.importDeviceSettings();
+    if (tookDeviceSettings)
         emit unitSettingsRead_xml(true);
     xmlFile.importProfiles();
     ProfileNameListWidget::layOutRows(profileList);
+    // Into an empty list the file's profiles are the whole list, as after a replace.
+    emit profilesLoaded(replaces || listWasEmpty, tookDeviceSettings);
 }
 
 bool XMLManager::finalExportName(QString &fileName)

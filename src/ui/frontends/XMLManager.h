@@ -33,9 +33,10 @@ public:
     XMLManager(QWidget *mainWindow, QListWidget *profileList, ImportProfiles::ImportProfilesMain *importer,
                HParser::Generator *generator, QObject *parent = nullptr);
 
-    // Asked once the user chose to replace the list; false leaves the list as it
-    // is and ends the import.
-    void setReplaceCheck(std::function<bool()> mayReplaceList) { replaceCheck = std::move(mayReplaceList); }
+    // Asked before an import replaces the list, the device settings or both;
+    // false leaves everything as it is and ends the import.
+    using DropCheck = std::function<bool(bool replacesList, bool replacesDeviceSettings)>;
+    void setDropCheck(DropCheck mayDrop) { dropCheck = std::move(mayDrop); }
 
     // The folder of the file becomes the start folder of both dialogs.
     void setLastDirectory(const QString &fileName);
@@ -51,6 +52,10 @@ public:
 signals:
     void deleteAllProfiles();
     void unitSettingsRead_xml(bool available);
+    // A file was loaded: the list now is the file's (or was added to), the device settings the file's when it held them.
+    void profilesLoaded(bool replacedList, bool tookDeviceSettings);
+    // The list, and the device settings when asked, were written to a file.
+    void exported(bool withDeviceSettings);
 
 public slots:
     void on_exportAsXMLButtonClicked(bool exportUnitSettings);
@@ -66,7 +71,7 @@ private:
     QString exportFileName;
     QString importFileName;
     QListWidget *profileList;
-    std::function<bool()> replaceCheck;
+    DropCheck dropCheck;
     ProfilesXMLFile xmlFile;
     FileChooser files;
 };

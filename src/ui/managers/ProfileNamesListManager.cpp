@@ -12,6 +12,7 @@
 #include "SettingsPaneManager.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
+#include "UnsavedWork.h"
 
 #include <QListWidget>
 #include <QMessageBox>
@@ -60,6 +61,13 @@ QList<ProfileNameListWidget *> ProfileNamesListManager::entries() const
     return all;
 }
 
+// A read or an XML "Replace" clears what it noted once the list is replaced.
+void ProfileNamesListManager::noteChange()
+{
+    if (unsavedWork)
+        unsavedWork->note(UnsavedWork::profileList);
+}
+
 ProfileNameListWidget *ProfileNamesListManager::newEntry(ProfileSettings *settings, bool active,
                                                          bool isDefaultProfile)
 {
@@ -92,6 +100,7 @@ void ProfileNamesListManager::on_profileReadyForImport(ProfileSettings *settings
     // an entry made while no charger is attached never judges its changes, so it takes none.
     if (markingChanges)
         entry->profileNameWidget->takeChangeSnapshot();
+    noteChange();
 }
 
 void ProfileNamesListManager::on_createProfileButtonClicked()
@@ -104,6 +113,7 @@ void ProfileNamesListManager::addNewProfile(ProfileSettings *settings)
 {
     ProfileNameListWidget *entry = newEntry(settings);
     entry->appendToList();
+    noteChange();
     profileList->scrollToBottom();
     on_listWidgetClicked(entry);
 }
@@ -130,6 +140,7 @@ void ProfileNamesListManager::announceShownEntryState()
 
 void ProfileNamesListManager::on_activeStatusChangeRequest(ProfileName *entry, bool active)
 {
+    noteChange();
     entry->setActive(active);
     announceShownEntryState();
     if (active)
@@ -142,6 +153,7 @@ void ProfileNamesListManager::on_activeStatusChangeRequest(ProfileName *entry, b
 
 void ProfileNamesListManager::on_defaultStatusChangeRequest(ProfileName *entry, bool isDefaultProfile)
 {
+    noteChange();
     if (isDefaultProfile) {
         if (defaultEntry)
             defaultEntry->profileNameWidget->setDefault(false);
@@ -167,6 +179,7 @@ void ProfileNamesListManager::deleteProfile(ProfileNameListWidget *profileListWi
 
 void ProfileNamesListManager::forgetDeleted(const QList<ProfileNameListWidget *> &deleted)
 {
+    noteChange();
     if (currentEntry && deleted.contains(currentEntry)) {
         currentEntry = nullptr;
         emit currentProfileDeleted();
@@ -231,6 +244,7 @@ void ProfileNamesListManager::moveCurrentTo(int row)
     auto *moved = dynamic_cast<ProfileNameListWidget *>(profileList->takeItem(profileList->row(currentEntry)));
     if (!moved)
         return;
+    noteChange();
     ProfileNameListWidget *copy = moved->clone();
     if (moved == defaultEntry)
         defaultEntry = copy;

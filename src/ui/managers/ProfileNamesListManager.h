@@ -11,6 +11,7 @@ class QListWidgetItem;
 class QPushButton;
 class QWidget;
 class SettingsPaneManager;
+class UnsavedWork;
 
 namespace HParser {
 class Generator;
@@ -36,6 +37,8 @@ public:
     bool isMarkingChanges() const { return markingChanges; }
     // Some entry shows the "**" mark of a change not yet written to the charger.
     bool hasMarkedChanges() const;
+    // Where the user's changes to the list are noted.
+    void setUnsavedWork(UnsavedWork *work) { unsavedWork = work; }
 
 signals:
     void settingsPaneUpdateNeeded(ProfileName *entry);
@@ -73,6 +76,7 @@ private:
     void forgetDeleted(const QList<ProfileNameListWidget *> &deleted);
     void announceShownEntryState();
     QList<ProfileNameListWidget *> entries() const;
+    void noteChange();
 
     SettingsPaneManager *settingsPane;
     HParser::Generator *generator;
@@ -89,4 +93,5 @@ private:
     bool revertingLimits = false;
     // Set by a failed write for the disconnect that follows it, which then leaves the "**" marks.
     bool keepMarksThroughDisconnect = false;
+    UnsavedWork *unsavedWork = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "StructSetting.h"
 #include "StructSettings.h"
 #include "UnitSettingsDisplay.h"
+#include "UnsavedWork.h"
 
 namespace {
 
@@ -80,8 +81,41 @@ void SettingsPaneManager::setProfileWidgetsHidden(bool hidden)
 
 void SettingsPaneManager::dropProfileEditor()
 {
+    for (const QMetaObject::Connection &link : qAsConst(shownProfileLinks))
+        disconnect(link);
+    shownProfileLinks.clear();
     delete profileEdit;
     editedProfile.reset();
+}
+
+void SettingsPaneManager::followShownProfile()
+{
+    for (const QMetaObject::Connection &link : qAsConst(shownProfileLinks))
+        disconnect(link);
+    shownProfileLinks.clear();
+    // A checksum or a calculated value follows from the others: it is never the user's change.
+    for (HParser::StructSetting *setting : editedProfile->structSettings->getSettingsList()) {
+        if (!setting->isChecksum() && !setting->isCalculated())
+            shownProfileLinks << connect(setting, &HParser::StructSetting::valueChanged, this,
+                                         &SettingsPaneManager::noteProfileChange);
+    }
+}
+
+void SettingsPaneManager::noteProfileChange()
+{
+    if (unsavedWork)
+        unsavedWork->note(UnsavedWork::profileList);
+}
+
+void SettingsPaneManager::noteDeviceSettingsChange()
+{
+    if (unsavedWork)
+        unsavedWork->note(UnsavedWork::deviceSettings);
+}
+
+bool SettingsPaneManager::deviceSettingsHoldWork() const
+{
+    return unsavedWork && unsavedWork->holds(UnsavedWork::deviceSettings);
 }
 
 void SettingsPaneManager::setDeviceSettingsShown(bool show)
@@ -134,6 +168,8 @@ void SettingsPaneManager::updateSettingsPane(ProfileName *entry)
     // The editor shown before goes with this.
     ui->containerScroll->setWidget(profileEdit);
     editedProfile = entry->sharedProfile();
+    // Only after the editor was built: building it may put settings back to their defaults.
+    followShownProfile();
     enableEditing(entry->isEditing());
 }
 
@@ -188,6 +224,8 @@ void SettingsPaneManager::on_cancelButtonClicked()
     if (deviceSettingsShown) {
         restoreUnitSettingsBackup();
         unitSettingsUISaved();
+        if (unsavedWork && !backupHoldsWork)
+            unsavedWork->clear(UnsavedWork::deviceSettings);
         return;
     }
     if (!currentProfile)
@@ -208,7 +246,10 @@ void SettingsPaneManager::updateButtonSettings()
         currentProfile->on_activeProfileButton_clicked();
     if (ui->profileDefaultButton->isChecked() != currentProfile->isDefault())
         currentProfile->on_defaultProfileButton_clicked();
-    currentProfile->getProfileSettings()->setModifiable(ui->profileModifiableButton->isChecked());
+    ProfileSettings *profile = currentProfile->getProfileSettings();
+    if (profile->isModifiable() != ui->profileModifiableButton->isChecked())
+        noteProfileChange();
+    profile->setModifiable(ui->profileModifiableButton->isChecked());
 }
 
 void SettingsPaneManager::saveNameAndDescrip()
@@ -234,6 +275,8 @@ void SettingsPaneManager::showDeviceSettings()
         return;
     unitSettingsView = new UnitSettingsDisplay(liveUnitSettings(), generator);
     connect(ui->resetDefaults, &QPushButton::clicked, unitSettingsView, &UnitSettingsDisplay::on_resetDefaultsClicked);
+    // Every edit is the user's work, connected or not; the "*" marks only differences from a charger read.
+    connect(unitSettingsView, &UnitSettingsDisplay::settingChanged, this, &SettingsPaneManager::noteDeviceSettingsChange);
     if (deviceConnected)
         connect(unitSettingsView, &UnitSettingsDisplay::settingChanged, this, &SettingsPaneManager::unsavedChanges);
     ui->unitSettingsDisplay->setFrameShape(QFrame::NoFrame);
@@ -260,6 +303,8 @@ void SettingsPaneManager::unitSettingsWritten(bool written)
 {
     if (!written)
         return;
+    if (unsavedWork)
+        unsavedWork->clear(UnsavedWork::deviceSettings);
     // What the charger now holds loses its marks and is what Cancel returns to.
     unitSettingsUISaved();
     saveUnitSettingsBackup(true);
@@ -268,8 +313,8 @@ void SettingsPaneManager::unitSettingsWritten(bool written)
 void SettingsPaneManager::followNewStructure()
 {
     HParser::StructSettings *live = liveUnitSettings();
-    // Unsaved edits are the user's: a disconnect that loads the master structure again keeps them.
-    if (!deviceSettingsClean && followedUnitSettings && live && followedUnitSettings != live) {
+    // Unsaved edits are the user's, made connected or not: a new structure keeps them.
+    if (deviceSettingsHoldWork() && followedUnitSettings && live && followedUnitSettings != live) {
         for (HParser::StructSetting *setting : live->getSettingsList()) {
             if (const HParser::StructSetting *edited = followedUnitSettings->getSetting(setting->name()))
                 takeValueText(setting, edited->valueString());
@@ -284,6 +329,8 @@ void SettingsPaneManager::followNewStructure()
 
 void SettingsPaneManager::deviceSettingsImported()
 {
+    if (unsavedWork)
+        unsavedWork->clear(UnsavedWork::deviceSettings);
     takeUnitSettingsBackup();
     if (deviceSettingsShown) {
         deviceSettingsShown = false;
@@ -308,6 +355,7 @@ void SettingsPaneManager::takeUnitSettingsBackup()
         takeValueText(copy, setting->valueString());
     }
     unitSettingsBackup = unitSettingsBackupStruct->getSettingsList();
+    backupHoldsWork = deviceSettingsHoldWork();
     unitSettingsUISaved();
 }
 

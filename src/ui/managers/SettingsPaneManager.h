@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QVector>
 
 #include <memory>
 
@@ -12,6 +13,7 @@ class ProfileSettings;
 class QLineEdit;
 class QWidget;
 class UnitSettingsDisplay;
+class UnsavedWork;
 
 namespace Ui {
 class MainWindow;
@@ -40,8 +42,8 @@ public:
     ProfileName *shownProfile() const { return currentProfile; }
     bool isDeviceSettingsShown() const { return deviceSettingsShown; }
     bool isDeviceConnected() const { return deviceConnected; }
-    // The device settings carry the "*" mark of changes not yet written.
-    bool hasUnsavedDeviceSettings() const { return !deviceSettingsClean; }
+    // Where the user's changes to the shown profile and to the device settings are noted.
+    void setUnsavedWork(UnsavedWork *work) { unsavedWork = work; }
 
 signals:
     void editing(bool edit);
@@ -76,6 +78,11 @@ private:
     void setProfileWidgetsHidden(bool hidden);
     // The shown profile is gone: its hidden editor goes too, and with it the last hold on the profile.
     void dropProfileEditor();
+    // Notes every change of the shown profile's values as the user's work.
+    void followShownProfile();
+    void noteProfileChange();
+    void noteDeviceSettingsChange();
+    bool deviceSettingsHoldWork() const;
     void setDeviceSettingsShown(bool show);
     void showDeviceSettings();
     void followNewStructure();
@@ -101,4 +108,8 @@ private:
     QPointer<HParser::StructSettings> followedUnitSettings;
     std::unique_ptr<HParser::StructSettings> unitSettingsBackupStruct;
     QList<HParser::StructSetting *> unitSettingsBackup;
+    // Whether the device settings in the backup held unsaved work: Cancel gives that back too.
+    bool backupHoldsWork = false;
+    UnsavedWork *unsavedWork = nullptr;
+    QVector<QMetaObject::Connection> shownProfileLinks;
 };

@@ -6,6 +6,7 @@
 #include "NumberText.h"
 #include "SettingTooltips.h"
 #include "StructSetting.h"
+#include "WheelNeedsFocus.h"
 
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -88,6 +89,8 @@ SettingSlider::SettingSlider(StructSetting *bound, const QString &toolTip, QWidg
     for (Formula *formula : {setting->minFormula(), setting->maxFormula(), setting->decimalsFormula()})
         connect(formula->relay(), &HParser::FormulaRelay::memberSettingChanged, this, &SettingSlider::followLimits);
 
+    WheelNeedsFocus::install(spinBox);
+    WheelNeedsFocus::install(slider);
     setLayout(grid);
 }
 
