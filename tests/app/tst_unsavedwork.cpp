@@ -500,6 +500,8 @@ void tst_UnsavedWork::firmwareDownloadAsksFirst_data()
     QTest::addColumn<QString>("answer");
     QTest::newRow("cancel") << "Cancel";
     QTest::newRow("discard") << "Discard";
+    // No connection to end: the new bundle keeps the edit, and nothing is asked.
+    QTest::newRow("not connected") << "";
 }
 
 // A newer bundle ends the connection once it is loaded: with "**" edits the
@@ -507,12 +509,15 @@ void tst_UnsavedWork::firmwareDownloadAsksFirst_data()
 void tst_UnsavedWork::firmwareDownloadAsksFirst()
 {
     QFETCH(QString, answer);
-    QVERIFY(session->connectCharger());
-    changeNamed(QStringLiteral("value")).make(*session);
+    const bool connected = !answer.isEmpty();
+    if (connected)
+        QVERIFY(session->connectCharger());
+    changeNamed(connected ? QStringLiteral("value") : QStringLiteral("device settings")).make(*session);
     if (QTest::currentTestFailed())
         return;
     const QStringList marked = session->titles();
-    QCOMPARE(marked.at(1), QStringLiteral("Scooter 48V**"));
+    if (connected)
+        QCOMPARE(marked.at(1), QStringLiteral("Scooter 48V**"));
     LoopbackHttpServer server;
     QVERIFY(server.listen());
     server.answer(UpdateInformation::INFO_PATH, UpdateInformation::document(server, "1.300", "1.101"));
@@ -539,6 +544,18 @@ void tst_UnsavedWork::firmwareDownloadAsksFirst()
 
     session->window()->findChild<QAction *>(QStringLiteral("actionCheckNewFirmware"))->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!session->boxes().isEmpty(), ChargerSession::RUN_LIMIT_MS);
+    if (!connected) {
+        qunsetenv(UpdateServerSettings::HOST_VARIABLE);
+        QCOMPARE(session->boxTitles(), QStringList{"New Firmware!"});
+        QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.300"));
+        QVERIFY(changeNamed(QStringLiteral("device settings")).isHeld(heldByWindow(*session)));
+        checker->findChild<QPushButton *>(QStringLiteral("mainButton"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!checker, ChargerSession::RUN_LIMIT_MS);
+        // The edit is still the user's.
+        session->window()->close();
+        QCOMPARE(session->boxTitles(), (QStringList{"New Firmware!", discardQuestion}));
+        return;
+    }
     QCOMPARE(session->boxes().first().title, discardQuestion);
     QCOMPARE(requestedAtQuestion, QByteArrayList{UpdateInformation::INFO_PATH});
 

@@ -65,7 +65,7 @@ void TestUploadDownloadManager::signalsAndSlotsInTheirOrder()
     QCOMPARE(ownMethods(UploadDownloadManager::staticMetaObject),
              (QByteArrayList{"deleteAllProfiles()", "unitSettingsRead(bool)", "settingsRead(bool)",
                              "settingsWrite(bool)", "unitSettingsWrite(bool)", "continueWrite()", "writeFailed()",
-                             "chargerHoldsNoProfiles()",
+                             "chargerHoldsNoProfiles()", "profileMemoryBlank()", "chargerProfilesRead()",
                              "on_connectButtonPressed()", "on_COMPortChosen(QString)", "on_writeButtonPressed()",
                              "continueWithWrite(bool)", "saveUnitSettingsToBren(QList<ProfileSettings*>)",
                              "on_readButtonPressed()", "importFSElements()", "on_disconnectButtonPressed()",

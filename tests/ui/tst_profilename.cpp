@@ -48,8 +48,8 @@ private slots:
     void restoreEditBackupPutsValuesBack();
     void restoredBooleanIsTrueUnlessFalse_data();
     void restoredBooleanIsTrueUnlessFalse();
-    void restoreKeepsNonBasicValueOnlyInAdvancedEdit_data();
-    void restoreKeepsNonBasicValueOnlyInAdvancedEdit();
+    void restoreGivesBackEveryValueAsAtEdit_data();
+    void restoreGivesBackEveryValueAsAtEdit();
     void restoreLeavesTheFlagsAsShown();
     void restoreWithoutBackupChangesNothing();
     void cloneCarriesLooksEditStateAndSnapshot();
@@ -432,19 +432,19 @@ void TestProfileName::restoredBooleanIsTrueUnlessFalse()
     QCOMPARE(changes.count(), 1);
 }
 
-void TestProfileName::restoreKeepsNonBasicValueOnlyInAdvancedEdit_data()
+void TestProfileName::restoreGivesBackEveryValueAsAtEdit_data()
 {
     QTest::addColumn<bool>("advancedEdited");
-    QTest::addColumn<double>("restored");
-    // full_V is not basic: outside advanced view it takes its default (36 * 7 / 6 = 42).
-    QTest::newRow("advanced edit") << true << 50.0;
-    QTest::newRow("basic edit") << false << 42.0;
+    // full_V is not basic: its value at Edit comes back in advanced edit or not,
+    // never its default (36 * 7 / 6 = 42) instead.
+    QTest::newRow("advanced edit") << true;
+    QTest::newRow("basic edit") << false;
 }
 
-void TestProfileName::restoreKeepsNonBasicValueOnlyInAdvancedEdit()
+void TestProfileName::restoreGivesBackEveryValueAsAtEdit()
 {
     QFETCH(bool, advancedEdited);
-    QFETCH(double, restored);
+    const double restored = 50.0;
     StructSetting *full = setting(QStringLiteral("full_V"));
     full->setAdvancedView(true);
     full->setValue(50.0);

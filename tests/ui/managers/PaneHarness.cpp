@@ -24,9 +24,11 @@ PaneHarness::PaneHarness()
         qFatal("the sample structure file does not load");
     ui.setupUi(&window);
     pane = std::make_unique<SettingsPaneManager>(&ui, generator.get(), &window);
+    pane->setUnsavedWork(&unsavedWork);
     list = std::make_unique<ProfileNamesListManager>(&window, ui.profileNamesList, ui.addProfileButton,
                                                      ui.unitSettingsDisplay, ui.profileNameUpButton,
                                                      ui.profileNameDownButton, generator.get(), pane.get());
+    list->setUnsavedWork(&unsavedWork);
     dropdown = std::make_unique<HardwareDropdown>(generator.get());
     QObject::connect(list.get(), &ProfileNamesListManager::settingsPaneUpdateNeeded, pane.get(),
                      &SettingsPaneManager::updateSettingsPane);

@@ -4,6 +4,7 @@
 #include "MainWindowForm.h"
 #include "ProfileNamesListManager.h"
 #include "SettingsPaneManager.h"
+#include "UnsavedWork.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -45,6 +46,7 @@ private:
 
 public:
     std::unique_ptr<HParser::Generator> generator;
+    UnsavedWork unsavedWork;
     QMainWindow window;
     Ui::MainWindow ui;
     std::unique_ptr<SettingsPaneManager> pane;

@@ -300,8 +300,8 @@ void TestSettingsPaneManager::unsavedDeviceSettingsOutliveANewStructure()
     QCOMPARE(deviceSetting("brightness")->value(), 55.0);
     QVERIFY(harness->ui.unitSettingsTitle->text().endsWith("*"));
 
-    // Saved ones are what the new structure brings.
-    harness->pane->saveUnitSettingsBackup(true);
+    // Once the charger took them, the new structure brings its own.
+    harness->pane->unitSettingsWritten(true);
     QVERIFY(harness->generator->loadVQFile(harness->generator->getFileName()));
     QCOMPARE(deviceSetting("brightness")->value(), 80.0);
 }
