@@ -339,6 +339,7 @@ private slots:
     void firmwareDownloadAsksFirst_data();
     void firmwareDownloadAsksFirst();
     void editAndCancelChangeNothing();
+    void exportSavesWhatItWrote();
     void wheelStepsOnlyAFocusedControl_data();
     void wheelStepsOnlyAFocusedControl();
 
@@ -599,6 +600,29 @@ void tst_UnsavedWork::editAndCancelChangeNothing()
     session->window()->close();
     QVERIFY(!session->window()->isVisible());
     QVERIFY(session->boxes().isEmpty());
+}
+
+// A file the list was saved to holds that work: closing asks only about what the file lacks.
+void tst_UnsavedWork::exportSavesWhatItWrote()
+{
+    QVERIFY(session->connectCharger());
+    changeNamed(QStringLiteral("value")).make(*session);
+    changeNamed(QStringLiteral("device settings")).make(*session);
+    if (QTest::currentTestFailed())
+        return;
+    session->answerFileDialogs({exportFile(*session, QStringLiteral("profiles.xml"))});
+    session->window()->findChild<QAction *>(QStringLiteral("actionExportXMLProfiles"))->trigger();
+    session->window()->close();
+    QVERIFY(session->window()->isVisible());
+    QCOMPARE(session->boxTitles(), QStringList{discardQuestion});
+
+    session->answerFileDialogs({exportFile(*session, QStringLiteral("settings.xml"))});
+    session->window()->findChild<QAction *>(QStringLiteral("actionExportXMLProfilesAndSettings"))->trigger();
+    session->window()->close();
+    QVERIFY(!session->window()->isVisible());
+    QCOMPARE(session->boxTitles(), QStringList{discardQuestion});
+    // The marks still say what the charger lacks.
+    QCOMPARE(session->titles().at(1), QStringLiteral("Scooter 48V**"));
 }
 
 void tst_UnsavedWork::wheelStepsOnlyAFocusedControl_data()
