@@ -255,8 +255,11 @@ void tst_ChargerIdentity::connectForgetsTheDamageOfAFailedWrite()
         checker = &dialog;
         return DialogSeam::letItRun;
     });
+    // The failed write's edits are unsaved work: the download that ends the link asks first.
+    session->answerBoxes({QStringLiteral("Discard")});
     session->window()->findChild<QAction *>(QStringLiteral("actionCheckNewFirmware"))->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(session->boxTitles(1), (QStringList{"Brenmora Disconnected", "New Firmware!"}),
+    QTRY_COMPARE_WITH_TIMEOUT(session->boxTitles(1),
+                              (QStringList{"Discard Unsaved Changes?", "Brenmora Disconnected", "New Firmware!"}),
                               ChargerSession::RUN_LIMIT_MS);
     QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.300"));
     QVERIFY(!session->looksConnected());
