@@ -5,65 +5,74 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-// Reading a bundle costs in proportion to its bytes, however long its lines,
-// and reading its header no more than the header: the whole check of a
-// bundle whose section is one long line, and the header of a broken
-// download's bundle of one endless line.
+// Reading a bundle costs in proportion to its bytes, and no more than the
+// longest line allowed where a line is longer: the sections of a bundle of
+// many lines, those of a bundle whose section is one long line, and the
+// header of a broken download's bundle of one endless line.
 class BenchBundle : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void checkWhole_data();
-    void checkWhole();
+    void readSections_data();
+    void readSections();
     void headerOfEndlessLine();
 
 private:
-    QString writeBundle(const QString &name, const QByteArray &head, qint64 lineLength, const QByteArray &tail);
+    // `head`, then `length` bytes of `filler` repeated, then `tail`.
+    QString writeBundle(const QString &name, const QByteArray &head, const QByteArray &filler, qint64 length,
+                        const QByteArray &tail);
 
     QTemporaryDir m_folder;
 };
 
-QString BenchBundle::writeBundle(const QString &name, const QByteArray &head, qint64 lineLength, const QByteArray &tail)
+QString BenchBundle::writeBundle(const QString &name, const QByteArray &head, const QByteArray &filler, qint64 length,
+                                 const QByteArray &tail)
 {
     const QString path = m_folder.filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(head) != head.size())
         return QString();
-    const QByteArray block(1024 * 1024, 'x');
-    for (qint64 written = 0; written < lineLength; written += block.size()) {
-        if (file.write(block.left(int(qMin<qint64>(block.size(), lineLength - written)))) < 0)
+    const QByteArray block = filler.repeated(qMax(1, 1024 * 1024 / filler.size()));
+    for (qint64 written = 0; written < length; written += block.size()) {
+        if (file.write(block.left(int(qMin<qint64>(block.size(), length - written)))) < 0)
             return QString();
     }
     return file.write(tail) == tail.size() ? path : QString();
 }
 
-void BenchBundle::checkWhole_data()
+void BenchBundle::readSections_data()
 {
     QTest::addColumn<int>("mebibytes");
-    QTest::newRow("1") << 1;
-    QTest::newRow("4") << 4;
+    QTest::addColumn<bool>("oneLine");
+    QTest::newRow("1 MiB of lines") << 1 << false;
+    QTest::newRow("4 MiB of lines") << 4 << false;
+    QTest::newRow("one line of 1 MiB") << 1 << true;
+    QTest::newRow("one line of 4 MiB") << 4 << true;
 }
 
-void BenchBundle::checkWhole()
+void BenchBundle::readSections()
 {
     QFETCH(int, mebibytes);
-    const QString path = writeBundle(QStringLiteral("line%1.brenmora").arg(mebibytes),
-                                     "...\nVERSION = 1.010\n...\n////// a.txt //////\n", mebibytes * 1024 * 1024,
+    QFETCH(bool, oneLine);
+    const QString path = writeBundle(QStringLiteral("lines%1%2.brenmora").arg(mebibytes).arg(oneLine),
+                                     "...\nVERSION = 1.010\n...\n////// a.txt //////\n",
+                                     oneLine ? QByteArray("x") : QByteArray(99, 'x') + '\n', mebibytes * 1024 * 1024,
                                      "\n\\\\\\ END FILE \\\\\\\n");
     QVERIFY(!path.isEmpty());
     bool whole = false;
-    const auto check = [&] { whole = BrenmoraBundle::allSectionsWhole(path); };
+    const auto read = [&] { whole = BrenmoraBundle(path).readSections(); };
     QBENCHMARK {
-        check();
+        read();
     }
-    countInstructions(check);
-    QVERIFY(whole);
+    countInstructions(read);
+    // A line longer than any real one is given up, not read.
+    QCOMPARE(whole, !oneLine);
 }
 
 void BenchBundle::headerOfEndlessLine()
 {
-    const QString path = writeBundle(QStringLiteral("v1.300.brenmora"), QByteArray(), 50 * 1024 * 1024, QByteArray());
+    const QString path = writeBundle(QStringLiteral("v1.300.brenmora"), QByteArray(), "x", 50 * 1024 * 1024, QByteArray());
     QVERIFY(!path.isEmpty());
     QString version;
     const auto read = [&] { version = BrenmoraBundle::bundleVersion(path); };

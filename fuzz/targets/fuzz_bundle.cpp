@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     BrenmoraBundle bundle(fuzzedBundle);
     const QMap<QString, QByteArray> before = dataFolderFiles();
     const bool unpacked = bundle.unpack();
-    if (!BrenmoraBundle::allSectionsWhole(fuzzedBundle) && (unpacked || dataFolderFiles() != before))
+    if (!BrenmoraBundle(fuzzedBundle).readSections() && (unpacked || dataFolderFiles() != before))
         FuzzSupport::finding("a bundle that is not whole was unpacked");
     bundle.renameHexToVersion();
 

@@ -2,18 +2,20 @@
 // answer (head and body) that a server on 127.0.0.1 sends before it hangs up,
 // either to the request for the update information or, after a fixed
 // document announcing bundle 1.3, to the request for the bundle. A saved
-// bundle must be whole and of the announced version and size; a failed
-// check or download leaves nothing in the data folder.
+// bundle must be whole, of the announced version and carry what the program
+// needs from it, whatever size was announced; a failed check or download
+// leaves nothing in the data folder.
 //
 // First byte: bit 0 set, the input answers the bundle request; bit 1 set,
 // the document gives the next three bytes (little-endian) as the bundle's
 // size. The answer follows from the fourth byte.
 #include "BrenmoraBundle.h"
+#include "BundleContents.h"
 #include "FuzzSupport.h"
-#include "GlobalConstants.h"
 #include "GlobalValues.h"
 #include "NewFirmwareChecker.h"
 #include "UpdateServerSettings.h"
+#include "VersionString.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -95,17 +97,17 @@ QByteArray document(const QByteArray &size)
            "<download_size>" + size + "</download_size>\n</updates>\n";
 }
 
-void checkSavedBundle(qint64 announcedSize)
+void checkSavedBundle()
 {
     const QString path = QDir(dataFolder()).filePath(SAVED_NAME);
     BrenmoraBundle bundle(path);
     bundle.readHeader();
-    if (bundle.value(GlobalConstants::VERSION_KEY) != ANNOUNCED_VERSION)
+    if (!VersionString(bundle.versionUnder(SAVED_NAME)).equalTo(VersionString(ANNOUNCED_VERSION)))
         FuzzSupport::finding("a bundle of another version was saved");
-    if (!BrenmoraBundle::allSectionsWhole(path))
+    if (!bundle.readSections())
         FuzzSupport::finding("a cut bundle was saved");
-    if (announcedSize >= 0 && QFileInfo(path).size() != announcedSize)
-        FuzzSupport::finding("a bundle of another size than announced was saved");
+    else if (!NewFirmwareChecker::BundleContents::whatIsMissing(bundle).isEmpty())
+        FuzzSupport::finding("a bundle lacking what the program needs was saved");
     QFile::remove(path);
 }
 
@@ -151,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (checker.latestFirmwareVersion().size() > Checker::VERSION_LENGTH_LIMIT)
         FuzzSupport::finding("a version longer than any real one was accepted");
     if (saved)
-        checkSavedBundle(announcedSize);
+        checkSavedBundle();
     if (!folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
         FuzzSupport::finding("the data folder holds more than a saved bundle");
     return 0;

@@ -5,6 +5,8 @@
 #include "SectionNamePolicy.h"
 #include "TextFile.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QPair>
@@ -52,40 +54,16 @@ bool endsSection(const QByteArray &line)
 }
 
 // Reads a section's lines after its opening line up to its end marker, each
-// line with CR LF into `text` unless that is null; false when the file ends first.
+// line with CR LF into `text`; false when the file ends first.
 bool readSectionText(BundleLines &lines, QByteArray *text)
 {
     while (!lines.atEnd()) {
         const QByteArray line = lines.next();
         if (endsSection(line))
             return true;
-        if (text)
-            *text += line + "\r\n";
+        *text += line + "\r\n";
     }
     return false;
-}
-
-// One pass over the bundle: its sections' opening lines and texts in file order
-// into `sections` unless that is null. The number of sections, or -1 when the
-// file cannot be read or a section is cut.
-int readSections(const QString &filePath, QVector<QPair<QByteArray, QByteArray>> *sections)
-{
-    BundleLines lines(filePath);
-    if (!lines.open())
-        return -1;
-    int count = 0;
-    while (!lines.atEnd()) {
-        const QByteArray opening = lines.next();
-        if (!opensSection(opening))
-            continue;
-        QByteArray text;
-        if (!readSectionText(lines, sections ? &text : nullptr))
-            return -1;
-        if (sections)
-            sections->append({opening, text});
-        ++count;
-    }
-    return lines.gaveUp() ? -1 : count;
 }
 
 } // namespace
@@ -127,13 +105,18 @@ QString BrenmoraBundle::bundleVersion(const QString &filePath)
 {
     BrenmoraBundle bundle(filePath);
     bundle.readHeader();
-    const QString version = bundle.value(GlobalConstants::VERSION_KEY);
+    return bundle.versionUnder(filePath);
+}
+
+QString BrenmoraBundle::versionUnder(const QString &fileName) const
+{
+    const QString version = value(GlobalConstants::VERSION_KEY);
     if (!version.isEmpty())
         return version;
 
     static const QRegularExpression versionedName = unicodePattern(QStringLiteral("(\\d+\\.)*\\d+.*\\.brenmora"));
     static const QRegularExpression dottedNumber = unicodePattern(QStringLiteral("(\\d+\\.)*\\d+"));
-    const QString name = QFileInfo(filePath).fileName();
+    const QString name = QFileInfo(fileName).fileName();
     if (versionedName.match(name).hasMatch())
         return dottedNumber.match(name).captured(0);
     return QStringLiteral("0");
@@ -160,9 +143,41 @@ QString BrenmoraBundle::sectionName(const QString &openingLine)
     return name;
 }
 
-int BrenmoraBundle::wholeSectionCount(const QString &filePath)
+bool BrenmoraBundle::readSections()
 {
-    return readSections(filePath, nullptr);
+    if (m_sectionsRead)
+        return m_whole;
+    m_sectionsRead = true;
+    BundleLines lines(m_filePath, LONGEST_SECTION_LINE);
+    if (!lines.open())
+        return false;
+    while (!lines.atEnd()) {
+        const QByteArray opening = lines.next();
+        if (!opensSection(opening))
+            continue;
+        QByteArray text;
+        if (!readSectionText(lines, &text))
+            return false;
+        m_sections.append({sectionName(BundleLines::text(opening)), text});
+    }
+    // A line past the longest hides what follows it, sections included.
+    m_whole = !lines.gaveUp();
+    return m_whole;
+}
+
+bool BrenmoraBundle::hasSection(const QString &name) const
+{
+    return std::any_of(m_sections.cbegin(), m_sections.cend(),
+                       [&name](const QPair<QString, QByteArray> &section) { return section.first == name; });
+}
+
+QByteArray BrenmoraBundle::sectionText(const QString &name) const
+{
+    for (auto section = m_sections.crbegin(); section != m_sections.crend(); ++section) {
+        if (section->first == name)
+            return section->second;
+    }
+    return QByteArray();
 }
 
 bool BrenmoraBundle::unpack()
@@ -171,16 +186,16 @@ bool BrenmoraBundle::unpack()
     readHeader();
     // Nothing is written before the whole file was read: a cut bundle (a broken
     // download) would leave half a firmware image or structure file behind.
-    QVector<QPair<QByteArray, QByteArray>> sections;
-    if (readSections(m_filePath, &sections) < 0) {
-        report(QStringLiteral("Refused bundle \"%1\": it cannot be read, or its last section is cut").arg(m_filePath));
+    if (!readSections()) {
+        report(QStringLiteral("Refused bundle \"%1\": it cannot be read, a section is cut or a line is too long")
+                   .arg(m_filePath));
         return false;
     }
 
     bool allWritten = true;
     bool carriesDeviceDescription = false;
-    for (const QPair<QByteArray, QByteArray> &section : qAsConst(sections)) {
-        const QString name = sectionName(BundleLines::text(section.first));
+    for (const QPair<QString, QByteArray> &section : qAsConst(m_sections)) {
+        const QString &name = section.first;
         const QString refusal = SectionNamePolicy::refusalReason(name);
         if (!refusal.isEmpty()) {
             report(QStringLiteral("Skipped bundle section \"%1\": %2").arg(name, refusal));

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 // One ".brenmora" file: a header of key/value lines between two "..." lines,
 // then named sections, each the text of one file that an unpack writes into
@@ -22,16 +25,24 @@ public:
 
     // The header's VERSION, else a dotted number in the file name, else "0".
     static QString bundleVersion(const QString &filePath);
+    // The same for this bundle's header as read, were the file saved as `fileName`.
+    QString versionUnder(const QString &fileName) const;
 
     // Longer than any real header line; a bundle with a longer one has no usable header.
     static constexpr int LONGEST_HEADER_LINE = 4096;
+    // Far longer than any real section line (HEX records, structure and tooltip
+    // lines, device descriptions); a bundle with a longer one is not to be used.
+    static constexpr int LONGEST_SECTION_LINE = 64 * 1024;
 
-    // Every section the file opens is closed by its end marker before the file
-    // ends; false for a file that cannot be read. A bundle cut short (a broken
-    // download) fails this and is not to be used.
-    static bool allSectionsWhole(const QString &filePath) { return wholeSectionCount(filePath) >= 0; }
-    // How many sections the file holds, all of them whole; -1 where it is not whole.
-    static int wholeSectionCount(const QString &filePath);
+    // Reads every section into memory, once for this object. False when the
+    // file cannot be read, a section is never closed by its end marker (a
+    // bundle cut short) or a line is longer than any real one: such a bundle
+    // is not to be used.
+    bool readSections();
+    // Whether the sections read hold one of this name.
+    bool hasSection(const QString &name) const;
+    // The text the unpack writes for that name (its last section of the name), lines ending in CR LF.
+    QByteArray sectionText(const QString &name) const;
 
     // Writes every acceptable section to its file and installs the overwriting
     // device description. False, with nothing written, when the bundle cannot be
@@ -61,4 +72,8 @@ private:
     QString m_hexFile;
     QMap<QString, QString> m_header;
     QStringList m_missingSections;
+    // Names and texts in file order, as read by readSections().
+    QVector<QPair<QString, QByteArray>> m_sections;
+    bool m_sectionsRead = false;
+    bool m_whole = false;
 };

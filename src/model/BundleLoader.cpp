@@ -15,30 +15,42 @@ const QString BundleLoader::MIN_SOFTWARE_VERSION_KEY = QStringLiteral("MIN_SOFTW
 bool BundleLoader::loadBundle()
 {
     std::unique_ptr<BrenmoraBundle> bundle = selectBundle();
-    return bundle && unpackAndDelete(std::move(bundle));
+    if (!bundle)
+        return false;
+    const QString version = m_foundVersion;
+    if (!unpackAndDelete(std::move(bundle)))
+        return false;
+    // Only a bundle in use may be called installed: the update check compares with it.
+    GlobalValues::setValue(GlobalValues::BUNDLE_VERSION_KEY, version);
+    return true;
 }
 
 std::unique_ptr<BrenmoraBundle> BundleLoader::selectBundle()
 {
     QString limit = FIRST_LIMIT;
+    // Bundles that cannot be used as they lie (cut short, or a line no real
+    // bundle has) are passed over without a question, as one too new is; a
+    // download may replace them, so they are looked at again after one.
+    QStringList passedOver;
     for (;;) {
-        const QString name = findBestBundle(limit);
+        const QString name = findBestBundle(limit, passedOver);
         if (name.isEmpty())
             return nullptr;
-        if (name == NEW_BUNDLE)
+        if (name == NEW_BUNDLE) {
+            passedOver.clear();
             continue;
+        }
 
         auto bundle = std::make_unique<BrenmoraBundle>(name);
         bundle->readHeader();
-        const VersionString found(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY));
+        const VersionString found(m_foundVersion);
         const QString requiredSoftware = bundle->value(MIN_SOFTWARE_VERSION_KEY);
 
-        // A cut bundle is as unusable as an outdated one, and a download mends both.
-        const bool unusable = found.lessThan(VersionString(GlobalConstants::MIN_BUNDLE_VERSION))
-                              || requiredSoftware.isEmpty() || !BrenmoraBundle::allSectionsWhole(name);
-        if (unusable) {
+        const bool outdated =
+            found.lessThan(VersionString(GlobalConstants::MIN_BUNDLE_VERSION)) || requiredSoftware.isEmpty();
+        if (outdated) {
             // Once a newer bundle was refused in this run, an older one is not worth a question.
-            if (limit != FIRST_LIMIT || !ask(m_hooks.askDownloadWhenOutdated))
+            if (limit != FIRST_LIMIT || !passedOver.isEmpty() || !ask(m_hooks.askDownloadWhenOutdated))
                 return nullptr;
             runUpdateDialog();
             continue;
@@ -50,11 +62,17 @@ std::unique_ptr<BrenmoraBundle> BundleLoader::selectBundle()
             limit = found.getString();
             continue;
         }
+
+        // Read here once: what was checked is what the unpack writes.
+        if (!bundle->readSections()) {
+            passedOver << name;
+            continue;
+        }
         return bundle;
     }
 }
 
-QString BundleLoader::findBestBundle(const QString &limit)
+QString BundleLoader::findBestBundle(const QString &limit, const QStringList &passedOver)
 {
     static const QRegularExpression bundleName(QStringLiteral("\\.brenmora$"));
     const QStringList entries = QDir(QStringLiteral("./"))
@@ -64,7 +82,7 @@ QString BundleLoader::findBestBundle(const QString &limit)
     VersionString best(QStringLiteral("0"));
     QString bestName;
     for (const QString &name : entries) {
-        if (!bundleName.match(name).hasMatch())
+        if (!bundleName.match(name).hasMatch() || passedOver.contains(name))
             continue;
         const VersionString version(BrenmoraBundle::bundleVersion(name));
         if (version.isValid() && version.greaterThan(best) && version.lessThan(upperLimit)) {
@@ -79,7 +97,7 @@ QString BundleLoader::findBestBundle(const QString &limit)
         runUpdateDialog();
         return NEW_BUNDLE;
     }
-    GlobalValues::setValue(GlobalValues::BUNDLE_VERSION_KEY, best.getString());
+    m_foundVersion = best.getString();
     return bestName;
 }
 

@@ -4,6 +4,7 @@
 #include "BundleLoaderHooks.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -18,13 +19,14 @@ public:
 
     void setHooks(BundleLoaderHooks hooks) { m_hooks = std::move(hooks); }
 
-    // True only when a bundle was chosen and unpacked.
+    // True only when a bundle was chosen and unpacked; only then does
+    // "bundle_version" name it.
     bool loadBundle();
-    // The chosen bundle with its header read, or none.
+    // The chosen bundle with its header and sections read, or none.
     std::unique_ptr<BrenmoraBundle> selectBundle();
-    // The file name of the best bundle below `limit`, NEW_BUNDLE after the user
-    // was offered a download, or empty text.
-    QString findBestBundle(const QString &limit);
+    // The file name of the best bundle below `limit`, other than those passed
+    // over, NEW_BUNDLE after the user was offered a download, or empty text.
+    QString findBestBundle(const QString &limit, const QStringList &passedOver = QStringList());
     // Tells the user through the hooks when the bundle lacks a device description.
     bool unpackAndDelete(std::unique_ptr<BrenmoraBundle> bundle);
 
@@ -33,4 +35,6 @@ private:
     void runUpdateDialog() const;
 
     BundleLoaderHooks m_hooks;
+    // The version of the last bundle found by the search.
+    QString m_foundVersion;
 };

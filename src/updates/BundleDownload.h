@@ -9,13 +9,12 @@ namespace NewFirmwareChecker {
 
 // A bundle being received into a temporary file beside the file it is to
 // replace. It replaces that file only when it is a whole bundle of the
-// announced version and size; otherwise, and when it is dropped unfinished,
-// nothing of it stays behind.
+// announced version that carries what the program needs from it; otherwise,
+// and when it is dropped unfinished, nothing of it stays behind.
 class BundleDownload
 {
 public:
-    // `announcedSize` is negative when the update information gives none.
-    BundleDownload(const QString &destination, const QString &announcedVersion, qint64 announcedSize);
+    BundleDownload(const QString &destination, const QString &announcedVersion);
 
     // Creates the temporary file; false when it cannot be created.
     bool open();
@@ -31,7 +30,6 @@ private:
 
     QString m_destination;
     QString m_announcedVersion;
-    qint64 m_announcedSize;
     QTemporaryFile m_received;
 };
 

@@ -83,13 +83,13 @@ void NewFirmwareChecker::downloadFirmware()
     m_bundle.reset();
     const QString version = latestFirmwareVersion();
     const QString fileName = bundleFileName(version);
-    const qint64 size = announcedBundleSize();
-    // Nothing is fetched that could not be saved under a name of our own making, or kept.
-    if (fileName.isEmpty() || size > BUNDLE_SIZE_LIMIT) {
+    // Nothing is fetched that could not be saved under a name of our own making,
+    // or kept. The announced size is only a note; what arrives is judged by what it is.
+    if (fileName.isEmpty() || announcedBundleSize() > BUNDLE_SIZE_LIMIT) {
         failLater();
         return;
     }
-    m_bundle = std::make_unique<BundleDownload>(fileName, version, size);
+    m_bundle = std::make_unique<BundleDownload>(fileName, version);
     if (!m_bundle->open()) {
         m_bundle.reset();
         failLater();
@@ -97,10 +97,12 @@ void NewFirmwareChecker::downloadFirmware()
     }
     connect(&m_downloader, &FileDownloader::finished, this, &NewFirmwareChecker::on_firmwareDownloaded);
     connect(&m_downloader, &FileDownloader::error, this, &NewFirmwareChecker::on_firmwareDownloadedError);
-    m_downloader.download(m_firmwareInfo.value(DOWNLOAD_LINK), size >= 0 ? size : BUNDLE_SIZE_LIMIT, m_bundle->file());
+    m_downloader.download(m_firmwareInfo.value(DOWNLOAD_LINK), BUNDLE_SIZE_LIMIT, m_bundle->file());
 }
 
-// A size the document does not give as a plain byte count is no size.
+// The announced size where it is a plain byte count, else -1. It only keeps a
+// download past the limit from starting: "1" may mean kilobytes, "0" that the
+// size is not known.
 qint64 NewFirmwareChecker::announcedBundleSize() const
 {
     bool isNumber = false;

@@ -30,6 +30,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -50,6 +52,8 @@ const QStringList savedTitles{QStringLiteral("E-Bike 36V"), QStringLiteral("Scoo
                               QStringLiteral("Drill Pack")};
 const QStringList demoTitles{QStringLiteral("E-Bike 36V"), QStringLiteral("Scooter 48V"), QStringLiteral("Golf Cart"),
                              QStringLiteral("Drill Pack")};
+// A check for new firmware and its download on 127.0.0.1, from the menu to the closed dialog.
+constexpr int DOWNLOAD_LIMIT_MS = 60000;
 
 QString valueOf(ProfileSettings *profile, const QString &name)
 {
@@ -653,7 +657,11 @@ void tst_ChargerFlows::bundleReloadWhileConnectedEndsTheConnection()
     QVERIFY(server.listen());
     server.answer(UpdateInformation::INFO_PATH, UpdateInformation::document(server, "1.300", "1.101"));
     server.answer(UpdateInformation::BUNDLE_PATH, BundleFixtures::sampleWithHeader("1.300", "1.100"));
-    qputenv(UpdateServerSettings::HOST_VARIABLE, server.host().toUtf8());
+    // Put back however the test ends; a server that misbehaves ends the check
+    // in its error well within this test's own limit.
+    const ScopedEnvironment host(UpdateServerSettings::HOST_VARIABLE, server.host().toUtf8());
+    const ScopedEnvironment silence(UpdateServerSettings::TIMEOUT_VARIABLE, QByteArray::number(DOWNLOAD_LIMIT_MS / 6));
+    const ScopedEnvironment deadline(UpdateServerSettings::DEADLINE_VARIABLE, QByteArray::number(DOWNLOAD_LIMIT_MS / 3));
     QPointer<QDialog> checker;
     session->answerDialog([&checker](QDialog &dialog) {
         checker = &dialog;
@@ -663,13 +671,14 @@ void tst_ChargerFlows::bundleReloadWhileConnectedEndsTheConnection()
     // Loading the bundle ends the connection: the unsaved edit is asked about before the download.
     session->answerBoxes({QStringLiteral("Discard")});
 
+    const QDeadlineTimer limit(DOWNLOAD_LIMIT_MS);
     session->window()->findChild<QAction *>(QStringLiteral("actionCheckNewFirmware"))->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(checker, ChargerSession::RUN_LIMIT_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(checker, int(limit.remainingTime()));
+    auto *mainButton = checker->findChild<QPushButton *>(QStringLiteral("mainButton"));
+    QTRY_COMPARE_WITH_TIMEOUT(mainButton->text(), QStringLiteral("Close"), int(limit.remainingTime()));
     // The note comes as the bundle is loaded, before the checker's own box.
-    QTRY_COMPARE_WITH_TIMEOUT(session->boxTitles(),
-                              (QStringList{"Discard Unsaved Changes?", "Brenmora Disconnected", "New Firmware!"}),
-                              ChargerSession::RUN_LIMIT_MS);
-    qunsetenv(UpdateServerSettings::HOST_VARIABLE);
+    QCOMPARE(session->boxTitles(),
+             (QStringList{"Discard Unsaved Changes?", "Brenmora Disconnected", "New Firmware!"}));
     QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.300"));
     QVERIFY(session->toolAction(QStringLiteral("Connect"))->isEnabled());
     QVERIFY(!session->toolAction(QStringLiteral("Save Data"))->isEnabled());
@@ -677,8 +686,8 @@ void tst_ChargerFlows::bundleReloadWhileConnectedEndsTheConnection()
     // The edit is still the user's, and still not on the charger.
     QCOMPARE(session->titles().at(1), QStringLiteral("Scooter 52V**"));
     QCOMPARE(session->profileMemory(), memory);
-    checker->findChild<QPushButton *>(QStringLiteral("mainButton"))->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!checker, ChargerSession::RUN_LIMIT_MS);
+    mainButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!checker, int(limit.remainingTime()));
 
     session->answerBoxes({QStringLiteral("Discard")});
     QVERIFY(session->connectCharger());

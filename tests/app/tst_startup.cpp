@@ -62,7 +62,9 @@ void tst_Startup::initTestCase()
 
 // Contents: "folder", "bundle", "old bundle", "new bundle" (needs a newer
 // program), "cut bundle" (the newest, cut inside its firmware image), "endless
-// bundle" (the newest, one endless line), "master.vq", "vrel.exe", "device.txt".
+// bundle" (the newest, one endless line), "endless section bundle" (the
+// newest, a whole header and then one endless line in its first section),
+// "master.vq", "vrel.exe", "device.txt".
 void tst_Startup::layOut(const QString &root, const QStringList &contents)
 {
     if (!contents.contains(QStringLiteral("folder")))
@@ -84,6 +86,13 @@ void tst_Startup::layOut(const QString &root, const QStringList &contents)
     }
     if (contents.contains(QStringLiteral("endless bundle")))
         QVERIFY(BundleFixtures::writeFile(data + QStringLiteral("v1.300.brenmora"), QByteArray(ENDLESS_LINE_LENGTH, 'x')));
+    if (contents.contains(QStringLiteral("endless section bundle"))) {
+        const QByteArray whole = BundleFixtures::sampleWithHeader("1.300", "1.000");
+        QVERIFY(BundleFixtures::writeFile(data + QStringLiteral("v1.300.brenmora"),
+                                          whole.left(whole.indexOf("//////")) + "////// master.vq //////\n"
+                                              + QByteArray(ENDLESS_LINE_LENGTH, 'x') + "\n"
+                                              + whole.mid(whole.indexOf("//////"))));
+    }
     if (contents.contains(QStringLiteral("master.vq")))
         QVERIFY(QFile::copy(TestSupport::sourceDataDir() + QStringLiteral("/vq/master.vq"), data + QStringLiteral("master.vq")));
     if (contents.contains(QStringLiteral("vrel.exe")))
@@ -135,11 +144,19 @@ void tst_Startup::startUp_data()
         << QStringList{}
         << QList<Step>{declineOutdated, okMasterMissing}
         << 1 << false;
-    // Refused as an outdated bundle is, whatever lies beside it, and nothing of it unpacked.
+    // Passed over without a question: the whole bundle beside it brings every file start-up needs.
     QTest::newRow("newest bundle cut short")
-        << QStringList{QStringLiteral("folder"), QStringLiteral("bundle"), QStringLiteral("cut bundle"), QStringLiteral("vrel.exe"),
-                       QStringLiteral("device.txt")}
-        << QStringList{} << QList<Step>{declineOutdated, okMasterMissing} << 1 << false;
+        << QStringList{QStringLiteral("folder"), QStringLiteral("bundle"), QStringLiteral("cut bundle"), QStringLiteral("vrel.exe")}
+        << QStringList{} << QList<Step>{exitByMenu} << 0 << true;
+    QTest::newRow("newest bundle with an endless section line")
+        << QStringList{QStringLiteral("folder"), QStringLiteral("bundle"), QStringLiteral("endless section bundle"),
+                       QStringLiteral("vrel.exe")}
+        << QStringList{} << QList<Step>{exitByMenu} << 0 << true;
+    // No whole bundle at all: the question for a folder without one.
+    QTest::newRow("only a cut bundle")
+        << QStringList{QStringLiteral("folder"), QStringLiteral("cut bundle"), QStringLiteral("vrel.exe"), QStringLiteral("device.txt")}
+        << QStringList{} << QList<Step>{declineDownload, okMasterMissing} << 1 << false;
+    // A header given up is no header, so this one is outdated and asked about as one.
     QTest::newRow("newest bundle one endless line")
         << QStringList{QStringLiteral("folder"), QStringLiteral("bundle"), QStringLiteral("endless bundle"), QStringLiteral("vrel.exe"),
                        QStringLiteral("device.txt")}

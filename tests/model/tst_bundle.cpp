@@ -43,8 +43,8 @@ private slots:
     void hostileSectionNames_data();
     void hostileSectionNames();
     void unreadableBundleWritesNothing();
-    void allSectionsWhole_data();
-    void allSectionsWhole();
+    void readSections_data();
+    void readSections();
     void unwritableSectionFailsTheUnpack();
     void installDeviceFile_data();
     void installDeviceFile();
@@ -190,10 +190,10 @@ void TestBundle::sections_data()
     }
     QTest::newRow("lines across read blocks") << validHeader + section("a.txt", manyLines) + deviceSection
                                               << FileContents{{"a.txt", manyLinesWritten}} << "" << true;
-    const QByteArray longLine(150 * 1024, 'x');
-    QTest::newRow("line longer than a read block")
-        << validHeader + section("a.txt", longLine + "\r\n" + longLine + "\n") + deviceSection
-        << FileContents{{"a.txt", longLine + "\r\n" + longLine + "\r\n"}} << "" << true;
+    const QByteArray longestLine(BrenmoraBundle::LONGEST_SECTION_LINE, 'x');
+    QTest::newRow("longest lines across read blocks")
+        << validHeader + section("a.txt", longestLine + "\r\n" + longestLine + "\n") + deviceSection
+        << FileContents{{"a.txt", longestLine + "\r\n" + longestLine + "\r\n"}} << "" << true;
 
 }
 
@@ -299,37 +299,68 @@ void TestBundle::unreadableBundleWritesNothing()
     QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"v1.5.brenmora"});
 }
 
-void TestBundle::allSectionsWhole_data()
+void TestBundle::readSections_data()
 {
     QTest::addColumn<QByteArray>("bundle"); // null: no such file
     QTest::addColumn<bool>("whole");
+    QTest::addColumn<QStringList>("sections"); // names of the sections read
 
     const QByteArray sample = sampleBundle();
     const int firmwareStart = sample.indexOf("////// brenmora_fw_1.010.hex //////");
     const int firmwareEnd = sample.indexOf("END FILE", firmwareStart);
-    QTest::newRow("the sample bundle") << sample << true;
-    QTest::newRow("no sections") << validHeader << true;
-    QTest::newRow("empty file") << QByteArray("") << true;
-    QTest::newRow("cut between two sections") << sample.left(sample.indexOf("//////", firmwareStart - 10)) << true;
+    const QStringList sampleSections{"master.vq", "model1.vq", "model2.vq", "model3.vq", "model4.vq",
+                                     "setting_tooltips.txt", "device_overwrite_profiles.txt",
+                                     "device_keep_profiles.txt", "brenmora_fw_1.010.hex"};
+    const QByteArray longest(BrenmoraBundle::LONGEST_SECTION_LINE, 'x');
+    QTest::newRow("the sample bundle") << sample << true << sampleSections;
+    QTest::newRow("no sections") << validHeader << true << QStringList{};
+    QTest::newRow("empty file") << QByteArray("") << true << QStringList{};
+    QTest::newRow("cut between two sections") << sample.left(sample.indexOf("//////", firmwareStart - 10)) << true
+                                              << QStringList(sampleSections.mid(0, 8));
     QTest::newRow("opening line inside a whole section")
-        << validHeader + section("a.txt", "////// b.txt //////\n") << true;
+        << validHeader + section("a.txt", "////// b.txt //////\n") << true << QStringList{"a.txt"};
     QTest::newRow("cut inside the firmware image")
-        << sample.left(firmwareStart + (firmwareEnd - firmwareStart) / 2) << false;
-    QTest::newRow("cut inside the end marker") << sample.left(sample.lastIndexOf("END FILE") + 5) << false;
-    QTest::newRow("cut after an opening line") << sample.left(firmwareStart + 36) << false;
+        << sample.left(firmwareStart + (firmwareEnd - firmwareStart) / 2) << false << QStringList{};
+    QTest::newRow("cut inside the end marker") << sample.left(sample.lastIndexOf("END FILE") + 5) << false
+                                               << QStringList{};
+    QTest::newRow("cut after an opening line") << sample.left(firmwareStart + 36) << false << QStringList{};
     QTest::newRow("marker only before the opening line")
-        << validHeader + "\\\\\\ END FILE \\\\\\\n////// a.txt //////\nx\n" << false;
-    QTest::newRow("no such file") << QByteArray() << false;
+        << validHeader + "\\\\\\ END FILE \\\\\\\n////// a.txt //////\nx\n" << false << QStringList{};
+    QTest::newRow("no such file") << QByteArray() << false << QStringList{};
+    QTest::newRow("the longest section line") << validHeader + section("a.txt", longest + "\r\n") << true
+                                              << QStringList{"a.txt"};
+    QTest::newRow("a section line longer than any real one")
+        << validHeader + section("a.txt", longest + "x\n") + deviceSection << false << QStringList{};
+    // What follows a line given up is not known, so it cannot count as whole.
+    QTest::newRow("a line longer than any real one between sections")
+        << validHeader + section("a.txt", "x\n") + longest + "x\n" + deviceSection << false << QStringList{};
+    QTest::newRow("a line longer than any real one after the last section")
+        << validHeader + section("a.txt", "x\n") + longest + "x" << false << QStringList{};
 }
 
-void TestBundle::allSectionsWhole()
+void TestBundle::readSections()
 {
     QFETCH(QByteArray, bundle);
     QFETCH(bool, whole);
+    QFETCH(QStringList, sections);
     ScopedDataFolder folder;
     if (!bundle.isNull())
         QVERIFY(writeFile(QStringLiteral("b.brenmora"), bundle));
-    QCOMPARE(BrenmoraBundle::allSectionsWhole(QStringLiteral("b.brenmora")), whole);
+    BrenmoraBundle read(QStringLiteral("b.brenmora"));
+    QCOMPARE(read.readSections(), whole);
+    if (!whole)
+        return;
+    for (const QString &name : sections)
+        QVERIFY2(read.hasSection(name), qPrintable(name));
+    QCOMPARE(read.hasSection(QStringLiteral("brenmora_fw_1.010.hex")),
+             sections.contains(QStringLiteral("brenmora_fw_1.010.hex")));
+    // Read once: what the unpack writes is what was read, though the file changed since.
+    if (!sections.isEmpty()) {
+        const QByteArray text = read.sectionText(sections.first());
+        QVERIFY(writeFile(QStringLiteral("b.brenmora"), validHeader));
+        QVERIFY(read.readSections());
+        QCOMPARE(read.sectionText(sections.first()), text);
+    }
 }
 
 void TestBundle::unwritableSectionFailsTheUnpack()

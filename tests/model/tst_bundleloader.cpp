@@ -73,12 +73,14 @@ private slots:
     void downloadOnOutdatedIsFound();
     void refusedForSoftwareRepeatsNoBundlesUntilNo();
     void noHooksAnswerNoWithoutWaiting();
-    void searchWithoutCandidateKeepsBundleVersion();
+    void bundleVersionNamesOnlyALoadedBundle();
     void failedUnpackIsReported();
     void missingDeviceDescriptionIsToldAndTheOldOneKept();
-    void unusableBundleIsRefusedAndNothingUnpacked_data();
-    void unusableBundleIsRefusedAndNothingUnpacked();
+    void unusableBundleIsPassedOver_data();
+    void unusableBundleIsPassedOver();
+    void cutBundleMendedByADownloadIsLoaded();
     void endlessFirstLineIsRefusedFromItsStart();
+    void endlessSectionLineIsPassedOverFromItsStart();
 };
 
 void TestBundleLoader::init()
@@ -99,20 +101,20 @@ void TestBundleLoader::choice_data()
         << QStringList{"a.brenmora", "1.005", "1.0", "b.brenmora", "1.100", "1.0", "c.brenmora", "1.200", "2.0"}
         << "b.brenmora" << "1.100" << QStringList{} << QStringList{"1.200 needs 2.0"};
     QTest::newRow("too new refused, older one outdated: no question")
-        << QStringList{"a.brenmora", "1.200", "2.0", "b.brenmora", "1.005", "1.0"} << "" << "1.005" << QStringList{}
+        << QStringList{"a.brenmora", "1.200", "2.0", "b.brenmora", "1.005", "1.0"} << "" << "" << QStringList{}
         << QStringList{"1.200 needs 2.0"};
     QTest::newRow("equal versions: first in case-insensitive order")
         << QStringList{"B.brenmora", "1.100", "1.0", "a.brenmora", "1.100", "1.0"} << "a.brenmora" << "1.100"
         << QStringList{} << QStringList{};
     QTest::newRow("oldest accepted with this program's version")
         << QStringList{"x.brenmora", "1.006", "1.101"} << "x.brenmora" << "1.006" << QStringList{} << QStringList{};
-    QTest::newRow("1.5 is outdated") << QStringList{"x.brenmora", "1.5", "1.0"} << "" << "1.5"
+    QTest::newRow("1.5 is outdated") << QStringList{"x.brenmora", "1.5", "1.0"} << "" << ""
                                      << QStringList{"Outdated Bundle"} << QStringList{};
     QTest::newRow("1.10 is not outdated") << QStringList{"x.brenmora", "1.10", "1.0"} << "x.brenmora" << "1.10"
                                           << QStringList{} << QStringList{};
     QTest::newRow("1.0059 is not outdated") << QStringList{"x.brenmora", "1.0059", "1.0"} << "x.brenmora"
                                             << "1.0059" << QStringList{} << QStringList{};
-    QTest::newRow("no required software is outdated") << QStringList{"x.brenmora", "1.300", "-"} << "" << "1.300"
+    QTest::newRow("no required software is outdated") << QStringList{"x.brenmora", "1.300", "-"} << "" << ""
                                                        << QStringList{"Outdated Bundle"} << QStringList{};
     QTest::newRow("invalid required software is accepted")
         << QStringList{"x.brenmora", "1.300", "abc"} << "x.brenmora" << "1.300" << QStringList{} << QStringList{};
@@ -128,10 +130,10 @@ void TestBundleLoader::choice_data()
     QTest::newRow("limit 999.999 is not reached") << QStringList{"x.brenmora", "999.999", "1.0"} << "" << ""
                                                   << QStringList{"No Bundles"} << QStringList{};
     QTest::newRow("unreadable bundle is outdated")
-        << QStringList{"a.brenmora", "1.100", "1.0", "v1.300.brenmora", "unreadable", "-"} << "" << "1.300"
+        << QStringList{"a.brenmora", "1.100", "1.0", "v1.300.brenmora", "unreadable", "-"} << "" << ""
         << QStringList{"Outdated Bundle"} << QStringList{};
     QTest::newRow("higher outdated one asks first")
-        << QStringList{"a.brenmora", "1.100", "1.0", "b.brenmora", "1.400", "-"} << "" << "1.400"
+        << QStringList{"a.brenmora", "1.100", "1.0", "b.brenmora", "1.400", "-"} << "" << ""
         << QStringList{"Outdated Bundle"} << QStringList{};
 }
 
@@ -223,19 +225,22 @@ void TestBundleLoader::noHooksAnswerNoWithoutWaiting()
     QVERIFY(!QFile::exists(GlobalConstants::MASTER_VQ_FILE_NAME));
 }
 
-void TestBundleLoader::searchWithoutCandidateKeepsBundleVersion()
+// The update check compares with "bundle_version": it must name a bundle in use.
+void TestBundleLoader::bundleVersionNamesOnlyALoadedBundle()
 {
     ScopedDataFolder folder;
     GlobalValues::setValue(GlobalValues::BUNDLE_VERSION_KEY, QStringLiteral("1.008"));
-    addBundle(QStringLiteral("x.brenmora"), "1.500", "1.0");
+    addBundle(QStringLiteral("x.brenmora"), "1.500", "-");
     RecordingPrompts prompts;
     BundleLoader loader;
     loader.setHooks(prompts.hooks());
 
-    QCOMPARE(loader.findBestBundle(QStringLiteral("1.500")), QString());
-    QCOMPARE(prompts.asked, QStringList{"No Bundles"});
-    QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.008"));
     QCOMPARE(loader.findBestBundle(BundleLoader::FIRST_LIMIT), QStringLiteral("x.brenmora"));
+    QVERIFY(!loader.loadBundle());
+    QCOMPARE(prompts.asked, QStringList{"Outdated Bundle"});
+    QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.008"));
+    addBundle(QStringLiteral("x.brenmora"), "1.500", "1.0");
+    QVERIFY(loader.loadBundle());
     QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.500"));
 }
 
@@ -275,36 +280,133 @@ void TestBundleLoader::missingDeviceDescriptionIsToldAndTheOldOneKept()
     QVERIFY(missing.isEmpty());
 }
 
-void TestBundleLoader::unusableBundleIsRefusedAndNothingUnpacked_data()
-{
-    QTest::addColumn<QByteArray>("bundle");
+namespace {
 
-    const QByteArray whole = sampleWithHeader("1.100", "1.0");
-    const int firmwareStart = whole.indexOf("////// brenmora_fw_1.010.hex //////");
-    const int firmwareEnd = whole.indexOf("END FILE", firmwareStart);
-    QTest::newRow("cut inside the firmware image") << whole.left(firmwareStart + (firmwareEnd - firmwareStart) / 2);
-    QTest::newRow("last section without end marker") << whole + "////// extra.txt //////\nline\n";
-    QTest::newRow("cut inside the last end marker") << whole.left(whole.lastIndexOf("END FILE") + 3);
-    QTest::newRow("header line longer than any real one")
-        << "...\nVERSION = 1.100\n" + QByteArray(BrenmoraBundle::LONGEST_HEADER_LINE + 1, ' ')
-               + "\nMIN_SOFTWARE_VERSION_REQUIRED = 1.0\n...\n" + whole;
+// A bundle as addBundle() writes it, cut at the given offset from the start of
+// the named section's text (negative: from the end of the file).
+QByteArray cutBundle(const QString &fileName, const QByteArray &version, const QByteArray &sectionName, int offset)
+{
+    QByteArray bundle = sampleWithHeader(version, "1.0");
+    bundle += section(GlobalConstants::MASTER_VQ_FILE_NAME.toLatin1(), "// from " + fileName.toLatin1() + "\n");
+    const int sectionStart = bundle.indexOf("////// " + sectionName + " //////");
+    return bundle.left(offset < 0 ? bundle.size() + offset : bundle.indexOf('\n', sectionStart) + 1 + offset);
 }
 
-// Refused with the question that offers a download, as an outdated bundle is.
-void TestBundleLoader::unusableBundleIsRefusedAndNothingUnpacked()
+// The same with one line longer than any real one put in after the given text.
+QByteArray withLongLineAfter(const QString &fileName, const QByteArray &version, const QByteArray &text)
 {
-    QFETCH(QByteArray, bundle);
+    QByteArray bundle = sampleWithHeader(version, "1.0");
+    bundle += section(GlobalConstants::MASTER_VQ_FILE_NAME.toLatin1(), "// from " + fileName.toLatin1() + "\n");
+    const int at = bundle.indexOf(text) + text.size();
+    return bundle.insert(at, QByteArray(BrenmoraBundle::LONGEST_SECTION_LINE + 1, 'x') + "\n");
+}
+
+} // namespace
+
+void TestBundleLoader::unusableBundleIsPassedOver_data()
+{
+    // File names and contents; a content of the form "<version> <required software>" is a whole bundle.
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QByteArrayList>("contents");
+    QTest::addColumn<QString>("unpacked");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QString>("bundleVersion");
+    QTest::addColumn<QStringList>("softwareMessages");
+
+    const QStringList none;
+    const QByteArray firmware = "brenmora_fw_1.010.hex";
+    QTest::newRow("cut newest beside a whole older one")
+        << QStringList{"a.brenmora", "b.brenmora"}
+        << QByteArrayList{"1.100 1.0", cutBundle("b.brenmora", "1.300", firmware, 400)} << "a.brenmora" << none
+        << "1.100" << none;
+    QTest::newRow("cut in a middle section")
+        << QStringList{"a.brenmora", "b.brenmora"}
+        << QByteArrayList{"1.100 1.0", cutBundle("b.brenmora", "1.300", "model2.vq", 100)} << "a.brenmora" << none
+        << "1.100" << none;
+    QTest::newRow("last end marker cut")
+        << QStringList{"a.brenmora", "b.brenmora"}
+        << QByteArrayList{"1.100 1.0", cutBundle("b.brenmora", "1.300", firmware, -8)} << "a.brenmora" << none
+        << "1.100" << none;
+    QTest::newRow("a section line longer than any real one")
+        << QStringList{"a.brenmora", "b.brenmora"}
+        << QByteArrayList{"1.100 1.0", withLongLineAfter("b.brenmora", "1.300", "////// model1.vq //////\n")}
+        << "a.brenmora" << none << "1.100" << none;
+    QTest::newRow("a line longer than any real one between sections")
+        << QStringList{"a.brenmora", "b.brenmora"}
+        << QByteArrayList{"1.100 1.0", withLongLineAfter("b.brenmora", "1.300", "END FILE \\\\\\\n")}
+        << "a.brenmora" << none << "1.100" << none;
+    QTest::newRow("two of one version, the first cut")
+        << QStringList{"a.brenmora", "b.brenmora"}
+        << QByteArrayList{cutBundle("a.brenmora", "1.300", firmware, 400), "1.300 1.0"} << "b.brenmora" << none
+        << "1.300" << none;
+    QTest::newRow("too new, then cut, then whole")
+        << QStringList{"a.brenmora", "b.brenmora", "c.brenmora"}
+        << QByteArrayList{"1.100 1.0", cutBundle("b.brenmora", "1.300", firmware, 400), "1.400 2.0"} << "a.brenmora"
+        << none << "1.100" << QStringList{"1.400 needs 2.0"};
+    QTest::newRow("cut, then too new, then whole")
+        << QStringList{"a.brenmora", "b.brenmora", "c.brenmora"}
+        << QByteArrayList{"1.100 1.0", "1.200 2.0", cutBundle("c.brenmora", "1.300", firmware, 400)} << "a.brenmora"
+        << none << "1.100" << QStringList{"1.200 needs 2.0"};
+    // No whole bundle: the question for a folder without bundles.
+    QTest::newRow("only a cut bundle")
+        << QStringList{"b.brenmora"} << QByteArrayList{cutBundle("b.brenmora", "1.300", firmware, 400)} << ""
+        << QStringList{"No Bundles"} << "" << none;
+    // As below a bundle too new for this program: no question for an outdated one.
+    QTest::newRow("cut newest beside an outdated one")
+        << QStringList{"a.brenmora", "b.brenmora"}
+        << QByteArrayList{"1.005 1.0", cutBundle("b.brenmora", "1.300", firmware, 400)} << "" << none << "" << none;
+    // A header given up is no header: the bundle is outdated, with its question.
+    QTest::newRow("header line longer than any real one")
+        << QStringList{"a.brenmora", "v1.300.brenmora"}
+        << QByteArrayList{"1.100 1.0", "...\nVERSION = 1.300\n" + QByteArray(BrenmoraBundle::LONGEST_HEADER_LINE + 1, ' ')
+                                           + "\nMIN_SOFTWARE_VERSION_REQUIRED = 1.0\n...\n"
+                                           + sampleWithHeader("1.300", "1.0")}
+        << "" << QStringList{"Outdated Bundle"} << "" << none;
+}
+
+void TestBundleLoader::unusableBundleIsPassedOver()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QByteArrayList, contents);
+    QFETCH(QString, unpacked);
     ScopedDataFolder folder;
-    QVERIFY(writeFile(QStringLiteral("v1.100.brenmora"), bundle));
+    for (int i = 0; i < names.size(); ++i) {
+        const QList<QByteArray> whole = contents.at(i).split(' ');
+        if (whole.size() == 2)
+            addBundle(names.at(i), whole.at(0), whole.at(1));
+        else
+            QVERIFY(writeFile(names.at(i), contents.at(i)));
+    }
     RecordingPrompts prompts;
     BundleLoader loader;
     loader.setHooks(prompts.hooks());
-    StdoutCapture capture;
 
-    QVERIFY(!loader.loadBundle());
-    QCOMPARE(prompts.asked, QStringList{"Outdated Bundle"});
-    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"v1.100.brenmora"});
-    QCOMPARE(capture.text(), QByteArray());
+    QCOMPARE(loader.loadBundle(), !unpacked.isEmpty());
+    QCOMPARE(unpackedFrom(), unpacked);
+    if (unpacked.isEmpty())
+        QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), names);
+    QTEST(prompts.asked, "asked");
+    QTEST(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), "bundleVersion");
+    QTEST(prompts.softwareMessages, "softwareMessages");
+    QCOMPARE(prompts.updateDialogs, 0);
+}
+
+// The download the question offers replaces the cut bundle, which is then looked at again.
+void TestBundleLoader::cutBundleMendedByADownloadIsLoaded()
+{
+    ScopedDataFolder folder;
+    QVERIFY(writeFile(QStringLiteral("v1.300.brenmora"), cutBundle("v1.300.brenmora", "1.300", "model1.vq", 10)));
+    RecordingPrompts prompts;
+    prompts.noBundlesAnswers = QStringList{QStringLiteral("Yes")};
+    prompts.downloadOnUpdate = [] { addBundle(QStringLiteral("v1.300.brenmora"), "1.300", "1.0"); };
+    BundleLoader loader;
+    loader.setHooks(prompts.hooks());
+
+    QVERIFY(loader.loadBundle());
+    QCOMPARE(prompts.asked, QStringList{"No Bundles"});
+    QCOMPARE(prompts.updateDialogs, 1);
+    QCOMPARE(unpackedFrom(), QStringLiteral("v1.300.brenmora"));
+    QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.300"));
 }
 
 void TestBundleLoader::endlessFirstLineIsRefusedFromItsStart()
@@ -328,10 +430,42 @@ void TestBundleLoader::endlessFirstLineIsRefusedFromItsStart()
     QVERIFY(!loader.loadBundle());
     const qint64 read = TestSupport::bytesReadBy() - readBefore;
     QCOMPARE(prompts.asked, QStringList{"Outdated Bundle"});
-    QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.300"));
+    QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QString());
     QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"v1.300.brenmora"});
     // Its header is given up after the first blocks, however long the line.
     QVERIFY2(read < 1024 * 1024, qPrintable(QString::number(read)));
+}
+
+// A whole header, then a section line of 50 MB: the bundle is passed over
+// after its first blocks, and the whole one beside it is loaded.
+void TestBundleLoader::endlessSectionLineIsPassedOverFromItsStart()
+{
+    ScopedDataFolder folder;
+    addBundle(QStringLiteral("v1.010.brenmora"), "1.010", "1.0");
+    const qint64 lineLength = 50 * 1024 * 1024;
+    {
+        QFile bundle(QStringLiteral("v1.300.brenmora"));
+        QVERIFY(bundle.open(QIODevice::WriteOnly));
+        QVERIFY(bundle.write("...\nVERSION = 1.300\nMIN_SOFTWARE_VERSION_REQUIRED = 1.0\n...\n////// master.vq //////\n") > 0);
+        const QByteArray block(1024 * 1024, 'x');
+        for (qint64 written = 0; written < lineLength; written += block.size())
+            QCOMPARE(bundle.write(block), qint64(block.size()));
+        QVERIFY(bundle.write("\n\\\\\\ END FILE \\\\\\\n") > 0);
+    }
+    const qint64 wholeSize = QFileInfo(QStringLiteral("v1.010.brenmora")).size();
+    RecordingPrompts prompts;
+    BundleLoader loader;
+    loader.setHooks(prompts.hooks());
+
+    const qint64 readBefore = TestSupport::bytesReadBy();
+    QVERIFY(readBefore >= 0);
+    QVERIFY(loader.loadBundle());
+    const qint64 read = TestSupport::bytesReadBy() - readBefore;
+    QVERIFY(prompts.asked.isEmpty());
+    QCOMPARE(unpackedFrom(), QStringLiteral("v1.010.brenmora"));
+    QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.010"));
+    // Headers and the whole bundle once, the long line only as far as the longest allowed.
+    QVERIFY2(read < 3 * wholeSize + 1024 * 1024, qPrintable(QString::number(read)));
 }
 
 QTEST_GUILESS_MAIN(TestBundleLoader)

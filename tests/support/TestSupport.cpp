@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace TestSupport {
 
@@ -29,6 +31,19 @@ qint64 bytesReadBy(qint64 pid)
             return line.mid(6).trimmed().toLongLong();
     }
     return -1;
+}
+
+QStringList filesHeldOpenIn(const QString &folder)
+{
+    const QString inside = QFileInfo(folder).canonicalFilePath() + QLatin1Char('/');
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    QStringList held;
+    for (const QString &descriptor : descriptors.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        const QString target = QFile::symLinkTarget(descriptors.filePath(descriptor));
+        if (target.startsWith(inside))
+            held << target;
+    }
+    return held;
 }
 
 } // namespace TestSupport

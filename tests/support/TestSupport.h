@@ -3,6 +3,7 @@
 #include "Fatal.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 #include <functional>
@@ -23,6 +24,11 @@ QString fatalConditionOf(const std::function<void()> &action);
 // The bytes a process has read from files and pipes so far (Linux counts
 // them), this process when `pid` is 0; -1 when the system does not tell.
 qint64 bytesReadBy(qint64 pid = 0);
+
+// The files this process holds open inside `folder` (Linux tells), as the
+// system names them: a temporary file that was never given a name shows as
+// the folder, "#" and a number, " (deleted)".
+QStringList filesHeldOpenIn(const QString &folder);
 
 } // namespace TestSupport
 

@@ -20,11 +20,12 @@ class UpdateServerFixture
 public:
     static inline const QByteArray INFO_PATH = UpdateInformation::INFO_PATH;
     static inline const QByteArray BUNDLE_PATH = UpdateInformation::BUNDLE_PATH;
-    // A small whole bundle of that version.
+    // The sample bundle the build assembles, under that version: whole, and
+    // carrying everything the program needs from a bundle.
     static QByteArray bundle(const QByteArray &version)
     {
-        return "...\r\nVERSION = " + version + "\r\nMIN_SOFTWARE_VERSION_REQUIRED = 1.101\r\n...\r\n"
-               "////// notes.txt //////\r\nthe published bundle\r\n\\\\\\ END FILE \\\\\\\r\n";
+        return readFile(TestSupport::buildDataDir() + QStringLiteral("/v1.010.brenmora"))
+            .replace("VERSION = 1.010", "VERSION = " + version);
     }
     static inline const QByteArray BUNDLE_BYTES = bundle("1.3");
 
@@ -32,8 +33,7 @@ public:
     // line end halfway through its firmware image (its last section).
     static QByteArray sampleCutInFirmware(const QByteArray &version)
     {
-        QByteArray sample = readFile(TestSupport::buildDataDir() + QStringLiteral("/v1.010.brenmora"));
-        sample.replace("VERSION = 1.010", "VERSION = " + version);
+        const QByteArray sample = bundle(version);
         const int firmwareStart = sample.indexOf(".hex //////");
         const int cut = sample.indexOf('\n', firmwareStart + (sample.size() - firmwareStart) / 2) + 1;
         return firmwareStart < 0 || cut <= 0 ? QByteArray() : sample.left(cut);

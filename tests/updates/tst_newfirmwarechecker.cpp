@@ -299,12 +299,18 @@ void TestNewFirmwareChecker::downloadsTheBundle_data()
         << answerWith(200, UpdateServerFixture::bundle("1.4")) << QString() << noSize << false << 2;
     QTest::newRow("bundle cut before its first section")
         << answerWith(200, bundle.left(bundle.indexOf("//////"))) << QString() << noSize << false << 2;
+    // Without a VERSION line the saved name gives the version, as the loader takes it.
     QTest::newRow("bundle without a version") << answerWith(200, bundle.mid(bundle.indexOf("//////"))) << QString()
-                                              << noSize << false << 2;
+                                              << noSize << true << 2;
+    QTest::newRow("bundle of an equal version written otherwise")
+        << answerWith(200, UpdateServerFixture::bundle("1.03")) << QString() << noSize << true << 2;
+    // The announced size is a note, not a check.
     QTest::newRow("shorter than its size") << answerWith(200, bundle) << QString()
-                                           << QByteArray::number(bundle.size() + 1) << false << 2;
+                                           << QByteArray::number(bundle.size() + 1) << true << 2;
     QTest::newRow("longer than its size") << answerWith(200, bundle) << QString()
-                                          << QByteArray::number(bundle.size() - 1) << false << 2;
+                                          << QByteArray::number(bundle.size() - 1) << true << 2;
+    QTest::newRow("size 1, meant as kilobytes") << answerWith(200, bundle) << QString() << QByteArray("1") << true
+                                                << 2;
     QTest::newRow("size past the limit")
         << answerWith(200, bundle) << QString() << QByteArray::number(Checker::BUNDLE_SIZE_LIMIT + 1) << false << 1;
     QTest::newRow("body past its Content-Length")
@@ -355,7 +361,9 @@ void TestNewFirmwareChecker::downloadsTheBundle()
 
     QCOMPARE(outcomeOf(checker), saved ? QStringLiteral("saved") : QStringLiteral("error"));
     QCOMPARE(UpdateServerFixture::readFile(QStringLiteral("v1.3.brenmora")),
-             saved ? UpdateServerFixture::BUNDLE_BYTES : QByteArray("the bundle we had"));
+             !saved                         ? QByteArray("the bundle we had")
+             : bundleAnswer.status == 200 ? bundleAnswer.body
+                                          : UpdateServerFixture::BUNDLE_BYTES); // a redirect's target
     QCOMPARE(folderContents(), QStringLiteral("v1.3.brenmora"));
     QTEST(int(fixture.server.requests.size()), "requests");
     fixture.verifyRequests(fixture.server.requests.size());
