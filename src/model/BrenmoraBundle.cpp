@@ -5,14 +5,14 @@
 #include "SectionNamePolicy.h"
 #include "TextFile.h"
 
-#include <algorithm>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QPair>
 #include <QRegularExpression>
 #include <QTextStream>
 #include <QVector>
+
+#include <algorithm>
 
 namespace {
 
@@ -55,13 +55,13 @@ bool endsSection(const QByteArray &line)
 
 // Reads a section's lines after its opening line up to its end marker, each
 // line with CR LF into `text`; false when the file ends first.
-bool readSectionText(BundleLines &lines, QByteArray *text)
+bool readSectionText(BundleLines &lines, QByteArray &text)
 {
     while (!lines.atEnd()) {
         const QByteArray line = lines.next();
         if (endsSection(line))
             return true;
-        *text += line + "\r\n";
+        text += line + "\r\n";
     }
     return false;
 }
@@ -156,7 +156,7 @@ bool BrenmoraBundle::readSections()
         if (!opensSection(opening))
             continue;
         QByteArray text;
-        if (!readSectionText(lines, &text))
+        if (!readSectionText(lines, text))
             return false;
         m_sections.append({sectionName(BundleLines::text(opening)), text});
     }

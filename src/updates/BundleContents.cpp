@@ -4,8 +4,6 @@
 #include "GlobalConstants.h"
 #include "hexfile.h"
 
-#include <QList>
-
 namespace NewFirmwareChecker {
 namespace BundleContents {
 
@@ -39,6 +37,24 @@ bool isRecord(const QByteArray &bytes)
     return sum == 0;
 }
 
+// Every line a record whose count and checksum agree, the last record the
+// end-of-file record; empty lines are passed over.
+bool isWholeIntelHex(const QByteArray &text)
+{
+    bool ended = false;
+    for (QByteArray line : text.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        const QByteArray bytes = recordBytes(line);
+        if (ended || !isRecord(bytes))
+            return false;
+        ended = quint8(bytes.at(3)) == INTEL_HEX_END_OF_FILE_RECORD;
+    }
+    return ended;
+}
+
 } // namespace
 
 QString whatIsMissing(const BrenmoraBundle &bundle)
@@ -54,22 +70,6 @@ QString whatIsMissing(const BrenmoraBundle &bundle)
     if (!isWholeIntelHex(bundle.sectionText(firmware)))
         return QStringLiteral("the whole of its firmware image \"%1\"").arg(firmware);
     return QString();
-}
-
-bool isWholeIntelHex(const QByteArray &text)
-{
-    bool ended = false;
-    for (QByteArray line : text.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.isEmpty())
-            continue;
-        const QByteArray bytes = recordBytes(line);
-        if (ended || !isRecord(bytes))
-            return false;
-        ended = quint8(bytes.at(3)) == INTEL_HEX_END_OF_FILE_RECORD;
-    }
-    return ended;
 }
 
 } // namespace BundleContents

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 class BrenmoraBundle;
@@ -15,10 +14,6 @@ namespace BundleContents {
 
 // Empty when the bundle, its sections read, carries all of it; else what it lacks.
 QString whatIsMissing(const BrenmoraBundle &bundle);
-
-// Every line a record whose count and checksum agree, the last record the
-// end-of-file record; empty lines are passed over.
-bool isWholeIntelHex(const QByteArray &text);
 
 } // namespace BundleContents
 

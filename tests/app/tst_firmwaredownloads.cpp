@@ -12,6 +12,7 @@
 #include "MainWindow.h"
 #include "NewFirmwareChecker.h"
 #include "ScopedEnvironment.h"
+#include "ShownDialog.h"
 #include "SuiteFolder.h"
 #include "TestSupport.h"
 #include "UpdateInformation.h"
@@ -220,10 +221,7 @@ void tst_FirmwareDownloads::checkForNewFirmware()
         deadline = std::make_unique<ScopedEnvironment>(UpdateServerSettings::DEADLINE_VARIABLE, QByteArray::number(deadlineMs));
     DialogSeam::ScopedAnswerer answerer;
     QPointer<QDialog> checker;
-    answerer.answerDialog([&checker](QDialog &dialog) {
-        checker = &dialog;
-        return DialogSeam::letItRun;
-    });
+    keepNextDialog(answerer, checker);
 
     MainWindow window;
     window.show();

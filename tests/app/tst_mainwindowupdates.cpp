@@ -10,6 +10,7 @@
 #include "LoopbackHttpServer.h"
 #include "MainWindow.h"
 #include "PeakMemory.h"
+#include "ShownDialog.h"
 #include "SuiteFolder.h"
 #include "UpdateInformation.h"
 #include "UpdateServerSettings.h"
@@ -305,10 +306,7 @@ void tst_MainWindowUpdates::checkFromTheMenu()
     serveUpdate(bundleVersion, softwareVersion);
     DialogSeam::ScopedAnswerer answerer;
     QPointer<QDialog> shown;
-    answerer.answerDialog([&shown](QDialog &dialog) {
-        shown = &dialog;
-        return DialogSeam::letItRun;
-    });
+    keepNextDialog(answerer, shown);
 
     MainWindow window;
     window.show();

@@ -45,12 +45,33 @@ struct RecordingPrompts
     }
 };
 
-// Each sample bundle carries its own version in master.vq, so a test can tell which was unpacked.
+// Each sample bundle carries its file name in master.vq, so a test can tell which was unpacked.
+QByteArray markedBundle(const QString &fileName, const QByteArray &version, const QByteArray &minSoftware)
+{
+    return sampleWithHeader(version, minSoftware)
+           + section(GlobalConstants::MASTER_VQ_FILE_NAME.toLatin1(), "// from " + fileName.toLatin1() + "\n");
+}
+
 void addBundle(const QString &fileName, const QByteArray &version, const QByteArray &minSoftware)
 {
-    QByteArray bundle = sampleWithHeader(version, minSoftware);
-    bundle += section(GlobalConstants::MASTER_VQ_FILE_NAME.toLatin1(), "// from " + fileName.toLatin1() + "\n");
-    QVERIFY(writeFile(fileName, bundle));
+    QVERIFY(writeFile(fileName, markedBundle(fileName, version, minSoftware)));
+}
+
+// A marked bundle cut at the given offset from the start of the named
+// section's text (negative: from the end of the file).
+QByteArray cutBundle(const QString &fileName, const QByteArray &version, const QByteArray &sectionName, int offset)
+{
+    const QByteArray bundle = markedBundle(fileName, version, "1.0");
+    const int sectionStart = bundle.indexOf("////// " + sectionName + " //////");
+    return bundle.left(offset < 0 ? bundle.size() + offset : bundle.indexOf('\n', sectionStart) + 1 + offset);
+}
+
+// A marked bundle with one line longer than any real one put in after the given text.
+QByteArray withLongLineAfter(const QString &fileName, const QByteArray &version, const QByteArray &text)
+{
+    QByteArray bundle = markedBundle(fileName, version, "1.0");
+    const int at = bundle.indexOf(text) + text.size();
+    return bundle.insert(at, QByteArray(BrenmoraBundle::LONGEST_SECTION_LINE + 1, 'x') + "\n");
 }
 
 QString unpackedFrom()
@@ -69,6 +90,7 @@ private slots:
     void init();
     void choice_data();
     void choice();
+    void downloadOnNoBundlesIsFound_data();
     void downloadOnNoBundlesIsFound();
     void downloadOnOutdatedIsFound();
     void refusedForSoftwareRepeatsNoBundlesUntilNo();
@@ -78,7 +100,6 @@ private slots:
     void missingDeviceDescriptionIsToldAndTheOldOneKept();
     void unusableBundleIsPassedOver_data();
     void unusableBundleIsPassedOver();
-    void cutBundleMendedByADownloadIsLoaded();
     void endlessFirstLineIsRefusedFromItsStart();
     void endlessSectionLineIsPassedOverFromItsStart();
 };
@@ -164,9 +185,21 @@ void TestBundleLoader::choice()
     QCOMPARE(prompts.updateDialogs, 0);
 }
 
+void TestBundleLoader::downloadOnNoBundlesIsFound_data()
+{
+    QTest::addColumn<QByteArray>("before"); // null: an empty folder
+    QTest::newRow("empty folder") << QByteArray();
+    // The download replaces the cut bundle, which is then looked at again.
+    QTest::newRow("only a cut bundle of the same version")
+        << cutBundle(QStringLiteral("v1.010.brenmora"), "1.010", "model1.vq", 10);
+}
+
 void TestBundleLoader::downloadOnNoBundlesIsFound()
 {
+    QFETCH(QByteArray, before);
     ScopedDataFolder folder;
+    if (!before.isNull())
+        QVERIFY(writeFile(QStringLiteral("v1.010.brenmora"), before));
     RecordingPrompts prompts;
     prompts.noBundlesAnswers = QStringList{QStringLiteral("Yes")};
     prompts.downloadOnUpdate = [] { addBundle(QStringLiteral("v1.010.brenmora"), "1.010", "1.100"); };
@@ -280,29 +313,6 @@ void TestBundleLoader::missingDeviceDescriptionIsToldAndTheOldOneKept()
     QVERIFY(missing.isEmpty());
 }
 
-namespace {
-
-// A bundle as addBundle() writes it, cut at the given offset from the start of
-// the named section's text (negative: from the end of the file).
-QByteArray cutBundle(const QString &fileName, const QByteArray &version, const QByteArray &sectionName, int offset)
-{
-    QByteArray bundle = sampleWithHeader(version, "1.0");
-    bundle += section(GlobalConstants::MASTER_VQ_FILE_NAME.toLatin1(), "// from " + fileName.toLatin1() + "\n");
-    const int sectionStart = bundle.indexOf("////// " + sectionName + " //////");
-    return bundle.left(offset < 0 ? bundle.size() + offset : bundle.indexOf('\n', sectionStart) + 1 + offset);
-}
-
-// The same with one line longer than any real one put in after the given text.
-QByteArray withLongLineAfter(const QString &fileName, const QByteArray &version, const QByteArray &text)
-{
-    QByteArray bundle = sampleWithHeader(version, "1.0");
-    bundle += section(GlobalConstants::MASTER_VQ_FILE_NAME.toLatin1(), "// from " + fileName.toLatin1() + "\n");
-    const int at = bundle.indexOf(text) + text.size();
-    return bundle.insert(at, QByteArray(BrenmoraBundle::LONGEST_SECTION_LINE + 1, 'x') + "\n");
-}
-
-} // namespace
-
 void TestBundleLoader::unusableBundleIsPassedOver_data()
 {
     // File names and contents; a content of the form "<version> <required software>" is a whole bundle.
@@ -389,24 +399,6 @@ void TestBundleLoader::unusableBundleIsPassedOver()
     QTEST(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), "bundleVersion");
     QTEST(prompts.softwareMessages, "softwareMessages");
     QCOMPARE(prompts.updateDialogs, 0);
-}
-
-// The download the question offers replaces the cut bundle, which is then looked at again.
-void TestBundleLoader::cutBundleMendedByADownloadIsLoaded()
-{
-    ScopedDataFolder folder;
-    QVERIFY(writeFile(QStringLiteral("v1.300.brenmora"), cutBundle("v1.300.brenmora", "1.300", "model1.vq", 10)));
-    RecordingPrompts prompts;
-    prompts.noBundlesAnswers = QStringList{QStringLiteral("Yes")};
-    prompts.downloadOnUpdate = [] { addBundle(QStringLiteral("v1.300.brenmora"), "1.300", "1.0"); };
-    BundleLoader loader;
-    loader.setHooks(prompts.hooks());
-
-    QVERIFY(loader.loadBundle());
-    QCOMPARE(prompts.asked, QStringList{"No Bundles"});
-    QCOMPARE(prompts.updateDialogs, 1);
-    QCOMPARE(unpackedFrom(), QStringLiteral("v1.300.brenmora"));
-    QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.300"));
 }
 
 void TestBundleLoader::endlessFirstLineIsRefusedFromItsStart()
