@@ -11,6 +11,8 @@ DownloadProfiles::DownloadProfiles(const QString &port, QObject *parent)
     : QObject(parent)
     , m_port(port)
 {
+    connect(this, &DownloadProfiles::finished, this, &QObject::deleteLater);
+    connect(this, &DownloadProfiles::errorDownloading, this, &QObject::deleteLater);
 }
 
 void DownloadProfiles::start()

@@ -9,6 +9,7 @@
 namespace UploadDownload {
 
 // Reads the charger's profile area into "fs_to_read.hex" with one flasher run.
+// It frees itself, and its process with it, once it told how the run ended.
 class DownloadProfiles : public QObject
 {
     Q_OBJECT

@@ -24,8 +24,8 @@ bool flasherRunSucceeded(int exitCode, QProcess::ExitStatus exitStatus);
 // Starts the flasher in `process`, without waiting; its output is for the watchdog to read.
 void startFlasherProcess(QProcess *process, FlasherRun run, const QString &port);
 
-// Starts one run for a run object: the process lives with the run object's
-// parent, `watchdog` takes its output into the flasher log and ends it when it
+// Starts one run for a run object: the process goes with the run object,
+// `watchdog` takes its output into the flasher log and ends it when it
 // hangs, its end goes to `done`, and a flasher that cannot be started to
 // `failed`. A crash is judged by `done` alone (it always ends in finished()),
 // so every failed run is reported exactly once.
@@ -34,7 +34,7 @@ QProcess *startFlasherRun(FlasherRun run, const QString &port, RunObject *runObj
                           void (RunObject::*done)(int, QProcess::ExitStatus),
                           void (RunObject::*failed)())
 {
-    auto *process = new QProcess(runObject->parent());
+    auto *process = new QProcess(runObject);
     watchdog.watch(process);
     QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
                      runObject, done);

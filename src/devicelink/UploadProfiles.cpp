@@ -8,6 +8,8 @@ UploadProfiles::UploadProfiles(const QString &port, QObject *parent)
     : QObject(parent)
     , m_port(port)
 {
+    connect(this, &UploadProfiles::finished, this, &QObject::deleteLater);
+    connect(this, &UploadProfiles::errorUploading, this, &QObject::deleteLater);
 }
 
 void UploadProfiles::start()

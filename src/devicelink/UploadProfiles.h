@@ -9,7 +9,8 @@
 namespace UploadDownload {
 
 // Writes "fs_to_write.hex" into the charger's profile area: an erase run,
-// then, only when it succeeded, a write run.
+// then, only when it succeeded, a write run. It frees itself, and its
+// processes with it, once it told how the runs ended.
 class UploadProfiles : public QObject
 {
     Q_OBJECT

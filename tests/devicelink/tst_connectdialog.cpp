@@ -4,6 +4,7 @@
 #include "OwnMethods.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSerialPort>
 #include <QSignalSpy>
@@ -262,15 +263,23 @@ void TestConnectDialog::closingDuringTheReadEndsIt()
     QTRY_COMPARE_WITH_TIMEOUT(bench.flasherCalls(), callsBefore + 1, RUN_LIMIT_MS);
     QCOMPARE(bench.charger.calls().last().value("exit").toString(), QStringLiteral("hang"));
     // The run belongs to the main window; its end reaches nobody once the dialog is gone.
-    auto *run = bench.window.findChild<UploadDownload::DownloadProfiles *>();
+    QPointer<UploadDownload::DownloadProfiles> run = bench.window.findChild<UploadDownload::DownloadProfiles *>();
     QVERIFY(run);
-    QSignalSpy ended(run, &UploadDownload::DownloadProfiles::errorDownloading);
+    int ended = 0;
+    UploadDownload::FlasherStop stopped = UploadDownload::FlasherStop::noProgress;
+    QObject::connect(run, &UploadDownload::DownloadProfiles::errorDownloading, [&] {
+        ++ended;
+        stopped = run->stopped();
+    });
     QVERIFY(dialog->close());
     QTRY_VERIFY(!bench.openDialog<ConnectDialog>());
 
     // The hanging flasher was ended at once, well before its time-out, and the port is free again.
-    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, RUN_LIMIT_MS);
-    QCOMPARE(run->stopped(), UploadDownload::FlasherStop::none);
+    QTRY_COMPARE_WITH_TIMEOUT(ended, 1, RUN_LIMIT_MS);
+    QCOMPARE(stopped, UploadDownload::FlasherStop::none);
+    // The run went once it had ended, and its process with it.
+    QTRY_VERIFY(!run);
+    QVERIFY(!bench.window.findChild<QProcess *>());
     bench.connectCharger();
     QCOMPARE(bench.titles(), QStringList({"Fast Li", "Slow NiMH", "Car battery"}));
     QVERIFY(bench.dialogs.boxes.isEmpty());
