@@ -23,14 +23,17 @@ bool ProfilesXMLFile::write(const QString &fileName, const QList<ListedProfile> 
 
 bool ProfilesXMLFile::read(const QString &fileName)
 {
-    const bool wasRead = reader.read(fileName);
-    lastError = reader.errorString();
+    reader = std::make_unique<ReadFromXML>();
+    const bool wasRead = reader->read(fileName);
+    lastError = reader->errorString();
+    if (!wasRead)
+        letGo();
     return wasRead;
 }
 
 bool ProfilesXMLFile::importDeviceSettings()
 {
-    ImportProfiles::ParsedFSElement *deviceSettings = reader.getGlobalSettings();
+    ImportProfiles::ParsedFSElement *deviceSettings = reader ? reader->getGlobalSettings() : nullptr;
     if (!deviceSettings)
         return false;
     ImportProfiles::ImportProfilesMain::applyElementValues(deviceSettings, generator->getGlobalSettings());
@@ -39,8 +42,16 @@ bool ProfilesXMLFile::importDeviceSettings()
 
 void ProfilesXMLFile::importProfiles()
 {
+    if (!reader)
+        return;
     // Ids are renumbered before every write, so none count as taken.
-    importer->importProfiles(reader.getProfileElements(), {}, QList<int>());
+    importer->importProfiles(reader->getProfileElements(), {}, QList<int>());
+    letGo();
+}
+
+void ProfilesXMLFile::letGo()
+{
+    reader.reset();
 }
 
 } // namespace XMLGeneratorParser

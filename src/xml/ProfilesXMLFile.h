@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 namespace HParser {
 class Generator;
 }
@@ -28,6 +30,7 @@ public:
     bool write(const QString &fileName, const QList<ListedProfile> &profiles, bool withDeviceSettings);
 
     // False, with nothing kept, when the file is no complete profiles file.
+    // The file's values are kept until its profiles are imported or it is let go.
     bool read(const QString &fileName);
     // The device settings of the file last read, when it holds them, become the
     // charger's; false when it holds none.
@@ -35,8 +38,12 @@ public:
     // Whether the file last read holds device settings.
     bool holdsDeviceSettings() const { return reader.getGlobalSettings(); }
     // The profiles of the file last read go to the importer, which hands them
-    // on with profileReadyForImport.
+    // on with profileReadyForImport; then the file is let go.
     void importProfiles();
+    // Keeps nothing of the file last read: the profiles took only what their
+    // settings hold of its values (a title its first characters), and a file
+    // not imported is not needed at all.
+    void letGo();
 
     // Why the last write or read failed.
     QString errorString() const { return lastError; }
@@ -44,7 +51,7 @@ public:
 private:
     HParser::Generator *generator;
     ImportProfiles::ImportProfilesMain *importer;
-    ReadFromXML reader;
+    std::unique_ptr<ReadFromXML> reader;
     QString lastError;
 };
 

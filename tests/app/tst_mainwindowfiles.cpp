@@ -7,6 +7,7 @@
 #include "Generator.h"
 #include "HardwareDropdown.h"
 #include "MainWindow.h"
+#include "PeakMemory.h"
 #include "ProfileName.h"
 #include "ProfileNameListWidget.h"
 #include "ProfileSettings.h"
@@ -91,6 +92,7 @@ private slots:
     void modelChangeDropsWhatDoesNotFit();
     void aLongFileShowsOnlyTheEntriesInView_data();
     void aLongFileShowsOnlyTheEntriesInView();
+    void aLongTitleKeepsOnlyWhatIsShown();
 
 private:
     QStringList listed() const;
@@ -384,6 +386,29 @@ void tst_MainWindowFiles::aLongFileShowsOnlyTheEntriesInView()
     QVERIFY2(wronglyShown.isEmpty(), qPrintable(wronglyShown.join(QStringLiteral("; "))));
     QVERIFY(entriesInView > 3);
     QCOMPARE(list->verticalScrollBar()->value(), 0);
+}
+
+// A title of 50 MB is cut to the title's 15 characters; once loaded, nothing
+// more of it stays in memory.
+void tst_MainWindowFiles::aLongTitleKeepsOnlyWhatIsShown()
+{
+    const QString path = folder->filePath(QStringLiteral("saved_profiles/long-title.xml"));
+    {
+        QByteArray file = savedProfiles;
+        file.replace("<title>Scooter</title>", "<title>Scooter " + QByteArray(50 << 20, 'x') + "</title>");
+        QVERIFY(BundleFixtures::writeFile(path, file));
+    }
+    const qint64 before = PeakMemory::heldBytes();
+
+    answerer->answerFileDialogs({path});
+    answerer->answerBoxes({QStringLiteral("Replace Profiles")});
+    action("actionImportXML")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(listed(), (QStringList{QStringLiteral("Scooter xxxxxxx Lithium 7.5 36 active default editable"), drill,
+                                    boat}));
+    const qint64 kept = PeakMemory::heldBytes() - before;
+    QVERIFY2(kept < 4 * 1024 * 1024, qPrintable(QStringLiteral("%1 bytes kept").arg(kept)));
 }
 
 QTEST_MAIN(tst_MainWindowFiles)

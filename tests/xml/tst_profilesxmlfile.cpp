@@ -63,6 +63,9 @@ void TestProfilesXMLFile::listedProfilesComeBackWithTheirStates()
     QCOMPARE(file.importDeviceSettings(), withDeviceSettings);
     QVERIFY(handedOver.isEmpty()); // nothing before it is asked for
     file.importProfiles();
+    // Imported, the file is let go: nothing of it comes a second time.
+    file.importProfiles();
+    QVERIFY(!file.importDeviceSettings());
 
     QCOMPARE(handedOver.size(), 2);
     QStringList came;

@@ -75,8 +75,10 @@ void XMLManager::on_importFromXMLButtonClicked()
     const bool listWasEmpty = profileList->count() == 0;
     // Escape means Replace, as any answer but Add does.
     const bool replaces = !listWasEmpty && MessageDialogs::askAddOrReplaceProfiles(mainWindow) != QMessageBox::Yes;
-    if (dropCheck && !dropCheck(replaces, xmlFile.holdsDeviceSettings()))
+    if (dropCheck && !dropCheck(replaces, xmlFile.holdsDeviceSettings())) {
+        xmlFile.letGo();
         return;
+    }
     if (replaces)
         emit deleteAllProfiles();
     const bool tookDeviceSettings = xmlFile.importDeviceSettings();
