@@ -1,5 +1,7 @@
 #include "DialogSeam.h"
 
+#include "DeletionHold.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -7,6 +9,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+
+#include <memory>
+#include <vector>
 
 namespace DialogSeam {
 
@@ -99,12 +104,24 @@ bool answerDialog(QDialog &dialog, bool modal, const DialogAnswerer &answerer)
     return true;
 }
 
+// A modal dialog runs its own event loop, which would carry out the deferred
+// deletion of a window above it (one closed that deletes itself on close), and
+// with it the dialog and the code that runs it: those windows go once it returned.
+std::vector<std::unique_ptr<DeletionHold>> holdWindowsAbove(const QWidget &dialog)
+{
+    std::vector<std::unique_ptr<DeletionHold>> holds;
+    for (QWidget *above = dialog.parentWidget(); above; above = above->parentWidget())
+        holds.push_back(std::make_unique<DeletionHold>(above));
+    return holds;
+}
+
 } // namespace
 
 int exec(QDialog &dialog)
 {
     if (auto *box = qobject_cast<QMessageBox *>(&dialog))
         return exec(*box);
+    const auto holds = holdWindowsAbove(dialog);
     const DialogAnswerer answerer = dialogAnswerer();
     if (!answerer)
         return dialog.exec();
@@ -163,6 +180,7 @@ void open(QMessageBox &box)
 
 int exec(QMessageBox &box)
 {
+    const auto holds = holdWindowsAbove(box);
     if (const MessageBoxAnswerer &answerer = boxAnswerer())
         return answerBox(box, answerer);
     return box.exec();

@@ -1,18 +1,24 @@
-// The flasher runs behind Connect and Save Data, through one main window
-// against the simulated charger: every run and its process go once the run
-// ended, however often the user connects.
+// The flasher runs behind Connect, Read Data and Save Data, through one main
+// window against the simulated charger: every run and its process go once the
+// run ended, however often the user connects, and a failure box is never
+// freed under the progress dialog's feet.
 #include "ChargerSession.h"
 
 #include "CommunicationDialog.h"
 #include "DownloadProfiles.h"
 #include "MainWindow.h"
+#include "ScopedEnvironment.h"
 #include "UploadProfiles.h"
 
 #include <QAction>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -35,6 +41,18 @@ QString runsUnder(const QObject *parent)
         .arg(parent->findChildren<QProcess *>().size());
 }
 
+// True once the process ended, even before the program took notice of it:
+// until then the kernel keeps it as a zombie, or it is gone.
+bool processEnded(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const int nameEnd = line.lastIndexOf(')');
+    return nameEnd < 0 || line.mid(nameEnd + 2, 1) == "Z";
+}
+
 } // namespace
 
 class tst_ChargerRuns : public QObject
@@ -46,6 +64,7 @@ private slots:
     void cleanup();
     void connectsLeaveNoRunsBehind();
     void saveDataLeavesNoRunsBehind();
+    void failureBoxSurvivesTheDialogClosing();
 
 private:
     std::unique_ptr<ChargerSession> session;
@@ -96,6 +115,62 @@ void tst_ChargerRuns::saveDataLeavesNoRunsBehind()
     QCOMPARE(runsUnder(session->window()), QStringLiteral("0 reads, 0 writes, 0 processes"));
     ok->click();
     QTRY_VERIFY(!dialog);
+}
+
+// A read that failed shows its box while the dialog that ran it was closed from
+// outside any event loop: the box's own loop then comes first to the dialog's
+// deletion, which must wait until the box and the dialog's code are done.
+void tst_ChargerRuns::failureBoxSurvivesTheDialogClosing()
+{
+    QVERIFY(session->connectCharger());
+    // A flasher that gives up after a while, long enough for the dialog to be shown and answered.
+    const ScopedEnvironment giveUp("BRENMORA_SIM_HANG_LIMIT_S", "2");
+    session->charger().queueFault(QStringLiteral("stall version"));
+    bool shown = false;
+    session->answerDialog([&shown](QDialog &) {
+        shown = true;
+        return DialogSeam::letItRun;
+    });
+    session->toolAction(QStringLiteral("Read Data"))->trigger();
+    QTRY_VERIFY(shown);
+    QPointer<CommunicationDialog> dialog = progressDialog(session->window());
+    QVERIFY(dialog);
+    QProcess *flasher = dialog->findChild<QProcess *>();
+    QVERIFY(flasher);
+    const qint64 pid = flasher->processId();
+    QVERIFY(pid > 0);
+    // Waited for without an event loop, so the program has not seen the end yet.
+    QElapsedTimer clock;
+    clock.start();
+    while (!processEnded(pid) && clock.elapsed() < ChargerSession::RUN_LIMIT_MS)
+        QThread::msleep(20);
+    QVERIFY(processEnded(pid));
+
+    QStringList boxes;
+    const DialogSeam::MessageBoxAnswerer queued =
+        DialogSeam::setMessageBoxAnswerer([&boxes](const DialogSeam::MessageBoxRecord &box) {
+            boxes << box.title;
+            // The box's own event loop turns while it is up, as it does for a user.
+            QEventLoop loop;
+            QTimer::singleShot(0, &loop, &QEventLoop::quit);
+            loop.exec();
+            return QStringLiteral("OK");
+        });
+    const auto restore = qScopeGuard([&queued] { DialogSeam::setMessageBoxAnswerer(queued); });
+
+    // Here no event loop runs: the deletion of the closed dialog waits for the next one.
+    QVERIFY(dialog->close());
+    clock.restart();
+    // Not QTest::qWait(), which carries out such a deletion before the box could come.
+    while (boxes.isEmpty() && clock.elapsed() < ChargerSession::RUN_LIMIT_MS)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCOMPARE(boxes, QStringList{QStringLiteral("Failed!")});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!dialog);
+
+    // A failed read ends the connection; the user connects again as before.
+    QVERIFY(session->connectCharger());
+    QCOMPARE(boxes.size(), 1);
 }
 
 QTEST_MAIN(tst_ChargerRuns)
