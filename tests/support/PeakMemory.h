@@ -48,12 +48,4 @@ inline qint64 heldBytes()
     return qint64(heap.uordblks + heap.hblkhd);
 }
 
-// What the process holds allocated right now (the C library's own count), to
-// show what work left behind, whatever the allocator keeps for later use.
-inline qint64 heldBytes()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return qint64(info.uordblks + info.hblkhd);
-}
-
 } // namespace PeakMemory
