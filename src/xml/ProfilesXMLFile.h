@@ -36,7 +36,7 @@ public:
     // charger's; false when it holds none.
     bool importDeviceSettings();
     // Whether the file last read holds device settings.
-    bool holdsDeviceSettings() const { return reader.getGlobalSettings(); }
+    bool holdsDeviceSettings() const { return reader && reader->getGlobalSettings(); }
     // The profiles of the file last read go to the importer, which hands them
     // on with profileReadyForImport; then the file is let go.
     void importProfiles();
