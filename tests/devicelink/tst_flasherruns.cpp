@@ -414,15 +414,20 @@ void TestFlasherRuns::floodOfNewLinesIsStoppedInBoundedMemory()
     const qint64 peakBefore = PeakMemory::bytes();
     const qint64 heldBefore = PeakMemory::heldBytes();
 
-    QCOMPARE(runDownload(), FAILED_ONCE);
+    auto *run = new UploadDownload::DownloadProfiles(m_charger->devicePath(), &m_runParent);
+    QSignalSpy failed(run, &UploadDownload::DownloadProfiles::errorDownloading);
+    // The run goes once it has reported, so its reason is taken as it fails.
+    UploadDownload::FlasherStop stop;
+    connect(run, &UploadDownload::DownloadProfiles::errorDownloading, this, [run, &stop] { stop = run->stopped(); });
+    run->start();
+    QVERIFY(failed.wait(RUN_LIMIT_MS));
+    QCOMPARE(stop.reason, UploadDownload::FlasherStop::tooMuchOutput);
 
     const qint64 grown = PeakMemory::bytes() - peakBefore;
     QVERIFY2(grown < 8 * MiB + PeakMemory::sanitizerSlack, qPrintable(QString::number(grown)));
+    QTRY_VERIFY(m_runParent.children().isEmpty());
     const qint64 kept = PeakMemory::heldBytes() - heldBefore;
     QVERIFY2(kept < MiB, qPrintable(QString::number(kept)));
-    auto *run = m_runParent.findChild<UploadDownload::DownloadProfiles *>();
-    QVERIFY(run);
-    QCOMPARE(run->stopped().reason, UploadDownload::FlasherStop::tooMuchOutput);
     // What the run printed, as its log tells it: the limit and what was under way in the pipe, no more.
     const QByteArray log = flasherLog();
     const QRegularExpressionMatch leftOut =
