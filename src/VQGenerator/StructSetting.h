@@ -15,7 +15,8 @@ namespace HParser {
 
 // One field of a settings struct: what its field line declares and its current value.
 // A number setting keeps its value inside the limits and to the decimals its formulas
-// give, and holds its default unless it is basic or in advanced view.
+// give, and holds its default unless it is basic or in advanced view. A calculated
+// setting always holds its default, the value of its formula.
 class StructSetting : public QObject
 {
     Q_OBJECT
@@ -121,7 +122,8 @@ public slots:
 
 private:
     explicit StructSetting(const FieldDeclaration &field);
-    bool acceptsValues() const { return m_field.isBasic || m_advancedView; }
+    // A calculated setting always follows its formula: no image or charger stores what it would take.
+    bool acceptsValues() const { return (m_field.isBasic || m_advancedView) && !isCalculated(); }
     // Only a number has limits, scale, decimals and a default.
     Formula *numberFormula(Formula &formula) const { return settingType() == numType ? &formula : nullptr; }
     // On the stack: every profile built walks them several times per setting.

@@ -162,24 +162,25 @@ bool ProfileName::isDefault() const
     return defaultSetting && defaultSetting->boolValue();
 }
 
+// A title too long for the entry keeps its unsaved mark in view.
 void ProfileName::setTitle(const QString &title)
 {
-    ui->profileTitle->setText(title);
+    ui->profileTitle->setWholeText(title, unsavedMark);
 }
 
 void ProfileName::setSubtitle(const QString &subtitle)
 {
-    ui->profileSubtitle->setText(subtitle);
+    ui->profileSubtitle->setWholeText(subtitle);
 }
 
 QString ProfileName::getTitle() const
 {
-    return ui->profileTitle->text();
+    return ui->profileTitle->wholeText();
 }
 
 QString ProfileName::getSubtitle() const
 {
-    return ui->profileSubtitle->text();
+    return ui->profileSubtitle->wholeText();
 }
 
 void ProfileName::showAsCurrent()

@@ -99,11 +99,13 @@ void UpdateCheckerDialog::onFirmwareInfoDownloaded(QMap<QString, QString>)
     }
 }
 
+// The download is told first; what the reload of its bundle leads to (such as
+// connecting again) comes after it.
 void UpdateCheckerDialog::onFirmwareDownloaded()
 {
-    emit newBundle();
     showFinished(QStringLiteral("Latest Firmware Downloaded!"), 100);
     MessageDialogs::showNewFirmware(this);
+    emit newBundle();
 }
 
 void UpdateCheckerDialog::onSoftwareInfoDownloaded(QMap<QString, QString>, QMap<QString, QString>)

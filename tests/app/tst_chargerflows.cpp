@@ -676,9 +676,9 @@ void tst_ChargerFlows::bundleReloadWhileConnectedEndsTheConnection()
     QTRY_VERIFY_WITH_TIMEOUT(checker, int(limit.remainingTime()));
     auto *mainButton = checker->findChild<QPushButton *>(QStringLiteral("mainButton"));
     QTRY_COMPARE_WITH_TIMEOUT(mainButton->text(), QStringLiteral("Close"), int(limit.remainingTime()));
-    // The note comes as the bundle is loaded, before the checker's own box.
+    // In the order things happened: the download, then the connection its bundle ended.
     QCOMPARE(session->boxTitles(),
-             (QStringList{"Discard Unsaved Changes?", "Brenmora Disconnected", "New Firmware!"}));
+             (QStringList{"Discard Unsaved Changes?", "New Firmware!", "Brenmora Disconnected"}));
     QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.300"));
     QVERIFY(session->toolAction(QStringLiteral("Connect"))->isEnabled());
     QVERIFY(!session->toolAction(QStringLiteral("Save Data"))->isEnabled());
@@ -693,7 +693,7 @@ void tst_ChargerFlows::bundleReloadWhileConnectedEndsTheConnection()
     QVERIFY(session->connectCharger());
     QCOMPARE(session->titles(), demoTitles);
     QVERIFY(session->saveData());
-    QCOMPARE(session->boxTitles(), (QStringList{"Discard Unsaved Changes?", "Brenmora Disconnected", "New Firmware!",
+    QCOMPARE(session->boxTitles(), (QStringList{"Discard Unsaved Changes?", "New Firmware!", "Brenmora Disconnected",
                                                 "Discard Unsaved Changes?"}));
 }
 

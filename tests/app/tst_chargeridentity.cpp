@@ -259,7 +259,7 @@ void tst_ChargerIdentity::connectForgetsTheDamageOfAFailedWrite()
     session->answerBoxes({QStringLiteral("Discard")});
     session->window()->findChild<QAction *>(QStringLiteral("actionCheckNewFirmware"))->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(session->boxTitles(1),
-                              (QStringList{"Discard Unsaved Changes?", "Brenmora Disconnected", "New Firmware!"}),
+                              (QStringList{"Discard Unsaved Changes?", "New Firmware!", "Brenmora Disconnected"}),
                               ChargerSession::RUN_LIMIT_MS);
     QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.300"));
     QVERIFY(!session->looksConnected());

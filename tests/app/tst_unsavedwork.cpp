@@ -573,7 +573,7 @@ void tst_UnsavedWork::firmwareDownloadAsksFirst()
         return;
     }
     // As before the question was there: downloaded, loaded, the connection ended.
-    QTRY_COMPARE_WITH_TIMEOUT(session->boxTitles(), (QStringList{discardQuestion, "Brenmora Disconnected", "New Firmware!"}),
+    QTRY_COMPARE_WITH_TIMEOUT(session->boxTitles(), (QStringList{discardQuestion, "New Firmware!", "Brenmora Disconnected"}),
                               ChargerSession::RUN_LIMIT_MS);
     qunsetenv(UpdateServerSettings::HOST_VARIABLE);
     QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.300"));

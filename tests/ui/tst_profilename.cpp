@@ -1,5 +1,6 @@
 #include "EmbeddedResources.h"
 #include "Generator.h"
+#include "LabelFont.h"
 #include "ProfileName.h"
 #include "ProfileNameListWidget.h"
 #include "ProfileSettings.h"
@@ -28,6 +29,8 @@ private slots:
     void init();
     void cleanup();
 
+    void longTextsShowElidedWithTheWholeInTheirToolTip_data();
+    void longTextsShowElidedWithTheWholeInTheirToolTip();
     void formOfTheEntry_data();
     void formOfTheEntry();
     void fontsOfTheForm_data();
@@ -115,13 +118,48 @@ void TestProfileName::cleanup()
     entry = nullptr;
 }
 
+void TestProfileName::longTextsShowElidedWithTheWholeInTheirToolTip_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("whole");
+    QTest::addColumn<QString>("keptTail");
+    QTest::newRow("short title") << "profileTitle" << "Fast" << "";
+    QTest::newRow("longest title, changed") << "profileTitle" << "Lithium Scooter**" << "**";
+    QTest::newRow("title of 11, changed") << "profileTitle" << "Scooter 52V**" << "**";
+    QTest::newRow("longest description") << "profileSubtitle" << "Folding scooter battery" << "";
+}
+
+void TestProfileName::longTextsShowElidedWithTheWholeInTheirToolTip()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, whole);
+    QFETCH(QString, keptTail);
+    QApplication::setFont(LabelFont::applicationFont());
+    if (label == QLatin1String("profileTitle"))
+        entry->setTitle(whole);
+    else
+        entry->setSubtitle(whole);
+    auto *shown = entry->findChild<QLabel *>(label);
+    QCOMPARE(label == QLatin1String("profileTitle") ? entry->getTitle() : entry->getSubtitle(), whole);
+    const int room = shown->contentsRect().width();
+    QVERIFY(shown->fontMetrics().horizontalAdvance(shown->text()) <= room);
+    if (shown->text() == whole) {
+        QVERIFY(shown->toolTip().isEmpty());
+    } else {
+        QVERIFY(shown->text().contains(QChar(0x2026)));
+        QVERIFY(shown->text().endsWith(keptTail));
+        QCOMPARE(shown->toolTip(), whole);
+    }
+}
+
 void TestProfileName::formOfTheEntry_data()
 {
     QTest::addColumn<QString>("className");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
-    QTest::newRow("profileTitle") << "QLabel" << QRect(2, 5, 111, 20) << "Fast";
-    QTest::newRow("profileSubtitle") << "QLabel" << QRect(2, 25, 111, 16) << "Li cells";
+    // Both labels end before the divider, which would hide their ends.
+    QTest::newRow("profileTitle") << "ElidedLabel" << QRect(2, 5, 100, 20) << "Fast";
+    QTest::newRow("profileSubtitle") << "ElidedLabel" << QRect(2, 25, 100, 16) << "Li cells";
     QTest::newRow("line") << "QFrame" << QRect(103, 8, 5, 30) << "";
     QTest::newRow("activeProfileButton") << "QPushButton" << QRect(115, 15, 16, 16) << "";
     QTest::newRow("defaultProfileButton") << "QPushButton" << QRect(137, 13, 20, 20) << "D";

@@ -4,6 +4,7 @@
 #include "DemoProfiles.h"
 #include "DialogSeam.h"
 #include "DisconnectAndHoldButtons.h"
+#include "FlashAsUser.h"
 #include "MainWindow.h"
 #include "ShownProfilesCheck.h"
 #include "UpdateCheckAsUser.h"
@@ -29,6 +30,7 @@ SmokeRun::SmokeRun(MainWindow *window, DialogSeam::ScopedAnswerer *answerer, con
     , connection(new ConnectAsUser(window, answerer, DEMO_PORT))
     , reconnection(new DisconnectAndHoldButtons(window, demoScript))
     , updateCheck(new UpdateCheckAsUser(window, answerer))
+    , firmwareFlash(new FlashAsUser(window, answerer, DEMO_PORT))
 {
     watchdog.setSingleShot(true);
     watchdog.setInterval(RUN_LIMIT_MS);
@@ -36,6 +38,7 @@ SmokeRun::SmokeRun(MainWindow *window, DialogSeam::ScopedAnswerer *answerer, con
     connect(connection, &ConnectAsUser::finished, this, &SmokeRun::connected);
     connect(reconnection, &DisconnectAndHoldButtons::finished, this, &SmokeRun::buttonsHeld);
     connect(updateCheck, &UpdateCheckAsUser::finished, this, &SmokeRun::updateChecked);
+    connect(firmwareFlash, &FlashAsUser::finished, this, &SmokeRun::firmwareFlashed);
 }
 
 void SmokeRun::start()
@@ -88,10 +91,26 @@ void SmokeRun::updateChecked(const QString &outcome, const QString &problem)
         finish({problem});
         return;
     }
-    // A bundle loaded while connected ends the connection, with a note to connect again.
-    if (updateCheck->downloaded())
-        expectedBoxes << QStringLiteral("New Firmware!") << QStringLiteral("Brenmora Disconnected");
     QTextStream(stdout) << "Checked for new firmware on the demo's update server: \"" << outcome << "\"\n";
+    if (!updateCheck->downloaded()) {
+        finish({});
+        return;
+    }
+    // A bundle loaded while connected ends the connection, with a note to connect again.
+    expectedBoxes << QStringLiteral("New Firmware!") << QStringLiteral("Brenmora Disconnected");
+    stage = QStringLiteral("flashing the firmware of %1").arg(updateCheck->bundleFile());
+    expectedFileDialogs << FlashAsUser::fileDialogCaption();
+    firmwareFlash->start(updateCheck->bundleFile());
+}
+
+void SmokeRun::firmwareFlashed(const QString &reported, const QString &problem)
+{
+    if (!problem.isEmpty()) {
+        finish({problem});
+        return;
+    }
+    QTextStream(stdout) << "Flashed " << updateCheck->bundleFile() << "; the charger reports firmware " << reported
+                        << ".\n";
     finish({});
 }
 
@@ -156,8 +175,11 @@ QStringList SmokeRun::boxesAndDialogs() const
         if (!boxesAskedFor.removeOne(box.title))
             unexpected << QStringLiteral("A box came up (answered with Escape): \"%1\": %2").arg(box.title, box.text);
     }
-    for (const DialogSeam::FileDialogRecord &dialog : answerer->fileDialogs)
-        unexpected << QStringLiteral("A file dialog came up (cancelled): \"%1\"").arg(dialog.caption);
+    QStringList fileDialogsAskedFor = expectedFileDialogs;
+    for (const DialogSeam::FileDialogRecord &dialog : answerer->fileDialogs) {
+        if (!fileDialogsAskedFor.removeOne(dialog.caption))
+            unexpected << QStringLiteral("A file dialog came up (cancelled): \"%1\"").arg(dialog.caption);
+    }
     QStringList dialogsAskedFor = expectedDialogs;
     for (const DialogSeam::DialogRecord &dialog : answerer->dialogs) {
         if (!dialogsAskedFor.removeOne(dialog.className))

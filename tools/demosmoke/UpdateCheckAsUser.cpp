@@ -62,17 +62,29 @@ void UpdateCheckAsUser::done()
         problem = QStringLiteral("The firmware check ended in \"Error!\".");
     else if (bundleDownloaded)
         problem = downloadProblem();
+    if (bundleDownloaded && problem.isEmpty())
+        downloadedFile = latestBundleFile();
     if (auto *close = dialog->findChild<QPushButton *>(QStringLiteral("mainButton")))
         close->click();
     emit finished(outcome, problem);
 }
 
-// The bundle is saved in the data folder under its version, which the dialog shows as the latest.
-QString UpdateCheckAsUser::downloadProblem() const
+QString UpdateCheckAsUser::latestVersion() const
 {
     const auto *latest = dialog->findChild<QLabel *>(QStringLiteral("latestVersion"));
-    const QString version = latest ? latest->text().mid(1) : QString();
-    const QString fileName = QStringLiteral("v") + version + QStringLiteral(".brenmora");
+    return latest ? latest->text().mid(1) : QString();
+}
+
+// The bundle is saved in the data folder under its version, which the dialog shows as the latest.
+QString UpdateCheckAsUser::latestBundleFile() const
+{
+    return QStringLiteral("v") + latestVersion() + QStringLiteral(".brenmora");
+}
+
+QString UpdateCheckAsUser::downloadProblem() const
+{
+    const QString version = latestVersion();
+    const QString fileName = latestBundleFile();
     if (!QFileInfo(fileName).isFile())
         return QStringLiteral("The downloaded bundle %1 is not in the data folder.").arg(fileName);
     if (BrenmoraBundle::bundleVersion(fileName) != version)

@@ -25,6 +25,8 @@ public:
     void start();
     // Whether the check downloaded a bundle, which the user is told about in a box.
     bool downloaded() const { return bundleDownloaded; }
+    // The downloaded bundle's file in the data folder; empty without a download.
+    QString bundleFile() const { return downloadedFile; }
 
 signals:
     // What the dialog ended with; `problem` is empty when that was a success.
@@ -35,9 +37,12 @@ private:
     bool isDone() const;
     void done();
     QString downloadProblem() const;
+    QString latestVersion() const;
+    QString latestBundleFile() const;
 
     MainWindow *window;
     DialogSeam::ScopedAnswerer *answerer;
     QPointer<QDialog> dialog;
     bool bundleDownloaded = false;
+    QString downloadedFile;
 };

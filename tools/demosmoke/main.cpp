@@ -4,7 +4,7 @@
 // the real connect dialog and checks the list and the settings pane against
 // the charger's profiles; disconnects, holds the charger's buttons with
 // "<demo script> --hold-buttons", connects and checks again; then checks for
-// new firmware. Exits 0 only when all of it held.
+// new firmware and flashes the downloaded bundle. Exits 0 only when all of it held.
 //
 //   demosmoke <demo script>
 //   demosmoke --screenshot <file.png>   only connects, then saves the window with a profile shown

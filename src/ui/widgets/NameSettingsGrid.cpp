@@ -20,8 +20,10 @@ NameSettingsGrid::NameSettingsGrid(HParser::StructSettings *structSettings, QWid
 
         auto *edit = new SettingsLineEdit(true);
         edit->setSetting(setting);
-        edit->setFixedSize(150, 34);
-        edit->setFont(LabelFont::atPointSize(18));
+        edit->setFixedHeight(34);
+        // The description's type as in the main window's pane: its longest texts fit the page.
+        edit->setFont(LabelFont::atPointSize(setting->name() == QLatin1String("description") ? 15 : 18));
+        edit->setField(setting->arraySize() - 1, 150);
         addWidget(edit, row, 1);
         lineEdits << edit;
 

@@ -89,6 +89,7 @@ SettingSlider::SettingSlider(StructSetting *bound, const QString &toolTip, QWidg
     for (Formula *formula : {setting->minFormula(), setting->maxFormula(), setting->decimalsFormula()})
         connect(formula->relay(), &HParser::FormulaRelay::memberSettingChanged, this, &SettingSlider::followLimits);
 
+    setEditable(!setting->isCalculated());
     WheelNeedsFocus::install(spinBox);
     WheelNeedsFocus::install(slider);
     setLayout(grid);
@@ -162,6 +163,8 @@ void SettingSlider::enableBrightnessPreview()
 
 void SettingSlider::setEditable(bool editable)
 {
+    // A calculated setting follows its formula whatever is asked.
+    editable = editable && !setting->isCalculated();
     slider->setEnabled(editable);
     spinBox->setEnabled(editable);
 }

@@ -15,6 +15,11 @@ void SettingsCheckBox::setSetting(StructSetting *bound)
 {
     setting = bound;
     setChecked(setting->boolValue());
+    // A calculated flag is the charger's to set, never the user's.
+    if (setting->isCalculated()) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
     connect(setting, &StructSetting::enableView, this, &SettingsCheckBox::on_enableView);
     connect(setting, &StructSetting::valueChanged, this, &SettingsCheckBox::settingChanged);
 }

@@ -2,10 +2,9 @@
 
 #include "NumberText.h"
 #include "StructSetting.h"
+#include "TextFit.h"
 
 #include <QDoubleValidator>
-#include <QStyle>
-#include <QStyleOptionFrame>
 
 #include <cfloat>
 
@@ -36,20 +35,32 @@ void SettingsLineEdit::setSetting(StructSetting *bound)
         // A text declared without a length has none to keep to.
         if (setting->arraySize() > 0)
             setMaxLength(setting->arraySize() - 1);
+        TextFit::followWithToolTip(this);
         break;
     case StructSetting::boolType:
         break;
     }
+    if (setting->isCalculated())
+        showAsCalculated();
     updateView();
     connect(setting, &StructSetting::valueChanged, this, &SettingsLineEdit::updateView);
     connect(setting, &StructSetting::enableView, this, &SettingsLineEdit::on_enableView);
+}
+
+// The setting follows its formula: what is typed here could never be stored.
+void SettingsLineEdit::showAsCalculated()
+{
+    setReadOnly(true);
+    setFocusPolicy(Qt::NoFocus);
+    setStyleSheet(QStringLiteral("QLineEdit{background-color: transparent;}"));
 }
 
 void SettingsLineEdit::setField(int characters, int width)
 {
     fieldCharacters = characters;
     fieldWidth = width;
-    setMaxLength(characters);
+    if (characters > 0)
+        setMaxLength(characters);
     setFixedWidth(width);
     updateView();
 }
@@ -61,22 +72,10 @@ void SettingsLineEdit::showNumber()
     if (fieldCharacters > 0) {
         // Room for the whole number: a cut or scrolled one would read as another.
         setMaxLength(qMax(fieldCharacters, text.size()));
-        setFixedWidth(qMax(fieldWidth, widthShowing(text)));
+        setFixedWidth(qMax(fieldWidth, TextFit::lineEditWidthShowing(this, text)));
     }
     setText(text);
     setCursorPosition(0);
-}
-
-int SettingsLineEdit::widthShowing(const QString &text) const
-{
-    QStyleOptionFrame option;
-    initStyleOption(&option);
-    option.rect = QRect(0, 0, fieldWidth, height());
-    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
-    const QMargins margins = textMargins();
-    // QLineEdit keeps two pixels on either side of its text, and one for the cursor.
-    const int chrome = fieldWidth - contents.width() + margins.left() + margins.right() + 2 * 2 + 1;
-    return fontMetrics().horizontalAdvance(text) + chrome;
 }
 
 // Text settings follow their setting too: a field left showing an old text would
@@ -91,11 +90,21 @@ void SettingsLineEdit::updateView()
         break;
     case StructSetting::stringType:
     case StructSetting::listType:
-        setText(setting->valueString());
+        showText();
         break;
     case StructSetting::boolType:
         break;
     }
+}
+
+// A text grows its field as a number does: it is read whole, not scrolled.
+void SettingsLineEdit::showText()
+{
+    const QString text = setting->valueString();
+    if (fieldWidth > 0)
+        setFixedWidth(qMax(fieldWidth, TextFit::lineEditWidthShowing(this, text)));
+    setText(text);
+    setCursorPosition(0);
 }
 
 void SettingsLineEdit::on_editingFinished()

@@ -12,7 +12,8 @@ class StructSetting;
 // or the field is left, and the field then shows what was stored; a list
 // setting takes only its declared options. A field the user did not edit never
 // writes anything back, so passing through it keeps the value exactly, also
-// when the field shows fewer digits or a cut text.
+// when the field shows fewer digits or a cut text. A calculated setting's field
+// is read-only: it shows the value of the setting's formula.
 // Numbers are read and shown with "." as the decimal point in every locale.
 // The setting is not owned.
 class SettingsLineEdit : public QLineEdit
@@ -25,10 +26,11 @@ public:
     void setSetting(HParser::StructSetting *setting);
     HParser::StructSetting *getSetting() const { return setting; }
 
-    // The grid's field: `characters` long and `width` pixels wide. A number is
-    // fitted into it, with fewer decimals first; one whose whole part alone is
-    // longer is shown whole, and the field grows for a number its font does
-    // not show whole in that width. Text is cut to the field.
+    // The grid's field: `characters` long (none for 0) and `width` pixels wide.
+    // A number is fitted into it, with fewer decimals first; one whose whole
+    // part alone is longer is shown whole, and the field grows for a number or
+    // a text its font does not show whole in that width. Text is cut to the
+    // field's length.
     // Set the font first: the width a longer number needs is measured in it.
     void setField(int characters, int width);
 
@@ -41,9 +43,9 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void showAsCalculated();
     void showNumber();
-    // The field width in which the text shows whole, without scrolling.
-    int widthShowing(const QString &text) const;
+    void showText();
     // The list option the text names, in its declared case; empty when none does.
     QString listOption(const QString &text) const;
 

@@ -9,6 +9,7 @@
 #include "ProfileSettings.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
+#include "TextFit.h"
 #include "WidgetTestData.h"
 
 #include <QApplication>
@@ -90,9 +91,12 @@ void TestProfileGrids::nameGrid()
         QVERIFY(edit);
         QCOMPARE(edit->getSetting(), setting);
         QCOMPARE(edit->text(), setting->valueString());
-        QCOMPARE(edit->minimumSize(), QSize(150, 34));
-        QCOMPARE(edit->maximumSize(), QSize(150, 34));
-        QCOMPARE(edit->font().pointSize(), 18);
+        // Wider only for a text its font does not show whole in 150 pixels.
+        const QSize size(qMax(150, TextFit::lineEditWidthShowing(edit, edit->text())), 34);
+        QCOMPARE(edit->minimumSize(), size);
+        QCOMPARE(edit->maximumSize(), size);
+        // The description in the main window's type, so that its longest texts fit the page.
+        QCOMPARE(edit->font().pointSize(), setting->name() == QLatin1String("description") ? 15 : 18);
         QVERIFY(!edit->styleSheet().isEmpty());
         QCOMPARE(spacerAt(&grid, row, 2)->sizeHint(), QSize(30, 0));
         auto *name = cell<QLabel>(&grid, row, 3);
@@ -238,8 +242,10 @@ void TestProfileGrids::advancedGrid()
         QVERIFY(name->alignment() & Qt::AlignRight);
         QCOMPARE(grid.itemAtPosition(row, 1)->alignment(), Qt::AlignVCenter);
         if (auto *edit = qobject_cast<SettingsLineEdit *>(editor)) {
-            QCOMPARE(edit->maximumWidth(), 70);
-            QCOMPARE(edit->minimumWidth(), 70);
+            // Wider only for a value its font does not show whole in 70 pixels.
+            const int width = qMax(70, TextFit::lineEditWidthShowing(edit, edit->text()));
+            QCOMPARE(edit->maximumWidth(), width);
+            QCOMPARE(edit->minimumWidth(), width);
             QCOMPARE(edit->maxLength(), 7);
             auto *units = cell<QLabel>(&grid, row, 4);
             QCOMPARE(units->text(), setting->units());
@@ -365,8 +371,9 @@ void TestProfileGrids::tabbingThroughKeepsEveryValue()
         QTest::keyClick(focused, Qt::Key_Return);
         QTest::keyClick(focused, Qt::Key_Tab);
     }
+    // A calculated field takes no focus: nothing can be typed into it.
     for (SettingsLineEdit *edit : edits)
-        QVERIFY2(visited.contains(edit), qPrintable(edit->getSetting()->name()));
+        QVERIFY2(visited.contains(edit) != edit->getSetting()->isCalculated(), qPrintable(edit->getSetting()->name()));
     QCOMPARE(WidgetTestData::exactValues(settings), values);
 
     // The widgets go; the profile stays whole and usable.

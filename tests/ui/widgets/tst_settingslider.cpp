@@ -204,28 +204,34 @@ void TestSettingSlider::controlsCommitAndAgree()
 // the end of its range and both controls show it.
 void TestSettingSlider::typedBeyondTheRangeIsClamped_data()
 {
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("stored");
-    QTest::newRow("above the maximum") << "150" << 100.0;
-    QTest::newRow("far above") << "100000" << 100.0;
-    QTest::newRow("below the minimum") << "5" << 10.0;
-    QTest::newRow("within") << "55" << 55.0;
+    QTest::newRow("above the maximum") << 10.0 << 100.0 << "150" << 100.0;
+    QTest::newRow("far above") << 10.0 << 100.0 << "100000" << 100.0;
+    QTest::newRow("below the minimum") << 10.0 << 100.0 << "5" << 10.0;
+    QTest::newRow("within") << 10.0 << 100.0 << "55" << 55.0;
+    // "-3" already lies beyond the range: the "0" that follows must still be taken.
+    QTest::newRow("below a negative minimum") << -20.0 << -5.0 << "-30" << -20.0;
 }
 
 void TestSettingSlider::typedBeyondTheRangeIsClamped()
 {
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
     QFETCH(QString, typed);
     QFETCH(double, stored);
-    const auto device = WidgetTestData::copyOf("Device Settings");
-    StructSetting *brightness = device->getSetting("brightness");
-    Row row(brightness);
-    QSignalSpy changed(brightness, &StructSetting::valueChanged);
+    const auto number = WidgetTestData::numberStruct(minimum, maximum, 0, minimum + 1);
+    StructSetting *setting = number->getSettingsList().first();
+    Row row(setting);
+    QSignalSpy changed(setting, &StructSetting::valueChanged);
     row.spinBox->setFocus();
     row.spinBox->selectAll();
     QTest::keyClicks(row.spinBox, typed);
     QCOMPARE(row.spinBox->text(), typed);
     QTest::keyClick(row.spinBox, Qt::Key_Return);
-    QCOMPARE(brightness->value(), stored);
+    QCOMPARE(setting->value(), stored);
     QCOMPARE(row.spinBox->value(), stored);
     QCOMPARE(row.spinBox->text(), QString::number(stored));
     QCOMPARE(row.slider->value(), int(stored));
