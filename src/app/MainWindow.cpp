@@ -20,6 +20,7 @@
 #include "ProfileNamesListManager.h"
 #include "ProfileSettings.h"
 #include "SettingsPaneManager.h"
+#include "TextFit.h"
 #include "XMLManager.h"
 
 #include <QApplication>
@@ -69,6 +70,9 @@ void MainWindow::setUpForm()
     ui->openProfilesXML->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     ui->saveProfilesXML->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     ui->deleteAllProfiles->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
+    // A title or description wider than its field is still read whole.
+    TextFit::followWithToolTip(ui->profileSettingsName);
+    TextFit::followWithToolTip(ui->profileSettingsDescription);
 }
 
 void MainWindow::createManagers()

@@ -67,6 +67,15 @@ void MainWindow::setUpToolBar()
     toolBar->setMovable(false);
     setWindowIcon(QIcon(QStringLiteral(":/new/images/upload_download.png")));
     ui->statusBar->hide();
+    // Connect keeps the width "Connected!" needs, and the window opens wide
+    // enough for the whole bar: the logo at its end must not go behind the
+    // extension button once connected.
+    QWidget *connectButton = toolBar->widgetForAction(connectAction);
+    connectAction->setText(QStringLiteral("Connected!"));
+    const int connectedWidth = connectButton->sizeHint().width();
+    connectAction->setText(QStringLiteral("Connect"));
+    connectButton->setMinimumWidth(connectedWidth);
+    resize(qMax(width(), toolBar->sizeHint().width()), height());
 }
 
 void MainWindow::connectActions()

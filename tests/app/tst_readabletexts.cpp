@@ -18,6 +18,8 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QtTest>
@@ -58,9 +60,10 @@ QString labelProblem(const QLabel *label)
     return QStringLiteral("label needs %1 of %2 px").arg(textWidth(label)).arg(room);
 }
 
+// A field scrolls rather than elides: the longest texts must show whole.
 QString fieldProblem(const QLineEdit *edit)
 {
-    if (edit->text().isEmpty() || TextFit::lineEditShowsWhole(edit, edit->text()) || edit->toolTip() == edit->text())
+    if (edit->text().isEmpty() || TextFit::lineEditShowsWhole(edit, edit->text()))
         return QString();
     return QStringLiteral("field needs %1 of %2 px").arg(TextFit::lineEditWidthShowing(edit, edit->text())).arg(edit->width());
 }
@@ -72,9 +75,45 @@ QString buttonProblem(const QAbstractButton *button)
     if (text.isEmpty())
         return QString();
     const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
-    // The frame and the margins the styles keep inside a button.
-    const int needed = button->fontMetrics().horizontalAdvance(text) + icon + 8;
-    return needed <= button->width() ? QString() : QStringLiteral("button needs %1 of %2 px").arg(needed).arg(button->width());
+    const int needed = button->fontMetrics().horizontalAdvance(text) + icon;
+    int room = button->width();
+    // Inside a push button's frame, as its style draws it (none for a borderless one).
+    if (qobject_cast<const QPushButton *>(button)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+    }
+    return needed <= room ? QString() : QStringLiteral("button needs %1 of %2 px").arg(needed).arg(room);
+}
+
+// How much of the widget from its left edge must be in view: a label's text
+// on the left, anything else whole.
+int neededInView(const QWidget *widget)
+{
+    const auto *label = qobject_cast<const QLabel *>(widget);
+    if (!label || !(label->alignment() & Qt::AlignLeft) || label->wordWrap())
+        return widget->width();
+    return label->contentsRect().left() + label->margin() + textWidth(label);
+}
+
+// A visible widget stacked above the widget or one of its parents and drawn
+// over the part of it in view, such as a divider or a scroll bar.
+QString coveredBy(const QWidget *widget)
+{
+    const QRegion inView = widget->visibleRegion();
+    if (inView.isEmpty())
+        return QString();
+    for (const QWidget *level = widget; level->parentWidget() && !level->isWindow(); level = level->parentWidget()) {
+        const QWidget *parent = level->parentWidget();
+        const QRect shown(widget->mapTo(parent, inView.boundingRect().topLeft()), inView.boundingRect().size());
+        const QObjectList siblings = parent->children();
+        for (int index = siblings.indexOf(const_cast<QWidget *>(level)) + 1; index < siblings.size(); ++index) {
+            const auto *sibling = qobject_cast<const QWidget *>(siblings.at(index));
+            if (sibling && sibling->isVisible() && sibling->geometry().intersects(shown))
+                return QStringLiteral("covered by %1").arg(sibling->objectName());
+        }
+    }
+    return QString();
 }
 
 // Every visible text widget below the root that cannot be read whole.
@@ -99,6 +138,13 @@ QStringList cutTexts(const QWidget *root)
             problem = buttonProblem(button);
             text = button->text();
         }
+        if (problem.isEmpty() && !text.isEmpty())
+            problem = coveredBy(widget);
+        // Out of view in a scroll area is fine; cut off at the side by its parent is not.
+        const QRect visible = widget->visibleRegion().boundingRect();
+        const int needed = neededInView(widget);
+        if (problem.isEmpty() && !text.isEmpty() && !visible.isEmpty() && (visible.left() > 0 || visible.right() + 1 < needed))
+            problem = QStringLiteral("%1 of %2 px in view").arg(visible.right() + 1).arg(needed);
         if (!problem.isEmpty())
             cut << QStringLiteral("%1 \"%2\": %3").arg(widget->objectName(), text, problem);
     }
@@ -117,6 +163,7 @@ private slots:
     void cleanup();
     void everyTextReadsWhole_data();
     void everyTextReadsWhole();
+    void toolBarHidesNothing_data();
     void toolBarHidesNothing();
 
 private:
@@ -207,6 +254,8 @@ void tst_ReadableTexts::everyTextReadsWhole()
     if (QTest::currentTestFailed())
         return;
     QStringList cut;
+    // Every change above is laid out and painted first, as the user would see it.
+    const auto laidOut = [] { QTest::qWait(50); };
     if (place == QLatin1String("list entry")) {
         QWidget *entry = entryOf(LONGEST_TITLE + QStringLiteral("**"));
         QVERIFY(entry);
@@ -216,22 +265,34 @@ void tst_ReadableTexts::everyTextReadsWhole()
     } else if (place == QLatin1String("overridden defaults")) {
         session->button("editProfileButton")->click();
         session->widget("containerScroll")->findChild<QPushButton *>(QStringLiteral("editAdvanced"))->click();
+        laidOut();
         cut = cutTexts(session->widget("containerScroll"));
     } else if (place == QLatin1String("device settings")) {
         session->button("viewDeviceSettings")->click();
+        laidOut();
         cut = cutTexts(session->widget("unitSettingsDisplay"));
     } else if (place == QLatin1String("wizard")) {
         cut = wizardCutTexts();
     } else {
         cut = cutTexts(session->window()->findChild<QToolBar *>());
     }
-    QCOMPARE(cut, QStringList());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }
 
 // At the window's opening width every tool-bar item, the logo last, stands in
-// the bar itself, none behind its extension button.
+// the bar itself, none behind its extension button, also when Connect reads "Connected!".
+void tst_ReadableTexts::toolBarHidesNothing_data()
+{
+    QTest::addColumn<bool>("connected");
+    QTest::newRow("not connected") << false;
+    QTest::newRow("connected") << true;
+}
+
 void tst_ReadableTexts::toolBarHidesNothing()
 {
+    QFETCH(bool, connected);
+    if (connected)
+        QVERIFY(session->connectCharger());
     auto *toolBar = session->window()->findChild<QToolBar *>();
     QVERIFY(toolBar);
     QApplication::processEvents();

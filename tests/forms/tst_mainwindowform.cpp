@@ -35,12 +35,12 @@ const QList<WidgetSpec> &centralWidgets()
         {"profileActiveButton", "QPushButton", {230, 24, 71, 21}},
         {"profileDefaultButton", "QPushButton", {230, 48, 71, 21}},
         {"profileModifiableButton", "QPushButton", {230, 72, 70, 21}},
-        {"profileSettingsName", "QLineEdit", {360, 24, 170, 35}},
+        {"profileSettingsName", "QLineEdit", {360, 24, 190, 35}},
         {"resetDefaults", "QPushButton", {560, 594, 120, 20}},
         {"openProfilesXML", "QPushButton", {105, 2, 32, 31}},
         {"saveProfilesXML", "QPushButton", {139, 2, 32, 31}},
         {"deleteAllProfiles", "QPushButton", {173, 2, 32, 31}},
-        {"profileSettingsDescription", "QLineEdit", {360, 63, 170, 30}},
+        {"profileSettingsDescription", "QLineEdit", {360, 63, 232, 30}},
         {"cancelChangesButton", "QPushButton", {567, 72, 111, 21}},
     };
     return specs;
@@ -314,8 +314,9 @@ void TestMainWindowForm::profileLineEdits_data()
     QTest::addColumn<int>("pointSize");
     QTest::addColumn<int>("maxLength");
     QTest::addColumn<QString>("text");
-    QTest::newRow("profileSettingsName") << 18 << 11 << "01234567890";
-    QTest::newRow("profileSettingsDescription") << 15 << 13 << "0123456789012";
+    // As long as the title and description the structure files declare.
+    QTest::newRow("profileSettingsName") << 18 << 15 << "01234567890";
+    QTest::newRow("profileSettingsDescription") << 15 << 23 << "0123456789012";
 }
 
 void TestMainWindowForm::profileLineEdits()

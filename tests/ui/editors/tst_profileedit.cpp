@@ -104,7 +104,7 @@ void TestProfileEdit::form()
     QCOMPARE(editor->minimumSize(), QSize(450, 540));
     QCOMPARE(editor->windowTitle(), QStringLiteral("Form"));
 
-    QCOMPARE(EditorTestData::childWidgets(editor.get()), (QStringList{"profileSettings 0,-4 450x120", "editAdvanced 10,126 430x27",
+    QCOMPARE(EditorTestData::childWidgets(editor.get()), (QStringList{"profileSettings 0,-4 450x120", "editAdvanced 20,126 410x27",
                                                                    "hline2 30,374 390x10", "profileStats 0,403 450x135",
                                                                    "hline 30,116 390x10", "profileSettingsAdvanced 0,156 450x220",
                                                                    "label 180,384 100x17"}));
