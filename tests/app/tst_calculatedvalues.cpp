@@ -6,7 +6,10 @@
 #include "MainWindow.h"
 #include "SettingsLineEdit.h"
 
+#include <QAction>
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using EditorTestData::editorOf;
@@ -30,6 +33,8 @@ private slots:
 
 private:
     QString shownChargePower() const;
+    // The power the profiles file (File > Save Profiles to File...) gives the profile.
+    QString exportedChargePower();
 
     std::unique_ptr<ChargerSession> session;
 };
@@ -49,6 +54,21 @@ QString tst_CalculatedValues::shownChargePower() const
 {
     auto *edit = editorOf<SettingsLineEdit>(session->widget("containerScroll"), QStringLiteral("charge_power"));
     return edit ? edit->text() : QStringLiteral("(no field)");
+}
+
+QString tst_CalculatedValues::exportedChargePower()
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("profiles.xml"));
+    session->answerFileDialogs({file});
+    session->window()->findChild<QAction *>(QStringLiteral("actionExportXMLProfiles"))->trigger();
+    QFile exported(file);
+    if (!exported.open(QIODevice::ReadOnly))
+        return QStringLiteral("(no file)");
+    const QString text = QString::fromUtf8(exported.readAll());
+    // The scooter is the list's second profile.
+    const QString profile = text.section(QStringLiteral("<profile "), 2, 2);
+    return profile.section(QStringLiteral("<calculated>"), 1, 1).section(QStringLiteral("</calculated>"), 0, 0);
 }
 
 void tst_CalculatedValues::savedAndReadShowsTheSameValue_data()
@@ -81,6 +101,8 @@ void tst_CalculatedValues::savedAndReadShowsTheSameValue()
     QVERIFY(typeInto(pane, QStringLiteral("charge_power"), QStringLiteral("150")));
     QCOMPARE(shownChargePower(), shown);
     session->button("editProfileButton")->click();
+    // The profiles file says what the window shows.
+    QCOMPARE(exportedChargePower(), shown);
 
     QVERIFY(session->saveData());
     QVERIFY(session->readCharger());

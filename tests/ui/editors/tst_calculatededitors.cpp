@@ -30,6 +30,15 @@ std::unique_ptr<HParser::Generator> generatorOf(const QString &fileName)
     return generator->parseVQFile() ? std::move(generator) : nullptr;
 }
 
+// The profile of the row's chemistry under the row's structure file.
+bool loadRow(std::unique_ptr<HParser::Generator> &generator, ProfileSettings &profile)
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, chemistry);
+    generator = generatorOf(fileName);
+    return generator && profile.createFromChemistry(chemistry, generator.get());
+}
+
 QList<StructSetting *> calculatedOf(const HParser::StructSettings *structSettings)
 {
     QList<StructSetting *> calculated;
@@ -106,11 +115,9 @@ void tst_CalculatedEditors::readOnlyInEveryEditorAndMode_data()
 
 void tst_CalculatedEditors::readOnlyInEveryEditorAndMode()
 {
-    QFETCH(QString, fileName);
-    QFETCH(QString, chemistry);
-    const auto generator = generatorOf(fileName);
+    std::unique_ptr<HParser::Generator> generator;
     ProfileSettings profile;
-    QVERIFY(profile.createFromChemistry(chemistry, generator.get()));
+    QVERIFY(loadRow(generator, profile));
     const QList<StructSetting *> calculated = calculatedOf(profile.structSettings);
     QVERIFY(!calculated.isEmpty());
 
@@ -147,11 +154,9 @@ void tst_CalculatedEditors::followsTheSettingsItsFormulaNames_data()
 
 void tst_CalculatedEditors::followsTheSettingsItsFormulaNames()
 {
-    QFETCH(QString, fileName);
-    QFETCH(QString, chemistry);
-    const auto generator = generatorOf(fileName);
+    std::unique_ptr<HParser::Generator> generator;
     ProfileSettings profile;
-    QVERIFY(profile.createFromChemistry(chemistry, generator.get()));
+    QVERIFY(loadRow(generator, profile));
     ProfileEdit pane(generator.get(), &profile);
     pane.enableEditingSlot(true);
     pane.findChild<QPushButton *>(QStringLiteral("editAdvanced"))->click();

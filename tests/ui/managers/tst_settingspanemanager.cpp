@@ -39,7 +39,7 @@ private slots:
     void showingAProfileFillsThePane();
     void cancelRestoresEverySettingNameAndButtons();
     void saveKeepsTheEditsAndTheTypedNames();
-    void namesTooLongForTheirFieldsAreKept();
+    void namesOfTheLongestLengthShowWhole();
     void editModeStaysWithTheEntry();
     void deviceSettingsMarkUnsavedChangesOnce();
     void deviceViewShowsPendingMark();
@@ -156,9 +156,9 @@ void TestSettingsPaneManager::saveKeepsTheEditsAndTheTypedNames()
     QVERIFY(!harness->entry(0)->profileNameWidget->isEditing());
 }
 
-// The fields are shorter than the texts a profile holds; showing one cuts it,
-// and neither leaving a field nor saving may write the cut text back.
-void TestSettingsPaneManager::namesTooLongForTheirFieldsAreKept()
+// The fields hold the longest texts a profile holds and show them whole; neither
+// leaving a field nor saving writes anything else back.
+void TestSettingsPaneManager::namesOfTheLongestLengthShowWhole()
 {
     harness->import("Fast");
     ProfileSettings *profile = harness->entry(0)->profileNameWidget->getProfileSettings();
@@ -166,10 +166,11 @@ void TestSettingsPaneManager::namesTooLongForTheirFieldsAreKept()
     profile->structSettings->getSetting("description")->setStringValue(QStringLiteral("Twenty-three characters"));
     harness->click(0);
     const Ui::MainWindow &ui = harness->ui;
-    QCOMPARE(ui.profileSettingsName->text(), QStringLiteral("Fifteen let"));
+    QCOMPARE(ui.profileSettingsName->text(), QStringLiteral("Fifteen letters"));
+    QCOMPARE(ui.profileSettingsDescription->text(), QStringLiteral("Twenty-three characters"));
     ui.editProfileButton->click();
     typeInto(ui.profileSettingsName, ui.profileSettingsName->text());
-    QCOMPARE(profile->structSettings->getSetting("title")->stringValue(), QStringLiteral("Fifteen let"));
+    QCOMPARE(profile->structSettings->getSetting("title")->stringValue(), QStringLiteral("Fifteen letters"));
     emit ui.profileSettingsDescription->editingFinished();
     ui.editProfileButton->click();
     QCOMPARE(profile->structSettings->getSetting("description")->stringValue(), QStringLiteral("Twenty-three characters"));
