@@ -1,7 +1,6 @@
 #include "ReadFromXML.h"
 
 #include "ParsedFSElement.h"
-#include "PlainXmlTokens.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
@@ -19,7 +18,7 @@ const QString unnumberedProfileId = QStringLiteral("255");
 // A GlobalSettings block with fewer entries is not taken as device settings.
 const int minimumGlobalSettingsEntries = 5;
 // Far more than the largest profiles file any charger's memory gives.
-const qint64 largestPlainFile = 16 * 1024 * 1024;
+const qint64 largestFileReadAtOnce = 16 * 1024 * 1024;
 
 QString chemistryType(const QString &chemistryName)
 {
@@ -48,22 +47,13 @@ bool ReadFromXML::read(const QString &fileName)
         lastError = tr("%1 cannot be opened: %2").arg(fileName, file.errorString());
         return false;
     }
-    // A pipe is read as it streams, a huge file too; any other is read once and
-    // handed to QXmlStreamReader only where the plain reading gives up.
-    bool taken = false;
-    if (file.isSequential() || file.size() > largestPlainFile) {
-        QXmlStreamReader xml(&file);
-        taken = readAnyXml(xml);
-    } else {
-        const QByteArray document = file.readAll();
-        taken = readPlain(document);
-        if (!taken) {
-            discardElements();
-            QXmlStreamReader xml(document);
-            taken = readAnyXml(xml);
-        }
-    }
-    if (!taken) {
+    // A pipe is read as it streams, a huge file too; any other in one read.
+    QXmlStreamReader xml;
+    if (file.isSequential() || file.size() > largestFileReadAtOnce)
+        xml.setDevice(&file);
+    else
+        xml.addData(file.readAll());
+    if (!judge(xml, readDocument(xml))) {
         discardElements();
         return false;
     }
@@ -71,15 +61,8 @@ bool ReadFromXML::read(const QString &fileName)
     return true;
 }
 
-bool ReadFromXML::readPlain(const QByteArray &document)
+bool ReadFromXML::judge(const QXmlStreamReader &xml, bool hasRoot)
 {
-    PlainXmlTokens xml(document);
-    return readDocument(xml) && !xml.hasError();
-}
-
-bool ReadFromXML::readAnyXml(QXmlStreamReader &xml)
-{
-    const bool hasRoot = readDocument(xml);
     if (xml.hasError()) {
         lastError = tr("Line %1, column %2: %3")
                         .arg(xml.lineNumber())
@@ -91,8 +74,7 @@ bool ReadFromXML::readAnyXml(QXmlStreamReader &xml)
     return lastError.isEmpty();
 }
 
-template <class Tokens>
-bool ReadFromXML::readDocument(Tokens &xml)
+bool ReadFromXML::readDocument(QXmlStreamReader &xml)
 {
     const bool hasRoot = findRoot(xml);
     if (hasRoot)
@@ -103,8 +85,7 @@ bool ReadFromXML::readDocument(Tokens &xml)
     return hasRoot;
 }
 
-template <class Tokens>
-bool ReadFromXML::findRoot(Tokens &xml)
+bool ReadFromXML::findRoot(QXmlStreamReader &xml)
 {
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
@@ -119,8 +100,7 @@ bool ReadFromXML::findRoot(Tokens &xml)
     return false;
 }
 
-template <class Tokens>
-void ReadFromXML::readElements(Tokens &xml)
+void ReadFromXML::readElements(QXmlStreamReader &xml)
 {
     while (xml.readNextStartElement()) {
         if (xml.name() == globalSettingsName) {
@@ -134,8 +114,7 @@ void ReadFromXML::readElements(Tokens &xml)
     }
 }
 
-template <class Tokens>
-void ReadFromXML::parseGlobalSettings(Tokens &xml)
+void ReadFromXML::parseGlobalSettings(QXmlStreamReader &xml)
 {
     QMap<QString, QString> values;
     readChildValues(xml, values, false);
@@ -147,8 +126,7 @@ void ReadFromXML::parseGlobalSettings(Tokens &xml)
     globalSettingsElement->setValues(values);
 }
 
-template <class Tokens>
-void ReadFromXML::parseProfile(Tokens &xml)
+void ReadFromXML::parseProfile(QXmlStreamReader &xml)
 {
     const auto attributes = xml.attributes();
     bool isNumber = false;
@@ -170,8 +148,7 @@ void ReadFromXML::parseProfile(Tokens &xml)
     profileElements << element;
 }
 
-template <class Tokens>
-void ReadFromXML::readChildValues(Tokens &xml, QMap<QString, QString> &values, bool chemistryGivesType)
+void ReadFromXML::readChildValues(QXmlStreamReader &xml, QMap<QString, QString> &values, bool chemistryGivesType)
 {
     int depth = 0;
     xml.readNext();
@@ -203,11 +180,7 @@ void ReadFromXML::readChildValues(Tokens &xml, QMap<QString, QString> &values, b
         } else {
             // CDATA sections and references may split one text into several tokens.
             while (xml.isCharacters() || xml.isEntityReference()) {
-                // Mostly one piece, taken without a copy.
-                if (value.isEmpty())
-                    value = xml.text().toString();
-                else
-                    value += xml.text();
+                value += xml.text();
                 xml.readNext();
             }
         }

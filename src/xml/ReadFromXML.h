@@ -42,27 +42,17 @@ public:
     QList<ImportProfiles::ParsedFSElement *> getProfileElements() const { return profileElements; }
 
 private:
-    // A plain file is read from its bytes; one that is not, or that the
-    // plain reading gives up on, with QXmlStreamReader.
-    bool readPlain(const QByteArray &document);
-    bool readAnyXml(QXmlStreamReader &xml);
-
-    // The steps of a read, the same over both kinds of tokens. True when the
-    // root was found.
-    template <class Tokens>
-    bool readDocument(Tokens &xml);
-    template <class Tokens>
-    bool findRoot(Tokens &xml);
-    template <class Tokens>
-    void readElements(Tokens &xml);
-    template <class Tokens>
-    void parseGlobalSettings(Tokens &xml);
-    template <class Tokens>
-    void parseProfile(Tokens &xml);
+    // True when the root was found.
+    bool readDocument(QXmlStreamReader &xml);
+    bool findRoot(QXmlStreamReader &xml);
+    void readElements(QXmlStreamReader &xml);
+    void parseGlobalSettings(QXmlStreamReader &xml);
+    void parseProfile(QXmlStreamReader &xml);
     // The values of the elements inside the current one, up to its end tag, in
     // `values`; a profile's "name" or "chemistry" also gives its "type".
-    template <class Tokens>
-    void readChildValues(Tokens &xml, QMap<QString, QString> &values, bool chemistryGivesType);
+    void readChildValues(QXmlStreamReader &xml, QMap<QString, QString> &values, bool chemistryGivesType);
+    // Keeps the reason for a refusal; false when there is one.
+    bool judge(const QXmlStreamReader &xml, bool hasRoot);
     void sortById();
     void discardElements();
 
