@@ -19,7 +19,7 @@ ProfileNameListWidget::ProfileNameListWidget(std::shared_ptr<ProfileSettings> se
     profileNameWidget->setDefault(isDefaultProfile);
     profileNameWidget->updateTitle();
     profileNameWidget->updateDescription();
-    setSizeHint(QSize(0, 46));
+    setSizeHint(QSize(0, rowHeight));
 }
 
 ProfileNameListWidget::~ProfileNameListWidget()

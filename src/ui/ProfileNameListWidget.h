@@ -47,6 +47,9 @@ public:
     // the import finds every row where it is shown.
     static void layOutRows(QListWidget *view);
 
+    // Every row's height in the list.
+    static constexpr int rowHeight = 46;
+
     // The list every entry inserts itself into; set by the list manager.
     static QListWidget *list;
 

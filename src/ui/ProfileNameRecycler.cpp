@@ -1,6 +1,7 @@
 #include "ProfileNameRecycler.h"
 
 #include "ProfileName.h"
+#include "ProfileNameListWidget.h"
 
 #include <QListWidget>
 
@@ -48,6 +49,29 @@ void ProfileNameRecycler::keep(ProfileName *widget)
         hold->add(std::move(profile));
     }
     spare.append(widget);
+    // Not measured here: the entries of a list being destroyed come here too.
+    if (!dropPending) {
+        dropPending = true;
+        QMetaObject::invokeMethod(this, &ProfileNameRecycler::dropSparesBeyondScreen, Qt::QueuedConnection);
+    }
+}
+
+int ProfileNameRecycler::rowsOnScreen() const
+{
+    const auto *view = static_cast<const QListWidget *>(parent());
+    return view->viewport()->height() / ProfileNameListWidget::rowHeight + 2;
+}
+
+void ProfileNameRecycler::dropSparesBeyondScreen()
+{
+    dropPending = false;
+    // The last kept go: the first kept are taken first.
+    const int wanted = rowsOnScreen();
+    while (spare.size() > wanted) {
+        // Later, not now: a nested event loop may still run in one of its slots.
+        if (ProfileName *widget = spare.takeLast())
+            widget->deleteLater();
+    }
 }
 
 void ProfileNameRecycler::destroyEditor(QWidget *editor, const QModelIndex &index) const

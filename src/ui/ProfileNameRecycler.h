@@ -12,6 +12,9 @@ class QListWidget;
 // the rest of a read, and a read or an import replaces the whole list: so the
 // widget of an entry that goes is kept, cleared, for the next entry, instead of
 // being destroyed. The rows' widgets belong to their entries, not to the view.
+// Once control is back in the event loop only the spares one screenful of
+// rows needs stay: a long list replaced by a short one would otherwise leave
+// hundreds of hidden widgets, each of which Qt still tells when a box opens.
 class ProfileNameRecycler : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -33,7 +36,12 @@ public:
     void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
 
 private:
+    // The rows the list's viewport shows at once, a partly shown one at either end included.
+    int rowsOnScreen() const;
+    void dropSparesBeyondScreen();
+
     QList<QPointer<ProfileName>> spare;
+    bool dropPending = false;
     // The profiles of entries gone since control was last in the event loop.
     QPointer<ProfileHold> hold;
 };

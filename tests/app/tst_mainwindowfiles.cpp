@@ -66,6 +66,21 @@ QString describe(const ProfileName *entry)
         .join(QLatin1Char(' '));
 }
 
+// The saved profiles twenty times over, sixty profiles with ids in order.
+QByteArray longFile()
+{
+    const int start = savedProfiles.indexOf("\t<profile ");
+    const int end = savedProfiles.lastIndexOf("</BrenmoraProfiles>");
+    QByteArray longFile = savedProfiles.left(start);
+    for (int copy = 0; copy < 20; ++copy) {
+        QByteArray profiles = savedProfiles.mid(start, end - start);
+        for (int id = 2; id >= 0; --id)
+            profiles.replace("id=\"" + QByteArray::number(id) + '"', "id=\"" + QByteArray::number(copy * 3 + id) + '"');
+        longFile += profiles;
+    }
+    return longFile + savedProfiles.mid(end);
+}
+
 const QString scooter = QStringLiteral("Scooter Lithium 7.5 36 active default editable");
 const QString drill = QStringLiteral("Drill Nickel 3 24 active - locked");
 const QString boat = QStringLiteral("Boat Lead 6 12 - - editable");
@@ -93,12 +108,18 @@ private slots:
     void aLongFileShowsOnlyTheEntriesInView_data();
     void aLongFileShowsOnlyTheEntriesInView();
     void aLongTitleKeepsOnlyWhatIsShown();
+    void aShortFileAfterALongOneKeepsNoMoreRowsThanAScreenNeeds();
 
 private:
     QStringList listed() const;
     QAction *action(const char *name) const;
     // Loads the user's saved file into the empty list through the File menu.
     void loadSavedProfiles();
+    // The long file in the saved profiles' folder; empty when it could not be written.
+    QString writeLongFile();
+    // The list replaced by the file's profiles through the button beside it, and
+    // control back in the event loop.
+    void replaceFromFile(const QString &path);
 
     StartedWindow started;
     std::unique_ptr<SuiteFolder> &folder = started.folder;
@@ -143,6 +164,23 @@ void tst_MainWindowFiles::loadSavedProfiles()
     // The first question opens in the folder the suite made for saved profiles.
     QCOMPARE(answerer->fileDialogs.at(0).directory, QStringLiteral("saved_profiles"));
     answerer->fileDialogs.clear();
+}
+
+QString tst_MainWindowFiles::writeLongFile()
+{
+    const QString path = folder->filePath(QStringLiteral("saved_profiles/long.xml"));
+    return BundleFixtures::writeFile(path, longFile()) ? path : QString();
+}
+
+void tst_MainWindowFiles::replaceFromFile(const QString &path)
+{
+    answerer->answerFileDialogs({path});
+    answerer->answerBoxes({QStringLiteral("Replace Profiles")});
+    window->findChild<QPushButton *>(QStringLiteral("openProfilesXML"))->click();
+    for (int pass = 0; pass < 2; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
 }
 
 void tst_MainWindowFiles::savedFileLoadsIntoTheList()
@@ -344,18 +382,8 @@ void tst_MainWindowFiles::aLongFileShowsOnlyTheEntriesInView()
 {
     QFETCH(QString, answer);
     QFETCH(int, count);
-    const int start = savedProfiles.indexOf("\t<profile ");
-    const int end = savedProfiles.lastIndexOf("</BrenmoraProfiles>");
-    QByteArray longFile = savedProfiles.left(start);
-    for (int copy = 0; copy < 20; ++copy) {
-        QByteArray profiles = savedProfiles.mid(start, end - start);
-        for (int id = 2; id >= 0; --id)
-            profiles.replace("id=\"" + QByteArray::number(id) + '"', "id=\"" + QByteArray::number(copy * 3 + id) + '"');
-        longFile += profiles;
-    }
-    longFile += savedProfiles.mid(end);
-    const QString path = folder->filePath(QStringLiteral("saved_profiles/long.xml"));
-    QVERIFY(BundleFixtures::writeFile(path, longFile));
+    const QString path = writeLongFile();
+    QVERIFY(!path.isEmpty());
     auto *list = window->findChild<QListWidget *>(QStringLiteral("profileNamesList"));
 
     ShowEvents shows;
@@ -409,6 +437,26 @@ void tst_MainWindowFiles::aLongTitleKeepsOnlyWhatIsShown()
                                     boat}));
     const qint64 kept = PeakMemory::heldBytes() - before;
     QVERIFY2(kept < 4 * 1024 * 1024, qPrintable(QStringLiteral("%1 bytes kept").arg(kept)));
+}
+
+// The row widgets a long list had and a short one does not need are let go,
+// but for those one screenful of rows needs: hidden widgets still cost on every
+// read and every box that opens.
+void tst_MainWindowFiles::aShortFileAfterALongOneKeepsNoMoreRowsThanAScreenNeeds()
+{
+    const QString longPath = writeLongFile();
+    QVERIFY(!longPath.isEmpty());
+    auto *list = window->findChild<QListWidget *>(QStringLiteral("profileNamesList"));
+    replaceFromFile(longPath);
+    QCOMPARE(list->count(), 60);
+    replaceFromFile(folder->filePath(QStringLiteral("saved_profiles/mine.xml")));
+
+    QCOMPARE(listed(), (QStringList{scooter, drill, boat}));
+    const int rowsOnScreen = list->viewport()->height() / list->visualItemRect(list->item(0)).height() + 2;
+    const int rowWidgets = list->viewport()->findChildren<ProfileName *>().size();
+    QVERIFY2(rowWidgets <= list->count() + rowsOnScreen,
+             qPrintable(QStringLiteral("%1 row widgets for %2 rows, %3 on a screen")
+                            .arg(rowWidgets).arg(list->count()).arg(rowsOnScreen)));
 }
 
 QTEST_MAIN(tst_MainWindowFiles)
