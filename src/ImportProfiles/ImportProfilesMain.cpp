@@ -49,7 +49,7 @@ ImportCode ImportProfilesMain::importFlashStack(const QList<ParsedFSElement *> &
 {
     // Checked first, so that a failed import leaves the charger's previous structs intact.
     const bool pageCounterCame = std::any_of(elements.cbegin(), elements.cend(), [this](const ParsedFSElement *element) {
-        return kindOf(element) == ElementKind::pageCounter;
+        return kindOf(element) == HParser::StructKind::pageCounter;
     });
     if (!pageCounterCame) {
         qDeleteAll(elements);
@@ -59,14 +59,14 @@ ImportCode ImportProfilesMain::importFlashStack(const QList<ParsedFSElement *> &
     QHash<int, int> profileIndexById;
     QHash<int, int> statsIndexById;
     for (ParsedFSElement *element : elements) {
-        const ElementKind kind = kindOf(element);
-        if (kind == ElementKind::profileStats) {
+        const HParser::StructKind kind = kindOf(element);
+        if (kind == HParser::StructKind::profileStats) {
             keepById(statsElements, statsIndexById, element);
-        } else if (kind == ElementKind::chemistry) {
+        } else if (kind == HParser::StructKind::chemistry) {
             importChemistryElement(element, profileIndexById);
         } else {
-            applyElementValues(element, globalStructOf(kind));
-            if (kind == ElementKind::globalStats)
+            applyElementValues(element, generator->structOfKind(kind));
+            if (kind == HParser::StructKind::globalStats)
                 generator->setGlobalStatsLoaded(true);
             delete element;
         }
@@ -74,40 +74,15 @@ ImportCode ImportProfilesMain::importFlashStack(const QList<ParsedFSElement *> &
     return ImportCode::success;
 }
 
-ImportProfilesMain::ElementKind ImportProfilesMain::kindOf(const ParsedFSElement *element) const
+HParser::StructKind ImportProfilesMain::kindOf(const ParsedFSElement *element) const
 {
     const QString name = element->value(ParsedFSElement::nameKey);
     // The first struct of this order with the element's name decides.
-    for (ElementKind kind : {ElementKind::globalSettings, ElementKind::profileStats, ElementKind::globalStats,
-                             ElementKind::version, ElementKind::pageCounter, ElementKind::hwVersion,
-                             ElementKind::barcode}) {
-        if (isNamed(globalStructOf(kind), name))
-            return kind;
+    for (const HParser::SingleStructKind &single : HParser::Structure::singleKinds) {
+        if (isNamed(generator->structOfKind(single.kind), name))
+            return single.kind;
     }
-    return ElementKind::chemistry;
-}
-
-HParser::StructSettings *ImportProfilesMain::globalStructOf(ElementKind kind) const
-{
-    switch (kind) {
-    case ElementKind::globalSettings:
-        return generator->getGlobalSettings();
-    case ElementKind::profileStats:
-        return generator->getProfileStats();
-    case ElementKind::globalStats:
-        return generator->getGlobalStats();
-    case ElementKind::version:
-        return generator->getVersionInfo();
-    case ElementKind::pageCounter:
-        return generator->getPageCounter();
-    case ElementKind::hwVersion:
-        return generator->getHardwareVersion();
-    case ElementKind::barcode:
-        return generator->getBarcodeStruct();
-    case ElementKind::chemistry:
-        break;
-    }
-    return nullptr;
+    return HParser::StructKind::chemistry;
 }
 
 void ImportProfilesMain::importChemistryElement(ParsedFSElement *element, QHash<int, int> &indexById)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ImportCode.h"
+#include "Structure.h"
 
 #include <QHash>
 #include <QList>
@@ -78,10 +79,7 @@ public slots:
     void sendProfilesToUploader();
 
 private:
-    enum class ElementKind { globalSettings, profileStats, globalStats, version, pageCounter, hwVersion, barcode, chemistry };
-
-    ElementKind kindOf(const ParsedFSElement *element) const;
-    HParser::StructSettings *globalStructOf(ElementKind kind) const;
+    HParser::StructKind kindOf(const ParsedFSElement *element) const;
     void importChemistryElement(ParsedFSElement *element, QHash<int, int> &indexById);
     static void keepById(QList<ParsedFSElement *> &list, QHash<int, int> &indexById, ParsedFSElement *element);
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace HParser {
@@ -38,6 +39,21 @@ void require(bool condition, const char *conditionText)
         Fatal::fail(QString::fromLatin1(conditionText), QString::fromLatin1(source));
 }
 
+// The replaced templates, until control is back in the event loop.
+class RetiredStructure : public QObject
+{
+public:
+    RetiredStructure(Structure structure, QObject *parent)
+        : QObject(parent)
+        , m_structure(std::move(structure))
+    {
+        deleteLater();
+    }
+
+private:
+    Structure m_structure;
+};
+
 } // namespace
 
 Generator::Generator(QObject *parent)
@@ -63,7 +79,7 @@ bool Generator::parseVQFile()
         structure = parseStructure(nonEmptyLines(text));
         m_kept->keep(m_fileName, text, *structure);
     }
-    adopt(*structure);
+    adopt(std::move(*structure));
     return true;
 }
 
@@ -73,71 +89,45 @@ Structure Generator::parseStructure(const QStringList &lines)
     structure.profileStartAddress = parseProfileStartAddress(lines);
     structure.masterFile = parseMasterFile(lines);
     // Every struct is read before any is placed and prepared, so a broken field line
-    // anywhere is reported before a formula of an earlier struct is compiled. The parse
-    // owns what it made until every check passed: a refused file leaves nothing behind.
+    // anywhere is reported before a formula of an earlier struct is compiled. A refused
+    // file leaves nothing behind: what was parsed goes with the structure.
     std::vector<std::unique_ptr<StructSettings>> parsedStructs;
     for (int headerIndex : findStructHeaders(lines))
         parsedStructs.push_back(parseStruct(lines, headerIndex));
-    for (const std::unique_ptr<StructSettings> &parsed : parsedStructs)
-        place(structure, parsed.get());
+    for (std::unique_ptr<StructSettings> &parsed : parsedStructs) {
+        StructSettings *placed = parsed.get();
+        structure.place(std::move(parsed));
+        placed->initialize();
+    }
     checkRequiredStructs(structure, lines);
     checkNamedSettings(structure);
-    for (const StructSettings *parsed : qAsConst(structure.all))
-        StructLayout::check(parsed);
+    for (const std::unique_ptr<StructSettings> &parsed : structure.all)
+        StructLayout::check(parsed.get());
     StructLayout::checkTypeNumbers(placedStructs(structure));
-
-    for (std::unique_ptr<StructSettings> &parsed : parsedStructs)
-        parsed.release();
     return structure;
 }
 
-void Generator::adopt(const Structure &structure)
+void Generator::adopt(Structure structure)
 {
-    for (StructSettings *adopted : structure.all)
-        adopted->setParent(this);
-    const QList<StructSettings *> replaced = m_structure.all;
-    m_structure = structure;
+    Structure replaced = std::exchange(m_structure, std::move(structure));
     m_globalStatsLoaded = false;
     emit finished();
     // Profiles hold copies; whatever still shows a replaced template learns of the new
     // ones from finished() and may use the old ones until control returns to the event loop.
-    for (StructSettings *old : replaced)
-        old->deleteLater();
+    if (!replaced.all.empty())
+        new RetiredStructure(std::move(replaced), this);
 }
 
 QList<const StructSettings *> Generator::placedStructs(const Structure &structure)
 {
     QList<const StructSettings *> placed;
-    for (const StructSettings *held : {structure.globalSettings, structure.globalStats, structure.profileStats,
-                                       structure.pageCounter, structure.versionInfo, structure.hardwareVersion,
-                                       structure.barcodeStruct}) {
-        if (held)
+    for (const SingleStructKind &single : Structure::singleKinds) {
+        if (const StructSettings *held = structure.*single.member)
             placed.append(held);
     }
     for (const StructSettings *chemistry : structure.chemistrySettings)
         placed.append(chemistry);
     return placed;
-}
-
-void Generator::place(Structure &structure, StructSettings *parsed)
-{
-    structure.all.append(parsed);
-
-    static const QMap<QString, StructSettings *Structure::*> memberOfKind = {
-        {QStringLiteral("global_settings"), &Structure::globalSettings},
-        {QStringLiteral("profile_stats"), &Structure::profileStats},
-        {QStringLiteral("global_stats"), &Structure::globalStats},
-        {QStringLiteral("version"), &Structure::versionInfo},
-        {QStringLiteral("page_counter"), &Structure::pageCounter},
-        {QStringLiteral("hw_version"), &Structure::hardwareVersion},
-        {QStringLiteral("barcode"), &Structure::barcodeStruct},
-    };
-    const QString kind = parsed->getStructType();
-    if (kind == QLatin1String("chemistry"))
-        structure.chemistrySettings.append(parsed);
-    else if (memberOfKind.contains(kind))
-        structure.*memberOfKind.value(kind) = parsed;
-    parsed->initialize();
 }
 
 void Generator::checkRequiredStructs(const Structure &structure, const QStringList &lines)
@@ -157,8 +147,8 @@ void Generator::checkRequiredStructs(const Structure &structure, const QStringLi
 
 void Generator::checkNamedSettings(const Structure &structure)
 {
-    for (const StructSettings *parsed : structure.all)
-        requireSetting(parsed, QStringLiteral("type"));
+    for (const std::unique_ptr<StructSettings> &parsed : structure.all)
+        requireSetting(parsed.get(), QStringLiteral("type"));
     requireSetting(structure.versionInfo, QStringLiteral("version"));
     requireSetting(structure.hardwareVersion, QStringLiteral("version"));
     requireSetting(structure.profileStats, QStringLiteral("profile_id"));

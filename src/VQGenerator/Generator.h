@@ -62,6 +62,10 @@ public:
     StructSettings *getHardwareVersion() const { return m_structure.hardwareVersion; }
     StructSettings *getBarcodeStruct() const { return m_structure.barcodeStruct; }
     QList<StructSettings *> getChemistrySettings() const { return m_structure.chemistrySettings; }
+    // Every template of the loaded file in file order, those a later struct of their kind replaced too.
+    QList<StructSettings *> getAllStructs() const;
+    // The template of a kind of which there is one; none for the chemistries.
+    StructSettings *structOfKind(StructKind kind) const { return m_structure.ofKind(kind); }
 
     // A fresh, not yet initialized copy of the template with that descriptive name; the caller owns it.
     StructSettings *newStructSettings(const QString &descriptiveName) const;
@@ -99,11 +103,10 @@ public slots:
     void loadMasterVQFile();
 
 private:
-    // The structure the lines declare, checked; the caller owns its structs.
+    // The structure the lines declare, checked.
     static Structure parseStructure(const QStringList &lines);
     static TooltipMap parseTooltips(const QStringList &lines);
-    void adopt(const Structure &structure);
-    static void place(Structure &structure, StructSettings *parsed);
+    void adopt(Structure structure);
     static void checkRequiredStructs(const Structure &structure, const QStringList &lines);
     static void checkNamedSettings(const Structure &structure);
     // The structs the structure holds, without those a later struct of their kind replaced.

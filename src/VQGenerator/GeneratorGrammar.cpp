@@ -21,9 +21,9 @@ const QRegularExpression profileStartAddressLine =
 const QRegularExpression masterFileLine = grammarPattern(QStringLiteral(R"(^\s*\#define\s*MASTERVQFILE\s*)"));
 const QRegularExpression numProfileTypesLine =
     grammarPattern(QStringLiteral(R"(^\s*\#\bdefine\b\s*\bNUMPROFILETYPES\b\s*)"));
-const QRegularExpression structHeaderLine = grammarPattern(QStringLiteral(
-    R"(^\s*struct\s*\w+\s*\{\s*\/\/\s*Settings\s*\:\s*\"[\w\s]*\"\s*\,\s*)"
-    R"((global_settings|chemistry|profile_stats|global_stats|version|page_counter|hw_version|barcode)\s*$)"));
+const QRegularExpression structHeaderLine = grammarPattern(
+    QStringLiteral(R"(^\s*struct\s*\w+\s*\{\s*\/\/\s*Settings\s*\:\s*\"[\w\s]*\"\s*\,\s*()")
+    + Structure::kindNames().join(QLatin1Char('|')) + QStringLiteral(R"()\s*$)"));
 const QRegularExpression structEndLine = grammarPattern(QStringLiteral(R"(^\s*\}\s*$)"));
 const QRegularExpression quotedName = grammarPattern(QStringLiteral(R"("[\w\s]*")"));
 

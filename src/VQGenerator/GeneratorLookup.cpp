@@ -38,6 +38,14 @@ QString valueOf(const StructSettings *structSettings, const QString &settingName
 
 } // namespace
 
+QList<StructSettings *> Generator::getAllStructs() const
+{
+    QList<StructSettings *> structs;
+    for (const std::unique_ptr<StructSettings> &held : m_structure.all)
+        structs << held.get();
+    return structs;
+}
+
 StructSettings *Generator::newStructSettings(const QString &descriptiveName) const
 {
     const Structure &s = m_structure;

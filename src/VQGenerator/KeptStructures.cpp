@@ -4,24 +4,17 @@
 
 namespace HParser {
 
-KeptStructures::~KeptStructures()
-{
-    for (const KeptStructure &kept : qAsConst(m_structures))
-        qDeleteAll(kept.structure.all);
-}
-
 std::optional<Structure> KeptStructures::copyOf(const QString &fileName, const QByteArray &bytes) const
 {
-    const auto kept = m_structures.constFind(fileName);
-    if (kept == m_structures.cend() || kept->bytes != bytes)
+    const auto kept = m_structures.find(fileName);
+    if (kept == m_structures.cend() || kept->second.bytes != bytes)
         return std::nullopt;
-    return kept->structure.copy();
+    return kept->second.structure.copy();
 }
 
 void KeptStructures::keep(const QString &fileName, const QByteArray &bytes, const Structure &parsed)
 {
     KeptStructure &kept = m_structures[fileName];
-    qDeleteAll(kept.structure.all);
     kept.bytes = bytes;
     kept.structure = parsed.copy();
 }

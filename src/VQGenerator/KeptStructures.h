@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 
+#include <map>
 #include <optional>
 
 namespace HParser {
@@ -18,13 +19,7 @@ namespace HParser {
 class KeptStructures
 {
 public:
-    KeptStructures() = default;
-    ~KeptStructures();
-    KeptStructures(const KeptStructures &) = delete;
-    KeptStructures &operator=(const KeptStructures &) = delete;
-
     // A copy of the structure parsed from exactly these bytes of that file; none otherwise.
-    // The caller owns the copies.
     std::optional<Structure> copyOf(const QString &fileName, const QByteArray &bytes) const;
     // Keeps a copy of `parsed`, freshly prepared, in place of what was kept for the file.
     void keep(const QString &fileName, const QByteArray &bytes, const Structure &parsed);
@@ -42,7 +37,7 @@ private:
         TooltipMap tooltips;
     };
 
-    QHash<QString, KeptStructure> m_structures;
+    std::map<QString, KeptStructure> m_structures;
     QHash<QString, KeptTooltips> m_tooltips;
 };
 

@@ -4,8 +4,11 @@
 #include "ParsedFSElement.h"
 #include "ReadFromHEX.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace ProfileImageBench;
 
@@ -270,9 +273,15 @@ void TestProfileImageFiles::repeatedReadsHoldTheTemplatesFlat()
 {
     Bench bench;
     QVERIFY(bench.writeChargerImage(Charger(), threeProfiles()));
-    const auto liveTemplates = [&bench] {
+    // Every template any load made, as long as it lives.
+    QList<QPointer<HParser::StructSettings>> made;
+    connect(&bench.generator, &HParser::Generator::finished, this, [&] {
+        for (HParser::StructSettings *held : bench.generator.getAllStructs())
+            made << held;
+    });
+    const auto liveTemplates = [&made] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return bench.generator.findChildren<HParser::StructSettings *>(QString(), Qt::FindDirectChildrenOnly).size();
+        return int(std::count_if(made.cbegin(), made.cend(), [](const auto &held) { return !held.isNull(); }));
     };
 
     QList<int> counts;

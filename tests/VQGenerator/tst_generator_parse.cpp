@@ -256,9 +256,9 @@ private slots:
         QCOMPARE(generator.getGlobalSettings()->getDescriptiveName(), QStringLiteral("Device Two"));
         // The earlier one was prepared too, and stays alive.
         StructSettings *first = nullptr;
-        for (StructSettings *child : generator.findChildren<StructSettings *>()) {
-            if (child->getDescriptiveName() == "Device")
-                first = child;
+        for (StructSettings *held : generator.getAllStructs()) {
+            if (held->getDescriptiveName() == "Device")
+                first = held;
         }
         QVERIFY(first);
         QCOMPARE(first->getSetting("brightness")->value(), 50.0);

@@ -36,8 +36,7 @@ QString number(double value)
 // The templates in the order the generator adopted them, after replaced ones are gone.
 QList<StructSettings *> heldStructs(const Generator &generator)
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return generator.findChildren<StructSettings *>(QString(), Qt::FindDirectChildrenOnly);
+    return generator.getAllStructs();
 }
 
 QString describeFormula(const Formula *formula, const QList<StructSetting *> &settings)
