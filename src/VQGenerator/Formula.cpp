@@ -3,6 +3,8 @@
 #include "FormulaNode.h"
 #include "StructSetting.h"
 
+#include <QMetaMethod>
+
 #include <limits>
 
 namespace HParser {
@@ -94,8 +96,9 @@ void Formula::connectNodes()
 void Formula::relayChangesOf(StructSetting *setting)
 {
     // By method index: a connection of member pointers allocates a slot object each time.
-    static const int valueChanged = StructSetting::staticMetaObject.indexOfSignal("valueChanged()");
-    static const int memberSettingChanged = FormulaRelay::staticMetaObject.indexOfSignal("memberSettingChanged()");
+    static const int valueChanged = QMetaMethod::fromSignal(&StructSetting::valueChanged).methodIndex();
+    static const int memberSettingChanged =
+        QMetaMethod::fromSignal(&FormulaRelay::memberSettingChanged).methodIndex();
     m_relays.append(QMetaObject::connect(setting, valueChanged, relay(), memberSettingChanged));
 }
 

@@ -260,12 +260,10 @@ void StructSetting::connectFormulas()
 {
     // Unique: a struct prepared again must not re-apply the value once more per change.
     // Relays come only from connectNodes(), just before: a formula without them stays silent.
-    // By method index: a connection of member pointers allocates a slot object each time.
-    static const int memberSettingChanged = FormulaRelay::staticMetaObject.indexOfSignal("memberSettingChanged()");
-    static const int reapply = staticMetaObject.indexOfSlot("on_formulasMemberSettingChanged()");
     for (Formula *formula : evaluatedFormulas()) {
         if (formula->relaysChanges())
-            QMetaObject::connect(formula->relay(), memberSettingChanged, this, reapply, Qt::UniqueConnection);
+            connect(formula->relay(), &FormulaRelay::memberSettingChanged, this,
+                    &StructSetting::on_formulasMemberSettingChanged, Qt::UniqueConnection);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "StdoutCapture.h"
 #include "StartedWindow.h"
 #include "SuiteFolder.h"
+#include "UnitSettingsDisplay.h"
 #include "UpdateServerSettings.h"
 #include "UploadDownloadManager.h"
 #include "LoopbackHttpServer.h"
@@ -293,8 +294,10 @@ void tst_MainWindow::deviceSettingsMarkedUntilWritten()
     auto *link = window->findChild<UploadDownload::UploadDownloadManager *>();
     emit link->settingsRead(true);
     window->findChild<QAction *>(QStringLiteral("actionEditGlobalSettings"))->trigger();
-    auto *view = window->findChild<QScrollArea *>(QStringLiteral("unitSettingsDisplay"))->widget();
-    QVERIFY(QMetaObject::invokeMethod(view, "settingChanged"));
+    auto *view = qobject_cast<UnitSettingsDisplay *>(
+        window->findChild<QScrollArea *>(QStringLiteral("unitSettingsDisplay"))->widget());
+    QVERIFY(view);
+    emit view->settingChanged();
     auto *title = window->findChild<QLabel *>(QStringLiteral("unitSettingsTitle"));
     QCOMPARE(title->text(), QStringLiteral("Device Settings*"));
 

@@ -7,6 +7,7 @@
 #include "ProfileSettings.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
+#include "UnitSettingsDisplay.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -201,10 +202,10 @@ void TestSettingsPaneManager::deviceSettingsMarkUnsavedChangesOnce()
     QVERIFY(ui.unitSettingsDisplay->isVisible());
     QVERIFY(ui.saveChangesButton->isEnabled());
     QVERIFY(!ui.editProfileButton->isVisible());
-    auto *view = ui.unitSettingsDisplay->widget();
+    auto *view = qobject_cast<UnitSettingsDisplay *>(ui.unitSettingsDisplay->widget());
     QVERIFY(view);
-    QMetaObject::invokeMethod(view, "settingChanged");
-    QMetaObject::invokeMethod(view, "settingChanged");
+    emit view->settingChanged();
+    emit view->settingChanged();
     QCOMPARE(ui.unitSettingsTitle->text(), title + "*");
     QCOMPARE(ui.saveChangesButton->text(), saveText + "*");
     QCOMPARE(ui.viewDeviceSettings->text(), viewText + "*");
@@ -236,7 +237,9 @@ void TestSettingsPaneManager::deviceSaveNeedsAReadCharger()
     QVERIFY(harness->ui.unitSettingsDisplay->isVisible());
     QVERIFY(!harness->ui.saveChangesButton->isEnabled());
     // Without a charger edits are not marked.
-    QMetaObject::invokeMethod(harness->ui.unitSettingsDisplay->widget(), "settingChanged");
+    auto *view = qobject_cast<UnitSettingsDisplay *>(harness->ui.unitSettingsDisplay->widget());
+    QVERIFY(view);
+    emit view->settingChanged();
     QVERIFY(!harness->ui.unitSettingsTitle->text().endsWith("*"));
 }
 
@@ -274,7 +277,9 @@ void TestSettingsPaneManager::disconnectStopsMarking()
     harness->ui.viewDeviceSettings->setChecked(true);
     harness->pane->disconnectSettingsChanges();
     QVERIFY(!harness->ui.saveChangesButton->isEnabled());
-    QMetaObject::invokeMethod(harness->ui.unitSettingsDisplay->widget(), "settingChanged");
+    auto *view = qobject_cast<UnitSettingsDisplay *>(harness->ui.unitSettingsDisplay->widget());
+    QVERIFY(view);
+    emit view->settingChanged();
     QVERIFY(!harness->ui.unitSettingsTitle->text().endsWith("*"));
 }
 
@@ -285,7 +290,9 @@ void TestSettingsPaneManager::aNewStructureRebindsTheDeviceView()
     // The replaced device settings are gone once control is back in the event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     deviceSetting("brightness")->setValue(42);
-    QVERIFY(QMetaObject::invokeMethod(harness->ui.unitSettingsDisplay->widget(), "on_resetDefaultsClicked"));
+    auto *view = qobject_cast<UnitSettingsDisplay *>(harness->ui.unitSettingsDisplay->widget());
+    QVERIFY(view);
+    view->on_resetDefaultsClicked();
     QCOMPARE(deviceSetting("brightness")->value(), 80.0);
 }
 
