@@ -6,12 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace HParser {
 
-SettingCopies::SettingCopies(const QList<StructSetting *> &sources, const QList<StructSetting *> &copies)
-    : m_sources(sources)
-    , m_copies(copies)
+SettingCopies::SettingCopies(QList<StructSetting *> sources, QList<StructSetting *> copies)
+    : m_sources(std::move(sources))
+    , m_copies(std::move(copies))
 {
 }
 

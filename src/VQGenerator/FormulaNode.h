@@ -14,18 +14,19 @@ class FormulaNodeVar;
 class StructSetting;
 
 // The settings of a struct and of its copy, the one to the other by position: a copy
-// lists its settings in its source's order. No table of its own to build per copy.
+// lists its settings in its source's order. No table of its own to build per copy;
+// the lists are shared, not copied.
 class SettingCopies
 {
 public:
-    SettingCopies(const QList<StructSetting *> &sources, const QList<StructSetting *> &copies);
+    SettingCopies(QList<StructSetting *> sources, QList<StructSetting *> copies);
 
     // The copy of a source setting; none for a setting that is not among the sources.
     StructSetting *value(const StructSetting *source) const;
 
 private:
-    const QList<StructSetting *> &m_sources;
-    const QList<StructSetting *> &m_copies;
+    const QList<StructSetting *> m_sources;
+    const QList<StructSetting *> m_copies;
 };
 
 // One node of a compiled formula tree. A node and its subtree belong to the

@@ -161,21 +161,9 @@ void Generator::checkNamedSettings(const Structure &structure)
 bool Generator::parseVQFileAndTooltips()
 {
     const bool parsed = parseVQFile();
-    if (!parsed)
-        return false;
-    bool opened = false;
-    const QByteArray text = m_tooltipsFileName.isEmpty() ? QByteArray() : readFileText(m_tooltipsFileName, &opened);
-    if (!opened) {
-        m_tooltips.clear();
-        return true;
-    }
-    std::optional<TooltipMap> kept = m_kept->tooltipsOf(m_tooltipsFileName, text);
-    if (!kept) {
-        kept = parseTooltips(nonEmptyLines(text));
-        m_kept->keepTooltips(m_tooltipsFileName, text, *kept);
-    }
-    m_tooltips = *kept;
-    return true;
+    if (parsed)
+        m_tooltips = readTooltips();
+    return parsed;
 }
 
 bool Generator::loadVQFile(const QString &fileName)

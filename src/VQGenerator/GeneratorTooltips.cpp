@@ -3,6 +3,9 @@
 #include "Generator.h"
 
 #include "GrammarPattern.h"
+#include "KeptStructures.h"
+
+#include <optional>
 
 namespace HParser {
 
@@ -20,8 +23,16 @@ TooltipMap Generator::readTooltips() const
     if (m_tooltipsFileName.isEmpty())
         return {};
     bool opened = false;
-    const QStringList lines = readFileLines(m_tooltipsFileName, &opened);
-    return opened ? parseTooltips(lines) : TooltipMap();
+    const QByteArray text = readFileText(m_tooltipsFileName, &opened);
+    if (!opened)
+        return {};
+    // Bytes read before are not parsed again.
+    std::optional<TooltipMap> kept = m_kept->tooltipsOf(m_tooltipsFileName, text);
+    if (!kept) {
+        kept = parseTooltips(nonEmptyLines(text));
+        m_kept->keepTooltips(m_tooltipsFileName, text, *kept);
+    }
+    return *kept;
 }
 
 TooltipMap Generator::parseTooltips(const QStringList &lines)
