@@ -13,15 +13,11 @@ namespace ImportProfiles {
 
 // The order in which a struct's settings take their values (settings whose
 // formulas name others after those others) and the element key of each. It
-// follows from the struct's declarations alone, so all profiles built from
-// one chemistry share it: it is found once per chemistry, not per profile.
+// follows from the struct's declarations alone.
 class ValueTakeOrder
 {
 public:
     explicit ValueTakeOrder(const HParser::StructSettings *structSettings);
-
-    // True when the struct declares the same settings in the same places.
-    bool fits(const HParser::StructSettings *structSettings) const;
 
     int size() const { return m_positions.size(); }
     // Where in the declaration order the i-th setting to take its value stands.
@@ -32,14 +28,15 @@ public:
 private:
     QVector<int> m_positions;
     QStringList m_keys;
-    QStringList m_names;
 };
 
-// The orders of one build, by chemistry.
+// The orders of one build, by chemistry. Within a build every struct of a
+// chemistry is a copy of the same template, so all its profiles share one
+// order: it is found once per chemistry, not per profile.
 class ValueTakeOrders
 {
 public:
-    // The order for this struct of the chemistry, found again when it does not fit.
+    // The order found for the chemistry's first struct.
     const ValueTakeOrder &orderFor(const QString &chemistry, const HParser::StructSettings *structSettings);
 
 private:

@@ -32,7 +32,6 @@ private slots:
     void initTestCase();
     void sameAsEachStructsOwnOrder_data();
     void sameAsEachStructsOwnOrder();
-    void anotherStructIsNotFitted();
 };
 
 void tst_ValueTakeOrder::initTestCase()
@@ -78,7 +77,6 @@ void tst_ValueTakeOrder::sameAsEachStructsOwnOrder()
             QVERIFY(profile);
             profile->initialize();
             const ValueTakeOrder &order = orders.orderFor(chemistry->getDescriptiveName(), profile.get());
-            QVERIFY(order.fits(profile.get()));
             const QList<StructSetting *> expected = profile->getSettingsInDependencyOrder();
             const QList<StructSetting *> declared = profile->getSettingsList();
             QCOMPARE(order.size(), expected.size());
@@ -90,23 +88,6 @@ void tst_ValueTakeOrder::sameAsEachStructsOwnOrder()
         }
     }
     QCOMPARE(anyReordered, reordered);
-}
-
-void tst_ValueTakeOrder::anotherStructIsNotFitted()
-{
-    Generator generator;
-    QVERIFY(generator.loadVQFile(TestSupport::sourceDataDir() + QStringLiteral("/vq/master.vq")));
-    const ValueTakeOrder order(generator.getGlobalSettings());
-    QVERIFY(order.fits(generator.getGlobalSettings()));
-    QVERIFY(!order.fits(generator.getChemistrySettings().constFirst()));
-
-    // A build that meets another struct under a known chemistry finds its order anew.
-    ValueTakeOrders orders;
-    const StructSettings *chemistry = generator.getChemistrySettings().constFirst();
-    orders.orderFor(QStringLiteral("Lithium"), generator.getGlobalSettings());
-    const ValueTakeOrder &again = orders.orderFor(QStringLiteral("Lithium"), chemistry);
-    QVERIFY(again.fits(chemistry));
-    QCOMPARE(again.size(), chemistry->getSettingsList().size());
 }
 
 QTEST_GUILESS_MAIN(tst_ValueTakeOrder)
