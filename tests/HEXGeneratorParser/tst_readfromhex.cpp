@@ -70,6 +70,8 @@ private slots:
     void fullImageEndsWithoutMark();
     void unsetBytesReadAsBlankWords();
     void valuesOfEveryKind();
+    void wholeByteBooleans_data();
+    void wholeByteBooleans();
     void eightByteNumbers_data();
     void eightByteNumbers();
     void structWithoutChecksumPasses();
@@ -219,6 +221,38 @@ void tst_ReadFromHEX::valuesOfEveryKind()
     QCOMPARE(lifetimeValues.value(QStringLiteral("faults")), QStringLiteral("65535"));
 
     QCOMPARE(result.values.at(2).value(QStringLiteral("serial_number")), QStringLiteral("BM-ä 12"));
+}
+
+void tst_ReadFromHEX::wholeByteBooleans_data()
+{
+    QTest::addColumn<char>("flag");
+    QTest::addColumn<QString>("flipDisplay");
+    QTest::newRow("set") << char(1) << QStringLiteral("true");
+    QTest::newRow("clear") << char(0) << QStringLiteral("false");
+}
+
+// A boolean declared in a byte of its own takes that byte, and what follows it reads right.
+void tst_ReadFromHEX::wholeByteBooleans()
+{
+    QFETCH(char, flag);
+    QFETCH(QString, flipDisplay);
+    // The timeout one bit wider, so that the bit fields after the boolean still fill their byte.
+    const QString structure = writeMasterVariant(
+        dir, {{QStringLiteral("flip_display; // bool, 1,"), QStringLiteral("flip_display; // bool, auto,")},
+              {QStringLiteral("screen_timeout; // num, 5,"), QStringLiteral("screen_timeout; // num, 6,")}});
+    // Then flags 0, 1 and a six-bit timeout of 22 in the next byte.
+    const QByteArray device = QByteArray::fromHex("055014") + flag + char(0 | 1 << 1 | 22 << 2)
+                              + QByteArray::fromHex("2C01");
+    const WalkResult result = walk(image({device, pageCounter(7)}), structure);
+    QCOMPARE(result.code, ImportCode::success);
+    QCOMPARE(result.values.size(), 2);
+    const QMap<QString, QString> values = result.values.at(0);
+    QCOMPARE(values.value(QStringLiteral("flip_display")), flipDisplay);
+    QCOMPARE(values.value(QStringLiteral("key_beep")), QStringLiteral("false"));
+    QCOMPARE(values.value(QStringLiteral("show_fahrenheit")), QStringLiteral("true"));
+    QCOMPARE(values.value(QStringLiteral("screen_timeout")), QStringLiteral("22"));
+    QCOMPARE(values.value(QStringLiteral("idle_power_off")), QStringLiteral("300"));
+    QCOMPARE(result.values.at(1).value(QStringLiteral("page_count")), QStringLiteral("7"));
 }
 
 void tst_ReadFromHEX::eightByteNumbers_data()
