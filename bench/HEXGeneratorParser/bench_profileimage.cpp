@@ -1,9 +1,9 @@
+#include "ActionCost.h"
 #include "ChemistryRef.h"
 #include "Generator.h"
 #include "HEXBuffer.h"
 #include "HexUtility.h"
 #include "ImportCode.h"
-#include "InstructionCount.h"
 #include "ParsedFSElement.h"
 #include "ProfileSettings.h"
 #include "ReadFromHEX.h"
@@ -78,7 +78,7 @@ void BenchProfileImage::packFullImage()
     QBENCHMARK {
         pack();
     }
-    countInstructions(pack);
+    measureCost(pack);
     QVERIFY(size > 0 && size <= HEXGeneratorParser::HexUtility::imageCapacity);
 }
 
@@ -89,7 +89,7 @@ void BenchProfileImage::writeHexFile()
     QBENCHMARK {
         write();
     }
-    countInstructions(write);
+    measureCost(write);
     QVERIFY(written);
 }
 
@@ -108,7 +108,7 @@ void BenchProfileImage::readHexFileBack()
     QBENCHMARK {
         read();
     }
-    countInstructions(read);
+    measureCost(read);
     QCOMPARE(code, ImportProfiles::ImportCode::success);
     QCOMPARE(count, m_structs.size());
 }

@@ -1,8 +1,8 @@
+#include "ActionCost.h"
 #include "Generator.h"
 #include "GlobalConstants.h"
 #include "HEXManager.h"
 #include "ImportProfilesMain.h"
-#include "InstructionCount.h"
 #include "ListedProfile.h"
 #include "MainWindow.h"
 #include "ProfileSettings.h"
@@ -138,29 +138,39 @@ void BenchMainWindow::readThroughWindow()
     QBENCHMARK {
         readFromCharger();
     }
-    countInstructions([this] { readFromCharger(); });
+    measureCost([this] { readFromCharger(); });
     QCOMPARE(listedProfiles(), count);
 }
 
 // The sample charger's list, a list of the largest charger's size, and the
-// most an entry list is ever handed.
+// most an entry list is ever handed; and the largest charger's list again
+// once the list held the most, which must cost no more than before.
 void BenchMainWindow::importThroughWindow_data()
 {
     QTest::addColumn<int>("count");
-    QTest::newRow("18") << 18;
-    QTest::newRow("51") << 51;
-    QTest::newRow("255") << 255;
+    QTest::addColumn<int>("heldBefore");
+    QTest::newRow("18") << 18 << 0;
+    QTest::newRow("51") << 51 << 0;
+    QTest::newRow("255") << 255 << 0;
+    QTest::newRow("51-after-255") << 51 << 255;
 }
 
 void BenchMainWindow::importThroughWindow()
 {
     QFETCH(int, count);
+    QFETCH(int, heldBefore);
     const QString xml = xmlFileOf(count);
     QVERIFY(!xml.isEmpty());
+    if (heldBefore > 0) {
+        const QString before = xmlFileOf(heldBefore);
+        QVERIFY(!before.isEmpty());
+        importThroughButton(before);
+        importThroughButton(xml);
+    }
     QBENCHMARK {
         importThroughButton(xml);
     }
-    countInstructions([&] { importThroughButton(xml); });
+    measureCost([&] { importThroughButton(xml); });
     QCOMPARE(listedProfiles(), count);
 }
 

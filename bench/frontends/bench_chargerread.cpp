@@ -1,5 +1,5 @@
+#include "ActionCost.h"
 #include "HexManagerBench.h"
-#include "InstructionCount.h"
 
 #include <QtTest>
 
@@ -54,7 +54,7 @@ void BenchChargerRead::chargerRead()
     QBENCHMARK {
         readFromCharger();
     }
-    countInstructions([this] { readFromCharger(); });
+    measureCost([this] { readFromCharger(); });
     QCOMPARE(bench->list.count(), profilesInImage);
 }
 
@@ -66,7 +66,7 @@ void BenchChargerRead::buildWrite()
     QBENCHMARK {
         written = bench->manager.writeProfilesToHEX();
     }
-    countInstructions([&] { written = written && bench->manager.writeProfilesToHEX(); });
+    measureCost([&] { written = written && bench->manager.writeProfilesToHEX(); });
     QVERIFY(written);
 }
 

@@ -1,5 +1,5 @@
+#include "ActionCost.h"
 #include "BrenmoraBundle.h"
-#include "InstructionCount.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -65,7 +65,7 @@ void BenchBundle::readSections()
     QBENCHMARK {
         read();
     }
-    countInstructions(read);
+    measureCost(read);
     // A line longer than any real one is given up, not read.
     QCOMPARE(whole, !oneLine);
 }
@@ -79,7 +79,7 @@ void BenchBundle::headerOfEndlessLine()
     QBENCHMARK {
         read();
     }
-    countInstructions(read);
+    measureCost(read);
     QCOMPARE(version, QStringLiteral("1.300"));
 }
 

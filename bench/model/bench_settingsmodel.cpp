@@ -1,5 +1,5 @@
+#include "ActionCost.h"
 #include "Generator.h"
-#include "InstructionCount.h"
 #include "ProfileSettings.h"
 
 #include <QDir>
@@ -70,7 +70,7 @@ void BenchSettingsModel::parseStructure()
     QBENCHMARK {
         parse();
     }
-    countInstructions(parse);
+    measureCost(parse);
     QVERIFY(parsed);
 }
 
@@ -91,7 +91,7 @@ void BenchSettingsModel::parseStructureFirstTime()
         parse();
     }
     generator.reset();
-    countInstructions(parse);
+    measureCost(parse);
     QVERIFY(parsed);
 }
 
@@ -104,7 +104,7 @@ void BenchSettingsModel::readStructureLines()
     QBENCHMARK {
         read();
     }
-    countInstructions(read);
+    measureCost(read);
     QVERIFY(opened && lines > 0);
 }
 
@@ -130,7 +130,7 @@ void BenchSettingsModel::buildProfile()
         build();
     }
     profile.reset();
-    countInstructions(build);
+    measureCost(build);
     QVERIFY(built && profile->structSettings);
 }
 

@@ -1,8 +1,8 @@
+#include "ActionCost.h"
 #include "ChemistryRef.h"
 #include "Generator.h"
 #include "HexUtility.h"
 #include "ImportProfilesMain.h"
-#include "InstructionCount.h"
 #include "ListedProfile.h"
 #include "ProfileSettings.h"
 #include "ProfilesXMLFile.h"
@@ -112,7 +112,7 @@ void BenchProfilesXML::exportList()
     QBENCHMARK {
         write();
     }
-    countInstructions(write);
+    measureCost(write);
     QVERIFY2(written, qPrintable(xmlFile.errorString()));
 }
 
@@ -157,7 +157,7 @@ void BenchProfilesXML::importList()
     QBENCHMARK {
         import();
     }
-    countInstructions(import);
+    measureCost(import);
     QVERIFY2(read, qPrintable(xmlFile.errorString()));
 }
 
