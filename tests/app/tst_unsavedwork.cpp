@@ -13,6 +13,7 @@
 #include "ProfileName.h"
 #include "ProfileNameListWidget.h"
 #include "ProfileSettings.h"
+#include "ScopedEnvironment.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
 #include "UpdateInformation.h"
@@ -524,7 +525,8 @@ void tst_UnsavedWork::firmwareDownloadAsksFirst()
     server.answer(UpdateInformation::INFO_PATH, UpdateInformation::document(server, "1.300", "1.101"));
     server.answer(UpdateInformation::BUNDLE_PATH, BundleFixtures::sampleWithHeader("1.300", "1.100"));
     QSignalSpy requests(&server, &LoopbackHttpServer::requestReceived);
-    qputenv(UpdateServerSettings::HOST_VARIABLE, server.host().toUtf8());
+    // Put back however the test ends, so no later test asks this server.
+    const ScopedEnvironment host(UpdateServerSettings::HOST_VARIABLE, server.host().toUtf8());
     QPointer<QDialog> checker;
     session->answerDialog([&checker](QDialog &dialog) {
         checker = &dialog;
@@ -546,7 +548,6 @@ void tst_UnsavedWork::firmwareDownloadAsksFirst()
     session->window()->findChild<QAction *>(QStringLiteral("actionCheckNewFirmware"))->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!session->boxes().isEmpty(), ChargerSession::RUN_LIMIT_MS);
     if (!connected) {
-        qunsetenv(UpdateServerSettings::HOST_VARIABLE);
         QCOMPARE(session->boxTitles(), QStringList{"New Firmware!"});
         QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.300"));
         QVERIFY(changeNamed(QStringLiteral("device settings")).isHeld(heldByWindow(*session)));
@@ -563,7 +564,6 @@ void tst_UnsavedWork::firmwareDownloadAsksFirst()
     if (answer == QLatin1String("Cancel")) {
         QTRY_VERIFY_WITH_TIMEOUT(!checker, ChargerSession::RUN_LIMIT_MS);
         QCoreApplication::processEvents();
-        qunsetenv(UpdateServerSettings::HOST_VARIABLE);
         QCOMPARE(requests.count(), 1);
         QCOMPARE(session->boxTitles(), QStringList{discardQuestion});
         QVERIFY(session->looksConnected());
@@ -575,7 +575,6 @@ void tst_UnsavedWork::firmwareDownloadAsksFirst()
     // As before the question was there: downloaded, loaded, the connection ended.
     QTRY_COMPARE_WITH_TIMEOUT(session->boxTitles(), (QStringList{discardQuestion, "New Firmware!", "Brenmora Disconnected"}),
                               ChargerSession::RUN_LIMIT_MS);
-    qunsetenv(UpdateServerSettings::HOST_VARIABLE);
     QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.300"));
     QVERIFY(QFile::exists(QStringLiteral("v1.300.brenmora")));
     QVERIFY(session->toolAction(QStringLiteral("Connect"))->isEnabled());
