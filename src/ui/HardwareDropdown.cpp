@@ -3,6 +3,7 @@
 #include "Generator.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
+#include "WheelNeedsFocus.h"
 
 HardwareDropdown::HardwareDropdown(HParser::Generator *generator, QWidget *parent)
     : QComboBox(parent)
@@ -16,6 +17,8 @@ HardwareDropdown::HardwareDropdown(HParser::Generator *generator, QWidget *paren
     // asking the list to check profiles that nobody has made yet.
     applyLimits();
     connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &HardwareDropdown::newItemChosen);
+    // A passing wheel must not switch the model and ask to remove profiles.
+    WheelNeedsFocus::install(this);
 }
 
 void HardwareDropdown::newItemChosen()

@@ -16,6 +16,8 @@ struct StartedWindow
     std::unique_ptr<MainWindow> window;
 
     bool start();
+    // A profile of that chemistry made with New Profile and the wizard; true once it is in the list.
+    bool addProfileThroughWizard(const QString &chemistry);
     // The window first, then the answerer, then the folder it ran in.
     void stop();
 };

@@ -93,17 +93,7 @@ QAction *tst_MainWindow::toolAction(const QString &text) const
 
 void tst_MainWindow::addProfileThroughWizard()
 {
-    const int before = window->findChild<QListWidget *>(QStringLiteral("profileNamesList"))->count();
-    answerer->answerDialog([](QDialog &wizard) {
-        for (QPushButton *chemistry : wizard.findChild<QWidget *>(QStringLiteral("setChem"))->findChildren<QPushButton *>()) {
-            if (chemistry->text() == QLatin1String("Nickel"))
-                chemistry->click();
-        }
-        wizard.findChild<QPushButton *>(QStringLiteral("finishButton"))->click();
-        return DialogSeam::letItRun;
-    });
-    qobject_cast<QPushButton *>(formWidget("addProfileButton"))->click();
-    QTRY_COMPARE_WITH_TIMEOUT(window->findChild<QListWidget *>(QStringLiteral("profileNamesList"))->count(), before + 1, 10000);
+    QVERIFY(started.addProfileThroughWizard(QStringLiteral("Nickel")));
     QVERIFY(formWidget("editProfileButton")->isVisible());
 }
 

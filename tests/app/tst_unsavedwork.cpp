@@ -18,6 +18,7 @@
 #include "StructSettings.h"
 #include "UpdateInformation.h"
 #include "UpdateServerSettings.h"
+#include "WheelNotch.h"
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -32,9 +33,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
-#include <QWheelEvent>
 #include <QtTest>
-#include <QtTest/qtestspontaneevent.h>
 
 #include <functional>
 
@@ -264,16 +263,6 @@ bool exitEndsTheProgram(ChargerSession &session)
     // The application's own loop, which also clears the quit for the rest of the test.
     QCoreApplication::exec();
     return ended;
-}
-
-// A wheel notch as the platform delivers it: spontaneous, so it may give focus and goes on to the parents.
-void turnWheel(QWidget *widget, int notches)
-{
-    const QPoint centre = widget->rect().center();
-    QWheelEvent wheel(centre, widget->mapToGlobal(centre), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&wheel);
-    QApplication::instance()->notify(widget, &wheel);
 }
 
 QString controlValue(const QWidget *control)
