@@ -30,7 +30,7 @@ void FlashAsUser::start(const QString &bundleFile)
     bundleVersion = BrenmoraBundle::bundleVersion(bundleFile);
     auto *flash = window->findChild<QAction *>(QStringLiteral("actionFlashFirmware"));
     if (!flash || !flash->isEnabled()) {
-        emit finished(QString(), QStringLiteral("The File menu has no enabled \"Flash Firmware...\"."));
+        emit finished(QString(), QStringLiteral("The File menu has no enabled \"Update Brenmora Firmware...\"."));
         return;
     }
     flash->trigger();

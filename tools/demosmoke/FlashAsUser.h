@@ -13,7 +13,7 @@ namespace FirmwareTool {
 class BrenmoraFirmwareToolWindow;
 }
 
-// Flashes a bundle's firmware as a user does: File > Flash Firmware..., the
+// Flashes a bundle's firmware as a user does: File > Update Brenmora Firmware..., the
 // bundle chosen in the file dialog, the charger's port, Flash; then asks the
 // simulated charger (its state folder, BRENMORA_SIM_STATE) which firmware
 // version it reports, which must be the bundle's.
