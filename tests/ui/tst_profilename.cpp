@@ -126,6 +126,8 @@ void TestProfileName::longTextsShowElidedWithTheWholeInTheirToolTip_data()
     QTest::newRow("short title") << "profileTitle" << "Fast" << "";
     QTest::newRow("longest title, changed") << "profileTitle" << "Lithium Scooter**" << "**";
     QTest::newRow("title of 11, changed") << "profileTitle" << "Scooter 52V**" << "**";
+    // No unsaved change: nothing may read as the "**" mark after the ellipsis.
+    QTest::newRow("long title, unchanged") << "profileTitle" << "Lithium Scooter Battery" << "";
     QTest::newRow("longest description") << "profileSubtitle" << "Folding scooter battery" << "";
 }
 
@@ -146,8 +148,11 @@ void TestProfileName::longTextsShowElidedWithTheWholeInTheirToolTip()
     if (shown->text() == whole) {
         QVERIFY(shown->toolTip().isEmpty());
     } else {
-        QVERIFY(shown->text().contains(QChar(0x2026)));
-        QVERIFY(shown->text().endsWith(keptTail));
+        // What follows the ellipsis is the kept tail, and only that.
+        const int ellipsis = shown->text().indexOf(QChar(0x2026));
+        QVERIFY(ellipsis >= 0);
+        QCOMPARE(shown->text().mid(ellipsis + 1), keptTail);
+        QVERIFY(whole.startsWith(shown->text().left(ellipsis)));
         QCOMPARE(shown->toolTip(), whole);
     }
 }

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -22,6 +24,32 @@ using HParser::StructSetting;
 using HParser::StructSettings;
 
 namespace {
+
+// Device settings with a calculated number and a calculated flag beside stored ones.
+std::unique_ptr<StructSettings> withCalculatedSettings()
+{
+    auto settings = std::make_unique<StructSettings>();
+    settings->setDescriptiveName("Device Settings");
+    settings->setStructType("global_settings");
+    const QList<StructSetting *> list = {
+        new StructSetting("unsigned char level; // num, auto, 0, 10, x1, 0, \"Level\", \"\", \"level\", 3, 0, basic"),
+        new StructSetting("unsigned char twice; // num, auto, 0, 20, x1, 0, \"Twice\", \"\", \"calculated\", level * 2, 1, basic"),
+        new StructSetting("unsigned char on; // bool, 1, \"On\", \"on\", 0, 2, basic"),
+        new StructSetting("unsigned char locked; // bool, 1, \"Locked\", \"calculated\", 0, 3, basic")};
+    settings->setSettingsList(list);
+    settings->setSortedSettingsList(StructSettings::sortByOrder(list));
+    settings->initialize();
+    return settings;
+}
+
+// Where a user clicks to tick the box: its indicator.
+QPoint indicatorCentreOf(const QCheckBox *box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+}
 
 QLabel *titleOf(QWidget *row)
 {
@@ -49,6 +77,9 @@ private slots:
     void loadingDefaultsMovesTheRows();
     void rowsCanBeDisabled();
     void notBasicNumberKeepsWhatIsEntered();
+    void calculatedNumberStaysLockedWhileEditing();
+    void clickChangesOnlyAStoredFlag_data();
+    void clickChangesOnlyAStoredFlag();
     void destroyingTheViewLeavesTheSettingsIntact();
     void screenshot();
 
@@ -233,6 +264,56 @@ void TestUnitSettingsDisplay::notBasicNumberKeepsWhatIsEntered()
     QCOMPARE(own.findChildren<SettingCheckboxExtended *>().size(), 1);
     QCOMPARE(settings.getSetting("name")->stringValue(), QStringLiteral("abc"));
     QCOMPARE(own.minimumHeight(), 225);
+}
+
+// A calculated setting follows its formula and is never stored: editing the
+// device settings leaves its controls locked.
+void TestUnitSettingsDisplay::calculatedNumberStaysLockedWhileEditing()
+{
+    const auto settings = withCalculatedSettings();
+    UnitSettingsDisplay own(settings.get(), generator.get());
+    const QList<SettingSlider *> sliders = own.findChildren<SettingSlider *>();
+    QCOMPARE(sliders.size(), 2);
+    for (const bool editing : {true, false, true}) {
+        own.setRowsEnabled(editing);
+        for (SettingSlider *row : sliders) {
+            const bool stored = titleOf(row)->text().contains("Level");
+            QCOMPARE(row->findChild<QSlider *>()->isEnabled(), editing && stored);
+            QCOMPARE(row->findChild<QDoubleSpinBox *>()->isEnabled(), editing && stored);
+        }
+    }
+    QCOMPARE(settings->getSetting("twice")->value(), 6.0);
+}
+
+void TestUnitSettingsDisplay::clickChangesOnlyAStoredFlag_data()
+{
+    QTest::addColumn<QString>("settingName");
+    QTest::addColumn<bool>("changes");
+    QTest::newRow("stored flag") << "on" << true;
+    QTest::newRow("calculated flag") << "locked" << false;
+}
+
+// Clicked as a user does, through the window, while the device settings are edited.
+void TestUnitSettingsDisplay::clickChangesOnlyAStoredFlag()
+{
+    QFETCH(QString, settingName);
+    QFETCH(bool, changes);
+    const auto settings = withCalculatedSettings();
+    UnitSettingsDisplay own(settings.get(), generator.get());
+    own.setRowsEnabled(true);
+    own.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&own));
+    StructSetting *flag = settings->getSetting(settingName);
+    SettingsCheckBox *box = nullptr;
+    for (SettingsCheckBox *each : own.findChildren<SettingsCheckBox *>()) {
+        if (each->getSetting() == flag)
+            box = each;
+    }
+    QVERIFY(box);
+    QVERIFY(!flag->boolValue());
+    QTest::mouseClick(own.windowHandle(), Qt::LeftButton, Qt::NoModifier, box->mapTo(&own, indicatorCentreOf(box)));
+    QCOMPARE(flag->boolValue(), changes);
+    QCOMPARE(box->isChecked(), changes);
 }
 
 void TestUnitSettingsDisplay::destroyingTheViewLeavesTheSettingsIntact()

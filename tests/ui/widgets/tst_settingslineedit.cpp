@@ -3,6 +3,7 @@
 #include "Formula.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
+#include "TextFit.h"
 #include "WidgetTestData.h"
 
 #include <QDoubleValidator>
@@ -59,6 +60,8 @@ private slots:
     void committingShowsWhatTheSettingStored();
     void textCommitIsCutToTheDeclaredLength_data();
     void textCommitIsCutToTheDeclaredLength();
+    void grownFieldShowsItsTextWithoutToolTip_data();
+    void grownFieldShowsItsTextWithoutToolTip();
     void listTakesOnlyItsOptions_data();
     void listTakesOnlyItsOptions();
     void followsChangesFromElsewhere_data();
@@ -210,6 +213,34 @@ void TestSettingsLineEdit::textCommitIsCutToTheDeclaredLength()
     fixture.type(typed, Qt::Key_Tab);
     QCOMPARE(setting->stringValue(), stored);
     QCOMPARE(fixture.edit->text(), stored);
+}
+
+void TestSettingsLineEdit::grownFieldShowsItsTextWithoutToolTip_data()
+{
+    QTest::addColumn<QString>("settingName");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("title") << "title" << "Scooter 52V";
+    QTest::newRow("description") << "description" << "Folding pack";
+}
+
+// A text field grows to show its text: grown to exactly its text's width it
+// shows the text whole, and a tool tip repeating it would only be noise.
+void TestSettingsLineEdit::grownFieldShowsItsTextWithoutToolTip()
+{
+    QFETCH(QString, settingName);
+    QFETCH(QString, text);
+    const auto lithium = WidgetTestData::copyOf("Lithium");
+    StructSetting *setting = lithium->getSetting(settingName);
+    setting->setStringValue(text);
+    EditFixture fixture(setting);
+    SettingsLineEdit *edit = fixture.edit;
+    edit->setField(0, 20);
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(edit->width(), TextFit::lineEditWidthShowing(edit, text));
+    QVERIFY2(edit->toolTip().isEmpty(), qPrintable(edit->toolTip()));
+    // One pixel less cuts it, and the tool tip then holds the whole text.
+    edit->setFixedWidth(edit->width() - 1);
+    QCOMPARE(edit->toolTip(), text);
 }
 
 void TestSettingsLineEdit::listTakesOnlyItsOptions_data()
