@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QSerialPort>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -230,23 +231,30 @@ void tst_Startup::startUp()
 }
 
 // "-f" with a flash: typed in as a keyboard user does (the bundle's path, then
-// Tab to the port list and back to "Update Firmware"), then File, Exit.
+// Tab to the port list and back to "Update Firmware"), then File, Exit, or the
+// title bar's close button.
 void tst_Startup::firmwareOnlyFlash_data()
 {
     QTest::addColumn<QString>("ending");
     QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("fromTitleBar");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<int>("resets");
-    QTest::newRow("verified: the charger is reset, exit code 0") << "verified" << QString() << 0 << 1;
-    QTest::newRow("verify fails: no reset, exit code 2") << "failure box" << "error verify" << 2 << 0;
-    // A slow run, left by File, Exit as soon as it started: nothing was flashed.
-    QTest::newRow("left during the run: exit code 2") << "left while running" << QString() << 2 << 0;
+    QTest::newRow("verified: the charger is reset, exit code 0") << "verified" << QString() << false << 0 << 1;
+    QTest::newRow("verify fails: no reset, exit code 2") << "failure box" << "error verify" << false << 2 << 0;
+    // Left while the flasher holds the port: nothing was flashed, and the
+    // flasher ends with the program, so the port is free for the next one.
+    QTest::newRow("left by File, Exit during the run: exit code 2")
+        << "left while running" << "hang" << false << 2 << 0;
+    QTest::newRow("closed from the title bar during the run: exit code 2")
+        << "left while running" << "hang" << true << 2 << 0;
 }
 
 void tst_Startup::firmwareOnlyFlash()
 {
     QFETCH(QString, ending);
     QFETCH(QString, fault);
+    QFETCH(bool, fromTitleBar);
     QFETCH(int, exitCode);
     QFETCH(int, resets);
     SimulatedCharger charger;
@@ -258,10 +266,7 @@ void tst_Startup::firmwareOnlyFlash()
     QVERIFY(folder.isValid());
 
     QProcess suite;
-    QProcessEnvironment environment = display->environment();
-    if (ending == QLatin1String("left while running"))
-        environment.insert(QStringLiteral("BRENMORA_SIM_STEP_MS"), QStringLiteral("1000"));
-    suite.setProcessEnvironment(environment);
+    suite.setProcessEnvironment(display->environment());
     suite.setWorkingDirectory(QDir::currentPath());
     suite.setProcessChannelMode(QProcess::MergedChannels);
     suite.start(QStringLiteral(BRENMORA_SUITE_BINARY), {QStringLiteral("-f")});
@@ -281,17 +286,29 @@ void tst_Startup::firmwareOnlyFlash()
         QVERIFY2(!box.isEmpty(), suite.readAll().constData());
         display->pressKeys(box, {QStringLiteral("Return")});
         QVERIFY(display->waitUntilClosed(box));
+    } else {
+        // The flasher has the port open once it logged its call.
+        QTRY_VERIFY_WITH_TIMEOUT(!charger.calls().isEmpty()
+                                     && charger.calls().last().value(QStringLiteral("exit")) == "hang",
+                                 60000);
     }
     // The reset comes with the verified flash, before the tool can be left.
     QTRY_COMPARE_WITH_TIMEOUT(charger.state().resetCount(), resets, 120000);
-    display->click(tool, 18, 12);
-    display->pressKeys(tool, {QStringLiteral("Up"), QStringLiteral("Return")});
+    if (fromTitleBar) {
+        display->run(QStringLiteral(TITLE_BAR_CLOSE), {tool});
+    } else {
+        display->click(tool, 18, 12);
+        display->pressKeys(tool, {QStringLiteral("Up"), QStringLiteral("Return")});
+    }
 
     QVERIFY2(suite.waitForFinished(60000), "the program did not end");
     QCOMPARE(suite.exitStatus(), QProcess::NormalExit);
     QCOMPARE(charger.state().resetCount(), resets);
     QVERIFY2(suite.exitCode() == exitCode, suite.readAll().constData());
     QCOMPARE(charger.state().bootloaderMode(), resets == 0);
+    // No flasher of the program outlives it: the charger's port opens for whoever comes next.
+    QSerialPort port(charger.portPath());
+    QVERIFY2(port.open(QIODevice::ReadWrite), qPrintable(port.errorString()));
 }
 
 QTEST_GUILESS_MAIN(tst_Startup)

@@ -45,6 +45,7 @@ private slots:
     void onlyANormalExitWithCodeZeroSucceeds_data();
     void onlyANormalExitWithCodeZeroSucceeds();
 
+    void readSucceeds_data();
     void readSucceeds();
     void readSucceedsEvenWithoutTheFile();
     void failedReadIsReportedOnce_data();
@@ -169,8 +170,20 @@ void TestFlasherRuns::onlyANormalExitWithCodeZeroSucceeds()
     QCOMPARE(UploadDownload::flasherRunSucceeded(exitCode, exitStatus), succeeded);
 }
 
+void TestFlasherRuns::readSucceeds_data()
+{
+    QTest::addColumn<QByteArray>("deadlineMs"); // null: not set
+    QTest::newRow("default deadline") << QByteArray();
+    // A deadline that is no time at all is no deadline the user meant: the default holds.
+    QTest::newRow("deadline set to 0") << QByteArray("0");
+}
+
 void TestFlasherRuns::readSucceeds()
 {
+    QFETCH(QByteArray, deadlineMs);
+    std::unique_ptr<ScopedEnvironment> deadline;
+    if (!deadlineMs.isNull())
+        deadline = std::make_unique<ScopedEnvironment>(FlasherDeadlines::PROFILE_AREA_VARIABLE, deadlineMs);
     QCOMPARE(runDownload(), FINISHED_ONCE);
     QCOMPARE(m_charger->calls().size(), 1);
     QCOMPARE(m_charger->calls().first().value("args").toVariant().toStringList(), READ_ARGUMENTS);
@@ -315,6 +328,13 @@ void TestFlasherRuns::runLogCountsOnlyNewLines_data()
                                          << QList<bool>{true, true};
     QTest::newRow("a repeated line split apart") << QByteArrayList{"retrying\nretr", "ying\n"}
                                                  << QList<bool>{true, false};
+    // However much a run printed before, two lines taking turns are no progress.
+    QByteArray manyLines;
+    for (int line = 1; line <= UploadDownload::RecentLines::remembered + 100; ++line)
+        manyLines += "Reading row " + QByteArray::number(line) + "\n";
+    QTest::newRow("two lines taking turns after more than are remembered")
+        << QByteArrayList{manyLines, "no stx char!\n", "retrying\n", "no stx char!\n", "retrying\n", "no stx char!\n"}
+        << QList<bool>{true, true, true, false, false, false};
 }
 
 void TestFlasherRuns::runLogCountsOnlyNewLines()
@@ -367,9 +387,10 @@ void TestFlasherRuns::stoppedRunTellsHowLongItWaited_data()
 
     QTest::newRow("silent from the start") << "hang" << 3000 << QByteArray() << int(FlasherStop::noProgress);
     QTest::newRow("silent after one line") << "stall version" << 3000 << QByteArray() << int(FlasherStop::noProgress);
-    // Every line is new, so only the deadline ends it.
+    // Every line is new and comes well within the time-out, so only the
+    // deadline ends it, four time-outs after the start.
     QTest::newRow("a new line a second without end")
-        << "tick retry" << 60000 << QByteArray("4000") << int(FlasherStop::deadlinePassed);
+        << "tick retry" << 2500 << QByteArray("10000") << int(FlasherStop::deadlinePassed);
 }
 
 // The run is ended at its time-out or its deadline, not a check later, and

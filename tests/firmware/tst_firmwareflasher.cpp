@@ -64,6 +64,16 @@ private:
     qint64 m_longestMs = 0;
 };
 
+// The log of a sound run of the sample bundle, keeping the profiles: its
+// header, then the whole of what the flasher printed.
+QByteArray soundRunLog(const QString &logPath)
+{
+    return "FLASHING BRENMORA FIRMWARE\r\nHex File Name: " + FirmwareTestBench::sampleBundle().toUtf8()
+        + "\r\nOutput File Log Name : " + QFileInfo(logPath).fileName().toUtf8()
+        + "\r\n---------------------\r\n\r\n"
+        + FirmwareTestBench::fileBytes(QStringLiteral(BRENMORA_TEST_SOURCE_DIR "/fixtures/verified.txt"));
+}
+
 } // namespace
 
 class TestFirmwareFlasher : public QObject
@@ -411,14 +421,8 @@ void TestFirmwareFlasher::logHoldsTheHeaderAndTheWholeOutput()
 {
     QVERIFY(m_bench->flash(FirmwareTestBench::sampleBundle(), false));
     const QString logPath = m_bench->window()->flasher()->logPath();
-    const QString name = QFileInfo(logPath).fileName();
-    QCOMPARE(logPath, QStringLiteral("logs/") + name);
-    const QByteArray header = "FLASHING BRENMORA FIRMWARE\r\nHex File Name: "
-        + FirmwareTestBench::sampleBundle().toUtf8()
-        + "\r\nOutput File Log Name : " + name.toUtf8() + "\r\n---------------------\r\n\r\n";
-    // The recorded output is of this same run (the keeping description, the sample image).
-    QCOMPARE(FirmwareTestBench::fileBytes(logPath),
-             header + FirmwareTestBench::fileBytes(QStringLiteral(BRENMORA_TEST_SOURCE_DIR "/fixtures/verified.txt")));
+    QCOMPARE(logPath, QStringLiteral("logs/") + QFileInfo(logPath).fileName());
+    QCOMPARE(FirmwareTestBench::fileBytes(logPath), soundRunLog(logPath));
 }
 
 void TestFirmwareFlasher::logOfAFailedRunEndsWithItsErrorPhrase()
@@ -544,7 +548,7 @@ void TestFirmwareFlasher::flasherErrorsWithoutEndTakeNoMemory()
 // A verbose flasher may print far more than the stand-in's few KB: runs of
 // 10 MiB of progress each are flashed and verified, one after another in the
 // same window, each judged by its own output, in bounded memory, each log
-// keeping the run's first and last MiB.
+// keeping the run's first and last MiB; a short run after them logs all of its own.
 void TestFirmwareFlasher::longProgressRunsSucceedOneAfterAnother()
 {
     constexpr qint64 MiB = 1 << 20;
@@ -559,12 +563,18 @@ void TestFirmwareFlasher::longProgressRunsSucceedOneAfterAnother()
         QVERIFY(m_bench->window()->lastFlashSucceeded());
         QCOMPARE(m_bench->marksByRow(), marks("v", "v", "v", "v"));
         const QByteArray log = FirmwareTestBench::fileBytes(m_bench->window()->flasher()->logPath());
+        QVERIFY(log.contains("---------------------\r\n\r\nBootloader Version is 2.10\n"));
         QVERIFY(log.contains(" bytes of output left out]\r\n"));
         QVERIFY(log.size() < 3 * MiB);
         QVERIFY(log.trimmed().endsWith("Verified Flash OK"));
     }
     const qint64 grown = PeakMemory::bytes() - before;
     QVERIFY2(grown < 16 * MiB + PeakMemory::sanitizerSlack, qPrintable(QString::number(grown)));
+
+    // A short run after them logs all it printed, from its first line, with nothing left out.
+    QVERIFY(m_bench->flash(FirmwareTestBench::sampleBundle(), false));
+    const QString logPath = m_bench->window()->flasher()->logPath();
+    QCOMPARE(FirmwareTestBench::fileBytes(logPath), soundRunLog(logPath));
 }
 
 // A flasher that prints the same percentage once a second is never idle;

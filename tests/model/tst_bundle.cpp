@@ -144,6 +144,9 @@ void TestBundle::sections_data()
     QTest::newRow("second section of a name wins")
         << validHeader + section("master.vq", "first\n") + section("master.vq", "second\n") + deviceSection
         << FileContents{{"master.vq", "second\r\n"}} << "" << true;
+    QTest::newRow("second firmware image of a name wins")
+        << validHeader + section("fw.hex", ":00000001FF\n") + section("fw.hex", ":020000040000FA\n") + deviceSection
+        << FileContents{{"fw.hex", ":020000040000FA\r\n"}} << "fw.hex" << true;
     QTest::newRow("marker with text, blanks and tabs around")
         << validHeader + "////// a.txt //////\nkeep\nxx\\\\\\ \tEND FILE\t \\\\\\yy\nlost\n" + deviceSection
         << FileContents{{"a.txt", "keep\r\n"}} << "" << true;
@@ -213,6 +216,11 @@ void TestBundle::sections()
         files.insert(QStringLiteral("device.txt"), "device = sample\r\n");
     }
     QCOMPARE(filesIn(folder.path(), QStringLiteral("b.brenmora")), files);
+    // What a check of the bundle reads of a section is what the unpack wrote for it.
+    for (auto file = files.cbegin(); file != files.cend(); ++file) {
+        if (unpacker.hasSection(file.key()))
+            QCOMPARE(unpacker.sectionText(file.key()), file.value());
+    }
 }
 
 void TestBundle::hostileSectionNames_data()

@@ -295,6 +295,19 @@ void TestNewFirmwareChecker::downloadsTheBundle_data()
         << answerWith(200, bundle, Delivery::CloseDelimited, bundle.size() - 10) << QString() << noSize << false << 2;
     QTest::newRow("bundle cut in its firmware section")
         << answerWith(200, UpdateServerFixture::sampleCutInFirmware("1.3")) << QString() << noSize << false << 2;
+    // A whole firmware image, then another cut short: the unpack would write the cut one.
+    const int openingStart = bundle.lastIndexOf('\n', bundle.indexOf(".hex //////")) + 1;
+    const int imageStart = bundle.indexOf('\n', openingStart) + 1;
+    const int imageEnd = bundle.indexOf("\\\\\\ END FILE", imageStart);
+    const QByteArray image = bundle.mid(imageStart, imageEnd - imageStart);
+    const QByteArray cutImage = image.left(image.indexOf('\n', image.size() / 2) + 1);
+    const QByteArray endMarker = bundle.mid(imageEnd, bundle.indexOf('\n', imageEnd) + 1 - imageEnd);
+    QTest::newRow("second firmware section of the name cut in its image")
+        << answerWith(200, bundle + bundle.mid(openingStart, imageStart - openingStart) + cutImage + endMarker)
+        << QString() << noSize << false << 2;
+    QTest::newRow("firmware image going on past its end record")
+        << answerWith(200, bundle.left(imageEnd) + cutImage + bundle.mid(imageEnd)) << QString() << noSize << false
+        << 2;
     QTest::newRow("bundle of another version")
         << answerWith(200, UpdateServerFixture::bundle("1.4")) << QString() << noSize << false << 2;
     QTest::newRow("bundle cut before its first section")
