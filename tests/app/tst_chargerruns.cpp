@@ -148,12 +148,15 @@ void tst_ChargerRuns::failureBoxSurvivesTheDialogClosing()
 
     QStringList boxes;
     const DialogSeam::MessageBoxAnswerer queued =
-        DialogSeam::setMessageBoxAnswerer([&boxes](const DialogSeam::MessageBoxRecord &box) {
+        DialogSeam::setMessageBoxAnswerer([&boxes, &dialog](const DialogSeam::MessageBoxRecord &box) {
             boxes << box.title;
             // The box's own event loop turns while it is up, as it does for a user.
             QEventLoop loop;
             QTimer::singleShot(0, &loop, &QEventLoop::quit);
             loop.exec();
+            // Deleted now, the dialog would take the box, still running, with it.
+            if (!dialog)
+                QTest::qFail("the closed dialog was deleted while its box was up", __FILE__, __LINE__);
             return QStringLiteral("OK");
         });
     const auto restore = qScopeGuard([&queued] { DialogSeam::setMessageBoxAnswerer(queued); });
