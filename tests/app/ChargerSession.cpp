@@ -209,10 +209,15 @@ QStringList ChargerSession::titles() const
 
 ProfileSettings *ChargerSession::listedProfile(const QString &title) const
 {
-    for (const ProfileName *entry : ProfileNameListWidget::entriesOf(m_window->findChild<QListWidget *>(QStringLiteral("profileNamesList")))) {
-        ProfileSettings *profile = entry->getProfileSettings();
-        if (profile->structSettings->getSetting(QStringLiteral("title"))->valueString() == title)
-            return profile;
+    const ProfileName *listed = entry(title);
+    return listed ? listed->getProfileSettings() : nullptr;
+}
+
+ProfileName *ChargerSession::entry(const QString &title) const
+{
+    for (ProfileName *listed : ProfileNameListWidget::entriesOf(m_window->findChild<QListWidget *>(QStringLiteral("profileNamesList")))) {
+        if (listed->getProfileSettings()->structSettings->getSetting(QStringLiteral("title"))->valueString() == title)
+            return listed;
     }
     return nullptr;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 class MainWindow;
+class ProfileName;
 class ProfileSettings;
 class QAction;
 class QPushButton;
@@ -60,6 +61,8 @@ public:
     // The profile list as shown, unsaved marks included.
     QStringList titles() const;
     ProfileSettings *listedProfile(const QString &title) const;
+    // The list's entry of the profile with this title.
+    ProfileName *entry(const QString &title) const;
     // Clicks the profile's entry, so the settings pane shows it.
     void showProfile(const QString &title);
     // The device-settings title, its save button and the list's device-settings button.

@@ -147,13 +147,21 @@ void tst_ChargerRuns::failureBoxSurvivesTheDialogClosing()
     QVERIFY(processEnded(pid));
 
     QStringList boxes;
+    bool boxUp = false;
+    // Told before the dialog takes its box, still running, with it.
+    connect(dialog, &QObject::destroyed, this, [&boxUp] {
+        if (boxUp)
+            QTest::qFail("the closed dialog is deleted while its box is up", __FILE__, __LINE__);
+    });
     const DialogSeam::MessageBoxAnswerer queued =
-        DialogSeam::setMessageBoxAnswerer([&boxes](const DialogSeam::MessageBoxRecord &box) {
+        DialogSeam::setMessageBoxAnswerer([&boxes, &boxUp](const DialogSeam::MessageBoxRecord &box) {
             boxes << box.title;
+            boxUp = true;
             // The box's own event loop turns while it is up, as it does for a user.
             QEventLoop loop;
             QTimer::singleShot(0, &loop, &QEventLoop::quit);
             loop.exec();
+            boxUp = false;
             return QStringLiteral("OK");
         });
     const auto restore = qScopeGuard([&queued] { DialogSeam::setMessageBoxAnswerer(queued); });

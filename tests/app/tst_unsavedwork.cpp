@@ -87,15 +87,6 @@ QListWidget *profileList(const ChargerSession &session)
     return session.window()->findChild<QListWidget *>(QStringLiteral("profileNamesList"));
 }
 
-ProfileName *entryTitled(const ChargerSession &session, const QString &title)
-{
-    for (ProfileName *entry : ProfileNameListWidget::entriesOf(profileList(session))) {
-        if (ChargerImage::valueOf(entry->getProfileSettings(), QStringLiteral("title")) == title)
-            return entry;
-    }
-    return nullptr;
-}
-
 Held heldByWindow(const ChargerSession &session)
 {
     Held held;
@@ -138,7 +129,7 @@ void makeWizardProfile(ChargerSession &session)
         return DialogSeam::letItRun;
     });
     session.button("addProfileButton")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(entryTitled(session, QStringLiteral("Camera Pack")), ChargerSession::RUN_LIMIT_MS);
+    QTRY_VERIFY_WITH_TIMEOUT(session.entry(QStringLiteral("Camera Pack")), ChargerSession::RUN_LIMIT_MS);
 }
 
 QString exportFile(const ChargerSession &session, const QString &name)
@@ -179,7 +170,7 @@ const QList<Change> &changes()
         {"deletion",
          [](ChargerSession &session) {
              session.answerBoxes({QStringLiteral("Yes")});
-             QTest::mouseClick(entryTitled(session, QStringLiteral("Golf Cart"))->findChild<QPushButton *>(QStringLiteral("deleteProfileButton")),
+             QTest::mouseClick(session.entry(QStringLiteral("Golf Cart"))->findChild<QPushButton *>(QStringLiteral("deleteProfileButton")),
                                Qt::LeftButton);
          },
          [](const Held &held) { return held.profiles.size() == 3 && !held.titled(QStringLiteral("Golf Cart")); }},
