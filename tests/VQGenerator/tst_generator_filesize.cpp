@@ -48,17 +48,17 @@ void TestGeneratorFileSize::largeFiles()
     const qint64 readBefore = TestSupport::bytesReadBy();
     PeakMemory::restart();
     const qint64 memoryBefore = PeakMemory::bytes();
-    StdoutCapture capture;
     if (structure && read) {
         QVERIFY(generator.parseVQFile());
         QCOMPARE(generator.getChemistrySettings().size(), 3);
     } else if (structure) {
         EXPECT_FATAL(generator.parseVQFile(), path + QStringLiteral(" is at most 64 MiB"));
     } else {
-        QCOMPARE(generator.readTooltips().value(8).value(QStringLiteral("bulk_I")),
-                 read ? QStringLiteral("Largest charge current") : QString());
-        QCOMPARE(capture.text(), read ? QByteArray()
-                                      : QStringLiteral("No tooltips: %1 is larger than 64 MiB\n").arg(path).toUtf8());
+        StdoutCapture capture;
+        const QString tooltip = generator.readTooltips().value(8).value(QStringLiteral("bulk_I"));
+        const QByteArray said = capture.text();
+        QCOMPARE(tooltip, read ? QStringLiteral("Largest charge current") : QString());
+        QCOMPARE(said, read ? QByteArray() : QStringLiteral("No tooltips: %1 is larger than 64 MiB\n").arg(path).toUtf8());
     }
     if (!read) {
         // Not a block of it read, nothing of it held.

@@ -307,8 +307,10 @@ void TestBundleLoader::failedUnpackLeavesTheVersionBefore()
     loader.setHooks(prompts.hooks());
 
     StdoutCapture capture;
-    QVERIFY(!loader.loadBundle());
-    QVERIFY2(capture.text().endsWith("Could not parse Brenmora Bundle\n"), capture.text().constData());
+    const bool loaded = loader.loadBundle();
+    const QByteArray said = capture.text();
+    QVERIFY(!loaded);
+    QVERIFY2(said.endsWith("Could not parse Brenmora Bundle\n"), said.constData());
     QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.008"));
     QVERIFY(prompts.asked.isEmpty());
     QTEST(prompts.softwareMessages, "softwareMessages");
