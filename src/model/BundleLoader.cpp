@@ -77,7 +77,8 @@ QString BundleLoader::findBestBundle(const QString &limit)
         // that cannot be opened at all is no cut bundle: it stays a candidate,
         // outdated for want of a header.
         auto bundle = std::make_unique<BrenmoraBundle>(name);
-        if (!bundle->readSections() && QFileInfo(name).isFile() && QFileInfo(name).isReadable()) {
+        const QFileInfo file(name);
+        if (!bundle->readSections() && file.isFile() && file.isReadable()) {
             m_unusable << name;
             continue;
         }
