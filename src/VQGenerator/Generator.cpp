@@ -69,10 +69,13 @@ bool Generator::parseVQFile()
     if (m_fileName.isEmpty())
         return false;
 
-    bool opened = false;
-    const QByteArray text = readFileText(m_fileName, &opened);
-    if (!opened)
+    FileRead read = FileRead::NotOpened;
+    const QByteArray text = readFileText(m_fileName, &read);
+    if (read == FileRead::NotOpened)
         Fatal::fail(QStringLiteral("false"), QString::fromLatin1(source));
+    if (read == FileRead::TooLarge)
+        Fatal::fail(QStringLiteral("%1 is at most %2 MiB").arg(m_fileName).arg(LARGEST_FILE >> 20),
+                    QString::fromLatin1(source));
 
     std::optional<Structure> structure = m_kept->copyOf(m_fileName, text);
     if (!structure) {

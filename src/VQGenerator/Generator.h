@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "GlobalConstants.h"
 #include "Structure.h"
 
 #include <memory>
@@ -77,10 +78,17 @@ public:
     TooltipMap getTooltips() const { return m_tooltips; }
     TooltipMap readTooltips() const;
 
-    // The file grammar, step by step.
+    // What reading a whole structure or tooltips file came to.
+    enum class FileRead { Read, NotOpened, TooLarge };
+    // Larger than any file a bundle unpacks: a section of the largest bundle
+    // with every line end grown to CR LF. A larger file is not read at all.
+    static constexpr qint64 LARGEST_FILE = 2 * GlobalConstants::BUNDLE_SIZE_LIMIT;
+
+    // The file grammar, step by step. `opened` is false too for a file too large to read.
     static QStringList readFileLines(const QString &fileName, bool *opened = nullptr);
-    // The file's text with line ends as '\n', which readFileLines cuts into lines.
-    static QByteArray readFileText(const QString &fileName, bool *opened = nullptr);
+    // The file's text with line ends as '\n', which readFileLines cuts into
+    // lines; empty unless it was read.
+    static QByteArray readFileText(const QString &fileName, FileRead *result = nullptr);
     static QStringList nonEmptyLines(const QByteArray &text);
     static int parseProfileStartAddress(const QStringList &lines);
     static bool parseMasterFile(const QStringList &lines);

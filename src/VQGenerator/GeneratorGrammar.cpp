@@ -64,16 +64,27 @@ int defineValue(const QString &line)
 
 QStringList Generator::readFileLines(const QString &fileName, bool *opened)
 {
-    return nonEmptyLines(readFileText(fileName, opened));
+    FileRead result = FileRead::NotOpened;
+    const QStringList lines = nonEmptyLines(readFileText(fileName, &result));
+    if (opened)
+        *opened = result == FileRead::Read;
+    return lines;
 }
 
-QByteArray Generator::readFileText(const QString &fileName, bool *opened)
+QByteArray Generator::readFileText(const QString &fileName, FileRead *result)
 {
     QFile file(fileName);
-    const bool isOpen = file.open(QIODevice::ReadOnly | QIODevice::Text);
-    if (opened)
-        *opened = isOpen;
-    return isOpen ? file.readAll() : QByteArray();
+    FileRead outcome = FileRead::NotOpened;
+    QByteArray text;
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        // Its lines cost several times its size in memory once cut up.
+        outcome = file.size() > LARGEST_FILE ? FileRead::TooLarge : FileRead::Read;
+        if (outcome == FileRead::Read)
+            text = file.readAll();
+    }
+    if (result)
+        *result = outcome;
+    return text;
 }
 
 QStringList Generator::nonEmptyLines(const QByteArray &text)

@@ -5,6 +5,8 @@
 #include "GrammarPattern.h"
 #include "KeptStructures.h"
 
+#include <QTextStream>
+
 #include <optional>
 
 namespace HParser {
@@ -22,9 +24,13 @@ TooltipMap Generator::readTooltips() const
 {
     if (m_tooltipsFileName.isEmpty())
         return {};
-    bool opened = false;
-    const QByteArray text = readFileText(m_tooltipsFileName, &opened);
-    if (!opened)
+    FileRead read = FileRead::NotOpened;
+    const QByteArray text = readFileText(m_tooltipsFileName, &read);
+    if (read == FileRead::TooLarge)
+        QTextStream(stdout) << QStringLiteral("No tooltips: %1 is larger than %2 MiB\n")
+                                   .arg(m_tooltipsFileName)
+                                   .arg(LARGEST_FILE >> 20);
+    if (read != FileRead::Read)
         return {};
     // Bytes read before are not parsed again.
     std::optional<TooltipMap> kept = m_kept->tooltipsOf(m_tooltipsFileName, text);

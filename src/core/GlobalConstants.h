@@ -23,6 +23,8 @@ inline const QString DEVICE_OVERWRITE_PROFILES_FILE_NAME = QStringLiteral("devic
 inline const QString DEVICE_KEEP_PROFILES_FILE_NAME = QStringLiteral("device_keep_profiles.txt");
 inline const QString DEVICE_FILE_NAME = QStringLiteral("device.txt");
 inline const QString VERSION_KEY = QStringLiteral("VERSION");
+// No bundle is larger: a download stops here, and the bundle loader passes over a larger file.
+inline constexpr qint64 BUNDLE_SIZE_LIMIT = qint64(32) * 1024 * 1024;
 
 } // namespace GlobalConstants
 

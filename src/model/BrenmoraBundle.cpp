@@ -148,6 +148,9 @@ bool BrenmoraBundle::readSections()
     if (m_sectionsRead)
         return m_whole;
     m_sectionsRead = true;
+    // No download is larger; such a file would only fill the memory.
+    if (QFileInfo(m_filePath).size() > GlobalConstants::BUNDLE_SIZE_LIMIT)
+        return false;
     BundleLines lines(m_filePath, LONGEST_SECTION_LINE);
     if (!lines.open())
         return false;
@@ -187,7 +190,7 @@ bool BrenmoraBundle::unpack()
     // Nothing is written before the whole file was read: a cut bundle (a broken
     // download) would leave half a firmware image or structure file behind.
     if (!readSections()) {
-        report(QStringLiteral("Refused bundle \"%1\": it cannot be read, a section is cut or a line is too long")
+        report(QStringLiteral("Refused bundle \"%1\": it cannot be read, is too large, a section is cut or a line is too long")
                    .arg(m_filePath));
         return false;
     }

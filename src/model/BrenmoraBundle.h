@@ -35,9 +35,10 @@ public:
     static constexpr int LONGEST_SECTION_LINE = 64 * 1024;
 
     // Reads every section into memory, once for this object. False when the
-    // file cannot be read, a section is never closed by its end marker (a
-    // bundle cut short) or a line is longer than any real one: such a bundle
-    // is not to be used.
+    // file cannot be read, is larger than any download may be (nothing of it
+    // is read then), a section is never closed by its end marker (a bundle
+    // cut short) or a line is longer than any real one: such a bundle is not
+    // to be used.
     bool readSections();
     // Whether the sections read hold one of this name.
     bool hasSection(const QString &name) const;

@@ -5,6 +5,7 @@
 #include "VersionString.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -14,43 +15,41 @@ const QString BundleLoader::MIN_SOFTWARE_VERSION_KEY = QStringLiteral("MIN_SOFTW
 
 bool BundleLoader::loadBundle()
 {
+    const QString installedBefore = GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY);
     std::unique_ptr<BrenmoraBundle> bundle = selectBundle();
     if (!bundle)
         return false;
-    const QString version = m_foundVersion;
-    if (!unpackAndDelete(std::move(bundle)))
-        return false;
-    // Only a bundle in use may be called installed: the update check compares with it.
-    GlobalValues::setValue(GlobalValues::BUNDLE_VERSION_KEY, version);
-    return true;
+    if (unpackAndDelete(std::move(bundle)))
+        return true;
+    // The update check compares with it: a bundle that did not unpack is not installed.
+    GlobalValues::setValue(GlobalValues::BUNDLE_VERSION_KEY, installedBefore);
+    return false;
 }
 
 std::unique_ptr<BrenmoraBundle> BundleLoader::selectBundle()
 {
     QString limit = FIRST_LIMIT;
-    // Bundles that cannot be used as they lie (cut short, or a line no real
-    // bundle has) are passed over without a question, as one too new is; a
-    // download may replace them, so they are looked at again after one.
-    QStringList passedOver;
+    m_unusable.clear();
     for (;;) {
-        const QString name = findBestBundle(limit, passedOver);
+        const QString name = findBestBundle(limit);
         if (name.isEmpty())
             return nullptr;
         if (name == NEW_BUNDLE) {
-            passedOver.clear();
+            m_unusable.clear();
             continue;
         }
 
-        auto bundle = std::make_unique<BrenmoraBundle>(name);
+        std::unique_ptr<BrenmoraBundle> bundle = std::move(m_found);
         bundle->readHeader();
-        const VersionString found(m_foundVersion);
+        const VersionString found(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY));
         const QString requiredSoftware = bundle->value(MIN_SOFTWARE_VERSION_KEY);
 
         const bool outdated =
             found.lessThan(VersionString(GlobalConstants::MIN_BUNDLE_VERSION)) || requiredSoftware.isEmpty();
         if (outdated) {
-            // Once a newer bundle was refused in this run, an older one is not worth a question.
-            if (limit != FIRST_LIMIT || !passedOver.isEmpty() || !ask(m_hooks.askDownloadWhenOutdated))
+            // Once a newer bundle was refused or passed over in this run, an
+            // older one is not worth a question.
+            if (limit != FIRST_LIMIT || !m_unusable.isEmpty() || !ask(m_hooks.askDownloadWhenOutdated))
                 return nullptr;
             runUpdateDialog();
             continue;
@@ -62,17 +61,39 @@ std::unique_ptr<BrenmoraBundle> BundleLoader::selectBundle()
             limit = found.getString();
             continue;
         }
-
-        // Read here once: what was checked is what the unpack writes.
-        if (!bundle->readSections()) {
-            passedOver << name;
-            continue;
-        }
         return bundle;
     }
 }
 
-QString BundleLoader::findBestBundle(const QString &limit, const QStringList &passedOver)
+QString BundleLoader::findBestBundle(const QString &limit)
+{
+    m_found.reset();
+    for (;;) {
+        QString version;
+        const QString name = highestBelow(limit, version);
+        if (name.isEmpty())
+            break;
+        // Read here once: what was checked is what the unpack writes. A file
+        // that cannot be opened at all is no cut bundle: it stays a candidate,
+        // outdated for want of a header.
+        auto bundle = std::make_unique<BrenmoraBundle>(name);
+        const QFileInfo file(name);
+        if (!bundle->readSections() && file.isFile() && file.isReadable()) {
+            m_unusable << name;
+            continue;
+        }
+        m_found = std::move(bundle);
+        GlobalValues::setValue(GlobalValues::BUNDLE_VERSION_KEY, version);
+        return name;
+    }
+
+    if (!ask(m_hooks.askDownloadWhenNoBundles))
+        return QString();
+    runUpdateDialog();
+    return NEW_BUNDLE;
+}
+
+QString BundleLoader::highestBelow(const QString &limit, QString &version) const
 {
     static const QRegularExpression bundleName(QStringLiteral("\\.brenmora$"));
     const QStringList entries = QDir(QStringLiteral("./"))
@@ -82,22 +103,16 @@ QString BundleLoader::findBestBundle(const QString &limit, const QStringList &pa
     VersionString best(QStringLiteral("0"));
     QString bestName;
     for (const QString &name : entries) {
-        if (!bundleName.match(name).hasMatch() || passedOver.contains(name))
+        if (!bundleName.match(name).hasMatch() || m_unusable.contains(name))
             continue;
-        const VersionString version(BrenmoraBundle::bundleVersion(name));
-        if (version.isValid() && version.greaterThan(best) && version.lessThan(upperLimit)) {
-            best = version;
+        const VersionString candidate(BrenmoraBundle::bundleVersion(name));
+        if (candidate.isValid() && candidate.greaterThan(best) && candidate.lessThan(upperLimit)) {
+            best = candidate;
             bestName = name;
         }
     }
-
-    if (best.equalTo(VersionString(QStringLiteral("0")))) {
-        if (!ask(m_hooks.askDownloadWhenNoBundles))
-            return QString();
-        runUpdateDialog();
-        return NEW_BUNDLE;
-    }
-    m_foundVersion = best.getString();
+    // A bundle whose version is "0" is never chosen.
+    version = best.getString();
     return bestName;
 }
 

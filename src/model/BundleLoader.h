@@ -19,22 +19,29 @@ public:
 
     void setHooks(BundleLoaderHooks hooks) { m_hooks = std::move(hooks); }
 
-    // True only when a bundle was chosen and unpacked; only then does
-    // "bundle_version" name it.
+    // True only when a bundle was chosen and unpacked. An unpack that fails
+    // puts "bundle_version" back as it was before.
     bool loadBundle();
     // The chosen bundle with its header and sections read, or none.
     std::unique_ptr<BrenmoraBundle> selectBundle();
-    // The file name of the best bundle below `limit`, other than those passed
-    // over, NEW_BUNDLE after the user was offered a download, or empty text.
-    QString findBestBundle(const QString &limit, const QStringList &passedOver = QStringList());
+    // The file name of the best bundle below `limit` that can be used as it
+    // lies, NEW_BUNDLE after the user was offered a download, or empty text.
+    // The version of a bundle found is stored as "bundle_version".
+    QString findBestBundle(const QString &limit);
     // Tells the user through the hooks when the bundle lacks a device description.
     bool unpackAndDelete(std::unique_ptr<BrenmoraBundle> bundle);
 
 private:
+    // The bundle of the highest version below `limit`, passing over those found unusable.
+    QString highestBelow(const QString &limit, QString &version) const;
     bool ask(const std::function<bool()> &question) const { return question && question(); }
     void runUpdateDialog() const;
 
     BundleLoaderHooks m_hooks;
-    // The version of the last bundle found by the search.
-    QString m_foundVersion;
+    // Bundles of this selection that cannot be used as they lie (cut short, a
+    // line no real bundle has, larger than any download); a download may
+    // replace them, so they are looked at again after one.
+    QStringList m_unusable;
+    // The last bundle the search found, its sections read.
+    std::unique_ptr<BrenmoraBundle> m_found;
 };

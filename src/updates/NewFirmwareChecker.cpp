@@ -26,7 +26,7 @@ const QString PLATFORM_NAME = QStringLiteral("Windows");
 } // namespace
 
 const qint64 NewFirmwareChecker::INFO_SIZE_LIMIT = 64 * 1024;
-const qint64 NewFirmwareChecker::BUNDLE_SIZE_LIMIT = 32 * 1024 * 1024;
+const qint64 NewFirmwareChecker::BUNDLE_SIZE_LIMIT = GlobalConstants::BUNDLE_SIZE_LIMIT;
 const int NewFirmwareChecker::VERSION_LENGTH_LIMIT = 32;
 
 NewFirmwareChecker::NewFirmwareChecker(QObject *parent)

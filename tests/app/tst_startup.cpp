@@ -1,6 +1,9 @@
 // The real program started as a user starts it, on a virtual X server; its
 // boxes are read (the text selected with the mouse) and answered with the keyboard from outside.
 #include "BundleFixtures.h"
+#include "Generator.h"
+#include "GlobalConstants.h"
+#include "PeakMemory.h"
 #include "SimulatedCharger.h"
 #include "SuiteFolder.h"
 #include "TestSupport.h"
@@ -17,10 +20,16 @@ namespace {
 const QString DATA_FOLDER = QStringLiteral("Brenmora Software Suite Files");
 const QString INSTALLATION_ERROR = QStringLiteral("^Installation Error$");
 const QString MAIN_WINDOW = QStringLiteral("^Brenmora Software Suite For Firmware v1\\.0\\+$");
-// A broken download's bundle: one line with no end, far longer than any header.
-const qint64 ENDLESS_LINE_LENGTH = 50 * 1024 * 1024;
+// A broken download's bundle: one line with no end, far longer than any
+// header, in a file no larger than a download.
+const qint64 ENDLESS_LINE_LENGTH = 24 * 1024 * 1024;
+// A bundle larger than any download, its master.vq of ordinary lines.
+const qint64 LARGE_BUNDLE_SIZE = 48 * 1024 * 1024;
 // What a start may read before its first window: headers, not whole bundles.
 const qint64 START_READ_LIMIT = 8 * 1024 * 1024;
+// What a start may hold at its first window beyond a plain start: far below
+// what a large bundle takes once read.
+const qint64 START_PEAK_MARGIN = 16 * 1024 * 1024;
 
 // What the person sees and does: a window's title, a piece of its text (empty:
 // not read), and the keys pressed; or a click on the File menu before the keys;
@@ -33,6 +42,14 @@ struct Step
     bool openFileMenu = false;
     bool closeFromTitleBar = false;
 };
+
+void start(QProcess &suite, const QProcessEnvironment &environment, const QString &folder, const QStringList &arguments)
+{
+    suite.setProcessEnvironment(environment);
+    suite.setWorkingDirectory(folder);
+    suite.setProcessChannelMode(QProcess::MergedChannels);
+    suite.start(QStringLiteral(BRENMORA_SUITE_BINARY), arguments);
+}
 
 } // namespace
 
@@ -53,19 +70,35 @@ private:
     static void layOut(const QString &root, const QStringList &contents);
 
     std::unique_ptr<VirtualDisplay> display;
+    // What a start with one whole bundle holds when its window shows.
+    qint64 plainStartPeak = 0;
 };
 
 void tst_Startup::initTestCase()
 {
     display = std::make_unique<VirtualDisplay>();
     QVERIFY2(display->problem().isEmpty(), qPrintable(display->problem()));
+
+    QTemporaryDir root;
+    layOut(root.path(), {QStringLiteral("folder"), QStringLiteral("bundle"), QStringLiteral("vrel.exe")});
+    QProcess suite;
+    start(suite, display->environment(), root.path(), {});
+    QVERIFY(suite.waitForStarted());
+    const QString window = display->waitForWindow(suite.processId(), MAIN_WINDOW);
+    QVERIFY2(!window.isEmpty(), suite.readAll().constData());
+    plainStartPeak = PeakMemory::bytes(suite.processId());
+    QVERIFY(plainStartPeak > 0);
+    display->click(window, 18, 12);
+    display->pressKeys(window, {QStringLiteral("Up"), QStringLiteral("Return")});
+    QVERIFY2(suite.waitForFinished(60000), "the program did not end");
 }
 
 // Contents: "folder", "bundle", "old bundle", "new bundle" (needs a newer
 // program), "cut bundle" (the newest, cut inside its firmware image), "endless
 // bundle" (the newest, one endless line), "endless section bundle" (the
 // newest, a whole header and then one endless line in its first section),
-// "master.vq", "vrel.exe", "device.txt".
+// "large bundle" (the newest, larger than any download), "master.vq",
+// "large master.vq" (larger than any bundle unpacks), "vrel.exe", "device.txt".
 void tst_Startup::layOut(const QString &root, const QStringList &contents)
 {
     if (!contents.contains(QStringLiteral("folder")))
@@ -94,8 +127,17 @@ void tst_Startup::layOut(const QString &root, const QStringList &contents)
                                               + QByteArray(ENDLESS_LINE_LENGTH, 'x') + "\n"
                                               + whole.mid(whole.indexOf("//////"))));
     }
+    const QByteArray master = BundleFixtures::readFile(TestSupport::sourceDataDir() + QStringLiteral("/vq/master.vq"));
+    if (contents.contains(QStringLiteral("large bundle")))
+        QVERIFY(BundleFixtures::writeLargeBundle(data + QStringLiteral("v1.500.brenmora"),
+                                                 BundleFixtures::sampleWithHeader("1.500", "1.000")
+                                                     + "////// master.vq //////\n" + master + "\n",
+                                                 LARGE_BUNDLE_SIZE));
     if (contents.contains(QStringLiteral("master.vq")))
-        QVERIFY(QFile::copy(TestSupport::sourceDataDir() + QStringLiteral("/vq/master.vq"), data + QStringLiteral("master.vq")));
+        QVERIFY(BundleFixtures::writeFile(data + QStringLiteral("master.vq"), master));
+    if (contents.contains(QStringLiteral("large master.vq")))
+        QVERIFY(TestSupport::writeLargeFile(data + QStringLiteral("master.vq"), master + "\n",
+                                            HParser::Generator::LARGEST_FILE + 1));
     if (contents.contains(QStringLiteral("vrel.exe")))
         QVERIFY(BundleFixtures::writeFile(data + QStringLiteral("vrel.exe"), "#!/bin/sh\nexit 1\n"));
     if (contents.contains(QStringLiteral("device.txt")))
@@ -112,6 +154,7 @@ void tst_Startup::startUp_data()
     QTest::addColumn<QList<Step>>("steps");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<bool>("savedProfilesMade");
+    QTest::addColumn<QString>("output"); // what the program says on its way out; empty: not looked at
 
     const Step okMasterMissing{INSTALLATION_ERROR, QStringLiteral("The file \"master.vq\" could not be found."), {QStringLiteral("Return")}};
     const Step declineDownload{QStringLiteral("^No Bundles$"), QStringLiteral("No valid bundles were found!"), {QStringLiteral("Escape")}};
@@ -122,62 +165,70 @@ void tst_Startup::startUp_data()
     QTest::newRow("no data folder")
         << QStringList{} << QStringList{}
         << QList<Step>{{INSTALLATION_ERROR, QStringLiteral("The folder Brenmora Software Suite Files could not be found."), {QStringLiteral("Return")}}}
-        << 1 << false;
+        << 1 << false << QString();
     QTest::newRow("no bundle, no master.vq")
         << QStringList{QStringLiteral("folder"), QStringLiteral("vrel.exe"), QStringLiteral("device.txt")} << QStringList{}
-        << QList<Step>{declineDownload, okMasterMissing} << 1 << false;
+        << QList<Step>{declineDownload, okMasterMissing} << 1 << false << QString();
     QTest::newRow("no vrel.exe")
         << QStringList{QStringLiteral("folder"), QStringLiteral("bundle"), QStringLiteral("device.txt")} << QStringList{}
         << QList<Step>{{INSTALLATION_ERROR, QStringLiteral("The executable vrel.exe could not be found."), {QStringLiteral("Return")}}}
-        << 1 << true;
+        << 1 << true << QString();
     // Every unpacked bundle brings its device description, so these start from
     // an earlier installation's structure file and decline the download.
     QTest::newRow("no device.txt")
         << QStringList{QStringLiteral("folder"), QStringLiteral("master.vq"), QStringLiteral("vrel.exe")} << QStringList{}
         << QList<Step>{declineDownload, {INSTALLATION_ERROR, QStringLiteral("The file device.txt could not be found."), {QStringLiteral("Return")}}}
-        << 1 << true;
+        << 1 << true << QString();
     QTest::newRow("neither vrel.exe nor device.txt: only the first box")
         << QStringList{QStringLiteral("folder"), QStringLiteral("master.vq")} << QStringList{}
         << QList<Step>{declineDownload, {INSTALLATION_ERROR, QStringLiteral("The executable vrel.exe"), {QStringLiteral("Return")}}}
-        << 1 << true;
+        << 1 << true << QString();
     QTest::newRow("no compatible bundle")
         << QStringList{QStringLiteral("folder"), QStringLiteral("old bundle"), QStringLiteral("vrel.exe"), QStringLiteral("device.txt")}
         << QStringList{}
         << QList<Step>{declineOutdated, okMasterMissing}
-        << 1 << false;
+        << 1 << false << QString();
     // Passed over without a question: the whole bundle beside it brings every file start-up needs.
     QTest::newRow("newest bundle cut short")
         << QStringList{QStringLiteral("folder"), QStringLiteral("bundle"), QStringLiteral("cut bundle"), QStringLiteral("vrel.exe")}
-        << QStringList{} << QList<Step>{exitByMenu} << 0 << true;
+        << QStringList{} << QList<Step>{exitByMenu} << 0 << true << QString();
     QTest::newRow("newest bundle with an endless section line")
         << QStringList{QStringLiteral("folder"), QStringLiteral("bundle"), QStringLiteral("endless section bundle"),
                        QStringLiteral("vrel.exe")}
-        << QStringList{} << QList<Step>{exitByMenu} << 0 << true;
+        << QStringList{} << QList<Step>{exitByMenu} << 0 << true << QString();
     // No whole bundle at all: the question for a folder without one.
     QTest::newRow("only a cut bundle")
         << QStringList{QStringLiteral("folder"), QStringLiteral("cut bundle"), QStringLiteral("vrel.exe"), QStringLiteral("device.txt")}
-        << QStringList{} << QList<Step>{declineDownload, okMasterMissing} << 1 << false;
-    // A header given up is no header, so this one is outdated and asked about as one.
+        << QStringList{} << QList<Step>{declineDownload, okMasterMissing} << 1 << false << QString();
     QTest::newRow("newest bundle one endless line")
         << QStringList{QStringLiteral("folder"), QStringLiteral("bundle"), QStringLiteral("endless bundle"), QStringLiteral("vrel.exe"),
                        QStringLiteral("device.txt")}
-        << QStringList{} << QList<Step>{declineOutdated, okMasterMissing} << 1 << false;
+        << QStringList{} << QList<Step>{exitByMenu} << 0 << true << QString();
+    // Passed over unread, as a cut one: nothing of it is unpacked.
+    QTest::newRow("newest bundle larger than any download")
+        << QStringList{QStringLiteral("folder"), QStringLiteral("bundle"), QStringLiteral("large bundle"), QStringLiteral("vrel.exe")}
+        << QStringList{} << QList<Step>{exitByMenu} << 0 << true << QString();
+    // No bundle to unpack over it: the structure file is refused before it is read.
+    QTest::newRow("master.vq larger than any bundle unpacks")
+        << QStringList{QStringLiteral("folder"), QStringLiteral("large master.vq"), QStringLiteral("vrel.exe"),
+                       QStringLiteral("device.txt")}
+        << QStringList{} << QList<Step>{declineDownload} << 1 << true << QStringLiteral("master.vq is at most 64 MiB");
     QTest::newRow("software too old for every bundle")
         << QStringList{QStringLiteral("folder"), QStringLiteral("new bundle"), QStringLiteral("vrel.exe"), QStringLiteral("device.txt")}
         << QStringList{}
         << QList<Step>{{QStringLiteral("^Software Update Required$"), QStringLiteral("1.200"), {QStringLiteral("Return")}}, declineDownload, okMasterMissing}
-        << 1 << false;
+        << 1 << false << QString();
     QTest::newRow("-f after another argument: the firmware tool alone, closed")
         << installed << QStringList{QStringLiteral("-x"), QStringLiteral("-f")}
         << QList<Step>{{QStringLiteral("^Brenmora Firmware Tool$"), QString(), {QStringLiteral("Up"), QStringLiteral("Return")}, true}}
-        << 0 << true;
+        << 0 << true << QString();
     QTest::newRow("-f: the firmware tool closed from its title bar")
         << installed << QStringList{QStringLiteral("-f")}
-        << QList<Step>{{QStringLiteral("^Brenmora Firmware Tool$"), QString(), {}, false, true}} << 0 << true;
+        << QList<Step>{{QStringLiteral("^Brenmora Firmware Tool$"), QString(), {}, false, true}} << 0 << true << QString();
     QTest::newRow("-F is no firmware-only mode")
-        << installed << QStringList{QStringLiteral("-F")} << QList<Step>{exitByMenu} << 0 << true;
+        << installed << QStringList{QStringLiteral("-F")} << QList<Step>{exitByMenu} << 0 << true << QString();
     QTest::newRow("--f is no firmware-only mode")
-        << installed << QStringList{QStringLiteral("--f")} << QList<Step>{exitByMenu} << 0 << true;
+        << installed << QStringList{QStringLiteral("--f")} << QList<Step>{exitByMenu} << 0 << true << QString();
 }
 
 void tst_Startup::startUp()
@@ -187,16 +238,14 @@ void tst_Startup::startUp()
     QFETCH(QList<Step>, steps);
     QFETCH(int, exitCode);
     QFETCH(bool, savedProfilesMade);
+    QFETCH(QString, output);
 
     QTemporaryDir root;
     layOut(root.path(), contents);
     const QStringList before = QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     QProcess suite;
-    suite.setProcessEnvironment(display->environment());
-    suite.setWorkingDirectory(root.path());
-    suite.setProcessChannelMode(QProcess::MergedChannels);
-    suite.start(QStringLiteral(BRENMORA_SUITE_BINARY), arguments);
+    start(suite, display->environment(), root.path(), arguments);
     QVERIFY(suite.waitForStarted());
 
     bool firstWindow = true;
@@ -207,6 +256,9 @@ void tst_Startup::startUp()
         if (firstWindow) {
             const qint64 read = TestSupport::bytesReadBy(suite.processId());
             QVERIFY2(read >= 0 && read < START_READ_LIMIT, qPrintable(QString::number(read)));
+            const qint64 peak = PeakMemory::bytes(suite.processId());
+            QVERIFY2(peak > 0 && peak < plainStartPeak + START_PEAK_MARGIN,
+                     qPrintable(QStringLiteral("%1 after a plain start's %2").arg(peak).arg(plainStartPeak)));
             firstWindow = false;
         }
         if (!step.text.isEmpty()) {
@@ -224,6 +276,13 @@ void tst_Startup::startUp()
     QVERIFY2(suite.waitForFinished(60000), "the program did not end");
     QCOMPARE(suite.exitStatus(), QProcess::NormalExit);
     QCOMPARE(suite.exitCode(), exitCode);
+    if (!output.isEmpty()) {
+        const QString said = QString::fromLocal8Bit(suite.readAll());
+        QVERIFY2(said.contains(output), qPrintable(said));
+    }
+    // What start-up unpacked came from the whole bundle.
+    if (contents.contains(QStringLiteral("large bundle")))
+        QVERIFY(QFileInfo(root.filePath(DATA_FOLDER + QStringLiteral("/master.vq"))).size() < 1024 * 1024);
     if (!contents.contains(QStringLiteral("folder")))
         QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     else
@@ -266,10 +325,7 @@ void tst_Startup::firmwareOnlyFlash()
     QVERIFY(folder.isValid());
 
     QProcess suite;
-    suite.setProcessEnvironment(display->environment());
-    suite.setWorkingDirectory(QDir::currentPath());
-    suite.setProcessChannelMode(QProcess::MergedChannels);
-    suite.start(QStringLiteral(BRENMORA_SUITE_BINARY), {QStringLiteral("-f")});
+    start(suite, display->environment(), QDir::currentPath(), {QStringLiteral("-f")});
     QVERIFY(suite.waitForStarted());
 
     const QString tool = display->waitForWindow(suite.processId(), QStringLiteral("^Brenmora Firmware Tool$"));

@@ -45,4 +45,11 @@ inline QByteArray sampleWithHeader(const QByteArray &version, const QByteArray &
     return header + "...\n" + sample.mid(sectionsStart);
 }
 
+// Writes `start`, whose last section is left open, then ordinary lines and
+// that section's end marker, to `totalBytes` in all.
+inline bool writeLargeBundle(const QString &path, const QByteArray &start, qint64 totalBytes)
+{
+    return TestSupport::writeLargeFile(path, start, totalBytes, "\\\\\\ END FILE \\\\\\\n");
+}
+
 } // namespace BundleFixtures

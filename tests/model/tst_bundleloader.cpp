@@ -2,6 +2,7 @@
 #include "BundleLoader.h"
 #include "GlobalConstants.h"
 #include "GlobalValues.h"
+#include "PeakMemory.h"
 #include "StdoutCapture.h"
 
 #include <QtTest>
@@ -59,9 +60,10 @@ void addBundle(const QString &fileName, const QByteArray &version, const QByteAr
 
 // A marked bundle cut at the given offset from the start of the named
 // section's text (negative: from the end of the file).
-QByteArray cutBundle(const QString &fileName, const QByteArray &version, const QByteArray &sectionName, int offset)
+QByteArray cutBundle(const QString &fileName, const QByteArray &version, const QByteArray &sectionName, int offset,
+                     const QByteArray &minSoftware = "1.0")
 {
-    const QByteArray bundle = markedBundle(fileName, version, "1.0");
+    const QByteArray bundle = markedBundle(fileName, version, minSoftware);
     const int sectionStart = bundle.indexOf("////// " + sectionName + " //////");
     return bundle.left(offset < 0 ? bundle.size() + offset : bundle.indexOf('\n', sectionStart) + 1 + offset);
 }
@@ -76,9 +78,13 @@ QByteArray withLongLineAfter(const QString &fileName, const QByteArray &version,
 
 QString unpackedFrom()
 {
-    const QString master = QString::fromLatin1(readFile(GlobalConstants::MASTER_VQ_FILE_NAME));
-    return master.mid(master.indexOf(QStringLiteral("// from ")) + 8).trimmed();
+    const QByteArray master = readFile(GlobalConstants::MASTER_VQ_FILE_NAME);
+    const int from = master.indexOf("// from ") + 8;
+    return QString::fromLatin1(master.mid(from, master.indexOf('\n', from) - from)).trimmed();
 }
+
+// Below the largest bundle, so that it is the line that makes the bundle unusable.
+const qint64 ENDLESS_LINE_LENGTH = 24 * 1024 * 1024;
 
 } // namespace
 
@@ -95,13 +101,15 @@ private slots:
     void downloadOnOutdatedIsFound();
     void refusedForSoftwareRepeatsNoBundlesUntilNo();
     void noHooksAnswerNoWithoutWaiting();
-    void bundleVersionNamesOnlyALoadedBundle();
-    void failedUnpackIsReported();
+    void failedUnpackLeavesTheVersionBefore_data();
+    void failedUnpackLeavesTheVersionBefore();
     void missingDeviceDescriptionIsToldAndTheOldOneKept();
     void unusableBundleIsPassedOver_data();
     void unusableBundleIsPassedOver();
     void endlessFirstLineIsRefusedFromItsStart();
     void endlessSectionLineIsPassedOverFromItsStart();
+    void bundleLargerThanADownloadIsPassedOverUnread_data();
+    void bundleLargerThanADownloadIsPassedOverUnread();
 };
 
 void TestBundleLoader::init()
@@ -121,21 +129,24 @@ void TestBundleLoader::choice_data()
     QTest::newRow("too new refused, next one unpacked")
         << QStringList{"a.brenmora", "1.005", "1.0", "b.brenmora", "1.100", "1.0", "c.brenmora", "1.200", "2.0"}
         << "b.brenmora" << "1.100" << QStringList{} << QStringList{"1.200 needs 2.0"};
+    // Nothing unpacked, and "bundle_version" holds the last bundle found.
     QTest::newRow("too new refused, older one outdated: no question")
-        << QStringList{"a.brenmora", "1.200", "2.0", "b.brenmora", "1.005", "1.0"} << "" << "" << QStringList{}
+        << QStringList{"a.brenmora", "1.200", "2.0", "b.brenmora", "1.005", "1.0"} << "" << "1.005" << QStringList{}
         << QStringList{"1.200 needs 2.0"};
+    QTest::newRow("too new alone") << QStringList{"a.brenmora", "1.200", "2.0"} << "" << "1.200"
+                                   << QStringList{"No Bundles"} << QStringList{"1.200 needs 2.0"};
     QTest::newRow("equal versions: first in case-insensitive order")
         << QStringList{"B.brenmora", "1.100", "1.0", "a.brenmora", "1.100", "1.0"} << "a.brenmora" << "1.100"
         << QStringList{} << QStringList{};
     QTest::newRow("oldest accepted with this program's version")
         << QStringList{"x.brenmora", "1.006", "1.101"} << "x.brenmora" << "1.006" << QStringList{} << QStringList{};
-    QTest::newRow("1.5 is outdated") << QStringList{"x.brenmora", "1.5", "1.0"} << "" << ""
+    QTest::newRow("1.5 is outdated") << QStringList{"x.brenmora", "1.5", "1.0"} << "" << "1.5"
                                      << QStringList{"Outdated Bundle"} << QStringList{};
     QTest::newRow("1.10 is not outdated") << QStringList{"x.brenmora", "1.10", "1.0"} << "x.brenmora" << "1.10"
                                           << QStringList{} << QStringList{};
     QTest::newRow("1.0059 is not outdated") << QStringList{"x.brenmora", "1.0059", "1.0"} << "x.brenmora"
                                             << "1.0059" << QStringList{} << QStringList{};
-    QTest::newRow("no required software is outdated") << QStringList{"x.brenmora", "1.300", "-"} << "" << ""
+    QTest::newRow("no required software is outdated") << QStringList{"x.brenmora", "1.300", "-"} << "" << "1.300"
                                                        << QStringList{"Outdated Bundle"} << QStringList{};
     QTest::newRow("invalid required software is accepted")
         << QStringList{"x.brenmora", "1.300", "abc"} << "x.brenmora" << "1.300" << QStringList{} << QStringList{};
@@ -151,10 +162,10 @@ void TestBundleLoader::choice_data()
     QTest::newRow("limit 999.999 is not reached") << QStringList{"x.brenmora", "999.999", "1.0"} << "" << ""
                                                   << QStringList{"No Bundles"} << QStringList{};
     QTest::newRow("unreadable bundle is outdated")
-        << QStringList{"a.brenmora", "1.100", "1.0", "v1.300.brenmora", "unreadable", "-"} << "" << ""
+        << QStringList{"a.brenmora", "1.100", "1.0", "v1.300.brenmora", "unreadable", "-"} << "" << "1.300"
         << QStringList{"Outdated Bundle"} << QStringList{};
     QTest::newRow("higher outdated one asks first")
-        << QStringList{"a.brenmora", "1.100", "1.0", "b.brenmora", "1.400", "-"} << "" << ""
+        << QStringList{"a.brenmora", "1.100", "1.0", "b.brenmora", "1.400", "-"} << "" << "1.400"
         << QStringList{"Outdated Bundle"} << QStringList{};
 }
 
@@ -258,36 +269,53 @@ void TestBundleLoader::noHooksAnswerNoWithoutWaiting()
     QVERIFY(!QFile::exists(GlobalConstants::MASTER_VQ_FILE_NAME));
 }
 
-// The update check compares with "bundle_version": it must name a bundle in use.
-void TestBundleLoader::bundleVersionNamesOnlyALoadedBundle()
+void TestBundleLoader::failedUnpackLeavesTheVersionBefore_data()
 {
+    // File name, version, required software; version "no device description" for a bundle without one.
+    QTest::addColumn<QStringList>("bundles");
+    QTest::addColumn<QString>("blockedFile"); // a folder of this name keeps its section from being written
+    QTest::addColumn<QStringList>("softwareMessages");
+    QTest::newRow("no device description")
+        << QStringList{"v1.100.brenmora", "no device description", "1.0"} << QString() << QStringList{};
+    QTest::newRow("a section file cannot be written")
+        << QStringList{"v1.100.brenmora", "1.100", "1.0"} << GlobalConstants::MODEL_VQ_FILE_NAME_1 << QStringList{};
+    // Nor does a newer bundle refused on the way count as installed.
+    QTest::newRow("too new refused, the next cannot be written")
+        << QStringList{"v1.100.brenmora", "1.100", "1.0", "v1.200.brenmora", "1.200", "2.0"}
+        << GlobalConstants::MODEL_VQ_FILE_NAME_1 << QStringList{"1.200 needs 2.0"};
+}
+
+// The update check compares with "bundle_version": a bundle that did not
+// unpack must not be called installed.
+void TestBundleLoader::failedUnpackLeavesTheVersionBefore()
+{
+    QFETCH(QStringList, bundles);
+    QFETCH(QString, blockedFile);
     ScopedDataFolder folder;
+    for (int i = 0; i + 2 < bundles.size(); i += 3) {
+        if (bundles.at(i + 1) == QLatin1String("no device description"))
+            QVERIFY(writeFile(bundles.at(i), "...\nVERSION = 1.100\nMIN_SOFTWARE_VERSION_REQUIRED = 1.0\n...\n"
+                                                 + section("master.vq", "no device description\n")));
+        else
+            addBundle(bundles.at(i), bundles.at(i + 1).toLatin1(), bundles.at(i + 2).toLatin1());
+    }
+    if (!blockedFile.isEmpty())
+        QVERIFY(QDir().mkdir(blockedFile));
     GlobalValues::setValue(GlobalValues::BUNDLE_VERSION_KEY, QStringLiteral("1.008"));
-    addBundle(QStringLiteral("x.brenmora"), "1.500", "-");
     RecordingPrompts prompts;
     BundleLoader loader;
     loader.setHooks(prompts.hooks());
 
-    QCOMPARE(loader.findBestBundle(BundleLoader::FIRST_LIMIT), QStringLiteral("x.brenmora"));
-    QVERIFY(!loader.loadBundle());
-    QCOMPARE(prompts.asked, QStringList{"Outdated Bundle"});
-    QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.008"));
-    addBundle(QStringLiteral("x.brenmora"), "1.500", "1.0");
-    QVERIFY(loader.loadBundle());
-    QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.500"));
-}
-
-void TestBundleLoader::failedUnpackIsReported()
-{
-    ScopedDataFolder folder;
-    QVERIFY(writeFile(QStringLiteral("v1.100.brenmora"),
-                      "...\nVERSION = 1.100\nMIN_SOFTWARE_VERSION_REQUIRED = 1.0\n...\n"
-                          + section("master.vq", "no device description\n")));
-    BundleLoader loader;
     StdoutCapture capture;
-    QVERIFY(!loader.loadBundle());
-    QCOMPARE(capture.text(), QByteArray("Could not parse Brenmora Bundle\n"));
-    QVERIFY(!QFile::exists(GlobalConstants::DEVICE_FILE_NAME));
+    const bool loaded = loader.loadBundle();
+    const QByteArray said = capture.text();
+    QVERIFY(!loaded);
+    QVERIFY2(said.endsWith("Could not parse Brenmora Bundle\n"), said.constData());
+    QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.008"));
+    QVERIFY(prompts.asked.isEmpty());
+    QTEST(prompts.softwareMessages, "softwareMessages");
+    if (blockedFile.isEmpty())
+        QVERIFY(!QFile::exists(GlobalConstants::DEVICE_FILE_NAME));
 }
 
 void TestBundleLoader::missingDeviceDescriptionIsToldAndTheOldOneKept()
@@ -357,21 +385,26 @@ void TestBundleLoader::unusableBundleIsPassedOver_data()
         << QStringList{"a.brenmora", "b.brenmora", "c.brenmora"}
         << QByteArrayList{"1.100 1.0", "1.200 2.0", cutBundle("c.brenmora", "1.300", firmware, 400)} << "a.brenmora"
         << none << "1.100" << QStringList{"1.200 needs 2.0"};
-    // No whole bundle: the question for a folder without bundles.
+    // No whole bundle: the question for a folder without bundles, and no
+    // version for the update check to take as installed.
     QTest::newRow("only a cut bundle")
         << QStringList{"b.brenmora"} << QByteArrayList{cutBundle("b.brenmora", "1.300", firmware, 400)} << ""
+        << QStringList{"No Bundles"} << "" << none;
+    QTest::newRow("only a cut bundle needing a newer program")
+        << QStringList{"b.brenmora"} << QByteArrayList{cutBundle("b.brenmora", "1.300", firmware, 400, "2.0")} << ""
         << QStringList{"No Bundles"} << "" << none;
     // As below a bundle too new for this program: no question for an outdated one.
     QTest::newRow("cut newest beside an outdated one")
         << QStringList{"a.brenmora", "b.brenmora"}
-        << QByteArrayList{"1.005 1.0", cutBundle("b.brenmora", "1.300", firmware, 400)} << "" << none << "" << none;
+        << QByteArrayList{"1.005 1.0", cutBundle("b.brenmora", "1.300", firmware, 400)} << "" << none << "1.005"
+        << none;
     // A header given up is no header: the bundle is outdated, with its question.
     QTest::newRow("header line longer than any real one")
         << QStringList{"a.brenmora", "v1.300.brenmora"}
         << QByteArrayList{"1.100 1.0", "...\nVERSION = 1.300\n" + QByteArray(BrenmoraBundle::LONGEST_HEADER_LINE + 1, ' ')
                                            + "\nMIN_SOFTWARE_VERSION_REQUIRED = 1.0\n...\n"
                                            + sampleWithHeader("1.300", "1.0")}
-        << "" << QStringList{"Outdated Bundle"} << "" << none;
+        << "" << QStringList{"Outdated Bundle"} << "1.300" << none;
 }
 
 void TestBundleLoader::unusableBundleIsPassedOver()
@@ -401,16 +434,16 @@ void TestBundleLoader::unusableBundleIsPassedOver()
     QCOMPARE(prompts.updateDialogs, 0);
 }
 
+// What a broken download may leave: one line, no line end. It is no
+// candidate, as a cut bundle is not.
 void TestBundleLoader::endlessFirstLineIsRefusedFromItsStart()
 {
     ScopedDataFolder folder;
-    // What a broken download may leave: one line of 50 MB, no line end.
-    const qint64 lineLength = 50 * 1024 * 1024;
     {
         QFile bundle(QStringLiteral("v1.300.brenmora"));
         QVERIFY(bundle.open(QIODevice::WriteOnly));
         const QByteArray block(1024 * 1024, 'x');
-        for (qint64 written = 0; written < lineLength; written += block.size())
+        for (qint64 written = 0; written < ENDLESS_LINE_LENGTH; written += block.size())
             QCOMPARE(bundle.write(block), qint64(block.size()));
     }
     RecordingPrompts prompts;
@@ -421,26 +454,25 @@ void TestBundleLoader::endlessFirstLineIsRefusedFromItsStart()
     QVERIFY(readBefore >= 0);
     QVERIFY(!loader.loadBundle());
     const qint64 read = TestSupport::bytesReadBy() - readBefore;
-    QCOMPARE(prompts.asked, QStringList{"Outdated Bundle"});
+    QCOMPARE(prompts.asked, QStringList{"No Bundles"});
     QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QString());
     QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"v1.300.brenmora"});
-    // Its header is given up after the first blocks, however long the line.
+    // Its header and its sections are given up after the first blocks, however long the line.
     QVERIFY2(read < 1024 * 1024, qPrintable(QString::number(read)));
 }
 
-// A whole header, then a section line of 50 MB: the bundle is passed over
+// A whole header, then an endless section line: the bundle is passed over
 // after its first blocks, and the whole one beside it is loaded.
 void TestBundleLoader::endlessSectionLineIsPassedOverFromItsStart()
 {
     ScopedDataFolder folder;
     addBundle(QStringLiteral("v1.010.brenmora"), "1.010", "1.0");
-    const qint64 lineLength = 50 * 1024 * 1024;
     {
         QFile bundle(QStringLiteral("v1.300.brenmora"));
         QVERIFY(bundle.open(QIODevice::WriteOnly));
         QVERIFY(bundle.write("...\nVERSION = 1.300\nMIN_SOFTWARE_VERSION_REQUIRED = 1.0\n...\n////// master.vq //////\n") > 0);
         const QByteArray block(1024 * 1024, 'x');
-        for (qint64 written = 0; written < lineLength; written += block.size())
+        for (qint64 written = 0; written < ENDLESS_LINE_LENGTH; written += block.size())
             QCOMPARE(bundle.write(block), qint64(block.size()));
         QVERIFY(bundle.write("\n\\\\\\ END FILE \\\\\\\n") > 0);
     }
@@ -458,6 +490,64 @@ void TestBundleLoader::endlessSectionLineIsPassedOverFromItsStart()
     QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.010"));
     // Headers and the whole bundle once, the long line only as far as the longest allowed.
     QVERIFY2(read < 3 * wholeSize + 1024 * 1024, qPrintable(QString::number(read)));
+}
+
+void TestBundleLoader::bundleLargerThanADownloadIsPassedOverUnread_data()
+{
+    QTest::addColumn<qint64>("size");       // of the large bundle, v1.300 with a large master.vq
+    QTest::addColumn<bool>("besideWhole"); // a whole v1.010 beside it
+    QTest::addColumn<QString>("unpacked");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QString>("bundleVersion");
+
+    const qint64 largest = GlobalConstants::BUNDLE_SIZE_LIMIT;
+    const QStringList none;
+    QTest::newRow("48 MiB bundle beside a whole one")
+        << qint64(48) * 1024 * 1024 << true << "v1.010.brenmora" << none << "1.010";
+    // As a cut bundle alone: the question for a folder without bundles.
+    QTest::newRow("48 MiB bundle alone") << qint64(48) * 1024 * 1024 << false << "" << QStringList{"No Bundles"}
+                                          << "";
+    QTest::newRow("one byte larger than a download") << largest + 1 << true << "v1.010.brenmora" << none << "1.010";
+    QTest::newRow("as large as a download may be") << largest << true << "big.brenmora" << none << "1.300";
+}
+
+void TestBundleLoader::bundleLargerThanADownloadIsPassedOverUnread()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, besideWhole);
+    QFETCH(QString, unpacked);
+    ScopedDataFolder folder;
+    if (besideWhole)
+        addBundle(QStringLiteral("v1.010.brenmora"), "1.010", "1.0");
+    // Its own section first, so a file of it would show an unpack.
+    const QByteArray start = sampleWithHeader("1.300", "1.0") + section("big_only.txt", "big\n")
+                             + "////// master.vq //////\n// from big.brenmora\n";
+    QVERIFY(writeLargeBundle(QStringLiteral("big.brenmora"), start, size));
+    RecordingPrompts prompts;
+    BundleLoader loader;
+    loader.setHooks(prompts.hooks());
+
+    const qint64 readBefore = TestSupport::bytesReadBy();
+    QVERIFY(readBefore >= 0);
+    PeakMemory::restart();
+    const qint64 memoryBefore = PeakMemory::bytes();
+    QCOMPARE(loader.loadBundle(), !unpacked.isEmpty());
+    const qint64 read = TestSupport::bytesReadBy() - readBefore;
+    const qint64 memory = PeakMemory::bytes() - memoryBefore;
+
+    QCOMPARE(unpackedFrom(), unpacked);
+    QCOMPARE(QFile::exists(QStringLiteral("big_only.txt")), unpacked == QLatin1String("big.brenmora"));
+    QTEST(prompts.asked, "asked");
+    QTEST(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), "bundleVersion");
+    QVERIFY(prompts.softwareMessages.isEmpty());
+    QCOMPARE(prompts.updateDialogs, 0);
+    if (unpacked != QLatin1String("big.brenmora")) {
+        // Its header only, then the whole bundle beside it (read, and compared with what is unpacked).
+        QVERIFY2(read < 3 * sampleBundle().size() + 1024 * 1024, qPrintable(QString::number(read)));
+        QVERIFY2(memory < 8 * 1024 * 1024 + PeakMemory::sanitizerSlack, qPrintable(QString::number(memory)));
+    } else {
+        QVERIFY(QFileInfo(GlobalConstants::MASTER_VQ_FILE_NAME).size() > size - 1024 * 1024);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBundleLoader)

@@ -16,10 +16,11 @@ inline void restart()
         clearRefs.write("5");
 }
 
-// A count of the kernel's status, in bytes; zero when it cannot be read.
-inline qint64 statusBytes(const char *field)
+// A count of the kernel's status of this process (or of `pid`), in bytes;
+// zero when it cannot be read.
+inline qint64 statusBytes(const char *field, qint64 pid = 0)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid == 0 ? QStringLiteral("self") : QString::number(pid)));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     const QRegularExpression count(QString::fromLatin1(field) + QStringLiteral(":\\s*(\\d+) kB"));
@@ -35,9 +36,9 @@ inline constexpr qint64 sanitizerSlack = 0;
 #endif
 
 // Zero when the count cannot be read.
-inline qint64 bytes()
+inline qint64 bytes(qint64 pid = 0)
 {
-    return statusBytes("VmHWM");
+    return statusBytes("VmHWM", pid);
 }
 
 // What the program's allocations hold now, to show that memory was given

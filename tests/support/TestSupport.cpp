@@ -33,6 +33,22 @@ qint64 bytesReadBy(qint64 pid)
     return -1;
 }
 
+bool writeLargeFile(const QString &path, const QByteArray &start, qint64 totalBytes, const QByteArray &end)
+{
+    const QByteArray line = "//" + QByteArray(77, '-') + "\n";
+    const QByteArray block = line.repeated(13107);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(start) != start.size())
+        return false;
+    qint64 filler = totalBytes - start.size() - end.size();
+    for (; filler >= block.size(); filler -= block.size()) {
+        if (file.write(block) != block.size())
+            return false;
+    }
+    const QByteArray rest = line.repeated(int(filler / line.size())) + QByteArray(int(filler % line.size()), '/');
+    return file.write(rest + end) == rest.size() + end.size() && file.size() == totalBytes;
+}
+
 QStringList filesHeldOpenIn(const QString &folder)
 {
     const QString inside = QFileInfo(folder).canonicalFilePath() + QLatin1Char('/');
