@@ -1,5 +1,6 @@
 #include "LegacyDeviceFile.h"
 
+#include "BoundedFileRead.h"
 #include "GlobalConstants.h"
 #include "TextFile.h"
 
@@ -8,6 +9,8 @@
 namespace FirmwareTool::LegacyDeviceFile {
 namespace {
 const QString LEGACY_DEVICE_FILE_NAME = QStringLiteral("device_overwrite.txt");
+// A device description takes a few hundred bytes; a larger file is none.
+constexpr qint64 LARGEST_DEVICE_DESCRIPTION = 1 << 20;
 }
 
 bool restore()
@@ -17,11 +20,11 @@ bool restore()
         return true;
     if (!legacy.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray description = legacy.readAll();
-    if (legacy.error() != QFileDevice::NoError)
+    const BoundedFileRead::Contents description = BoundedFileRead::read(legacy, LARGEST_DEVICE_DESCRIPTION);
+    if (description.outcome != BoundedFileRead::Outcome::read)
         return false;
     legacy.close();
-    return TextFile::writeBytes(GlobalConstants::DEVICE_FILE_NAME, description) && legacy.remove();
+    return TextFile::writeBytes(GlobalConstants::DEVICE_FILE_NAME, description.bytes) && legacy.remove();
 }
 
 } // namespace FirmwareTool::LegacyDeviceFile
