@@ -9,8 +9,6 @@
 namespace FirmwareTool::LegacyDeviceFile {
 namespace {
 const QString LEGACY_DEVICE_FILE_NAME = QStringLiteral("device_overwrite.txt");
-// A device description takes a few hundred bytes; a larger file is none.
-constexpr qint64 LARGEST_DEVICE_DESCRIPTION = 1 << 20;
 }
 
 bool restore()
@@ -20,7 +18,8 @@ bool restore()
         return true;
     if (!legacy.open(QIODevice::ReadOnly))
         return false;
-    const BoundedFileRead::Contents description = BoundedFileRead::read(legacy, LARGEST_DEVICE_DESCRIPTION);
+    const BoundedFileRead::Contents description =
+        BoundedFileRead::read(legacy, GlobalConstants::LARGEST_DEVICE_DESCRIPTION);
     if (description.outcome != BoundedFileRead::Outcome::read)
         return false;
     legacy.close();
