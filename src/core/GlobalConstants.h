@@ -22,6 +22,8 @@ inline const QString BACKUP_FW_UPDATE_FILE_NAME = QStringLiteral("backup_fw_upda
 inline const QString DEVICE_OVERWRITE_PROFILES_FILE_NAME = QStringLiteral("device_overwrite_profiles.txt");
 inline const QString DEVICE_KEEP_PROFILES_FILE_NAME = QStringLiteral("device_keep_profiles.txt");
 inline const QString DEVICE_FILE_NAME = QStringLiteral("device.txt");
+// A device description takes a few hundred bytes: a larger file is none, and is not read.
+inline constexpr qint64 LARGEST_DEVICE_DESCRIPTION = 1 << 20;
 inline const QString VERSION_KEY = QStringLiteral("VERSION");
 // No bundle is larger: a download stops here, and the bundle loader passes over a larger file.
 inline constexpr qint64 BUNDLE_SIZE_LIMIT = qint64(32) * 1024 * 1024;

@@ -1,5 +1,6 @@
 #include "LegacyDeviceFile.h"
 
+#include "BoundedFileRead.h"
 #include "GlobalConstants.h"
 #include "TextFile.h"
 
@@ -17,11 +18,12 @@ bool restore()
         return true;
     if (!legacy.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray description = legacy.readAll();
-    if (legacy.error() != QFileDevice::NoError)
+    const BoundedFileRead::Contents description =
+        BoundedFileRead::read(legacy, GlobalConstants::LARGEST_DEVICE_DESCRIPTION);
+    if (description.outcome != BoundedFileRead::Outcome::read)
         return false;
     legacy.close();
-    return TextFile::writeBytes(GlobalConstants::DEVICE_FILE_NAME, description) && legacy.remove();
+    return TextFile::writeBytes(GlobalConstants::DEVICE_FILE_NAME, description.bytes) && legacy.remove();
 }
 
 } // namespace FirmwareTool::LegacyDeviceFile

@@ -1,5 +1,6 @@
 #include "BrenmoraBundle.h"
 
+#include "BoundedFileRead.h"
 #include "BundleLines.h"
 #include "GlobalConstants.h"
 #include "SectionNamePolicy.h"
@@ -214,14 +215,11 @@ bool BrenmoraBundle::unpack()
 
 bool BrenmoraBundle::installDeviceFile(bool overwrite)
 {
-    QFile variant(overwrite ? GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME
-                            : GlobalConstants::DEVICE_KEEP_PROFILES_FILE_NAME);
-    if (!variant.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray description = variant.readAll();
-    if (variant.error() != QFileDevice::NoError)
-        return false;
-    return TextFile::writeBytesIfChanged(GlobalConstants::DEVICE_FILE_NAME, description);
+    const BoundedFileRead::Contents description = BoundedFileRead::read(
+        overwrite ? GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME : GlobalConstants::DEVICE_KEEP_PROFILES_FILE_NAME,
+        GlobalConstants::LARGEST_DEVICE_DESCRIPTION);
+    return description.outcome == BoundedFileRead::Outcome::read
+           && TextFile::writeBytesIfChanged(GlobalConstants::DEVICE_FILE_NAME, description.bytes);
 }
 
 bool BrenmoraBundle::renameHexToVersion()

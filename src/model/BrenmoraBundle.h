@@ -59,7 +59,8 @@ public:
     QString sectionName(const QString &openingLine);
 
     // Replaces "device.txt" by a copy of the overwriting or the keeping variant.
-    // A missing variant or a failed copy leaves the old "device.txt" in place.
+    // A missing variant, one larger than any device description or a failed
+    // copy leaves the old "device.txt" in place.
     static bool installDeviceFile(bool overwrite);
 
     // Renames the firmware image to "v" + VERSION + ".hex".

@@ -2,6 +2,7 @@
 
 #include "ui_ConfigFile.h"
 
+#include "BoundedFileRead.h"
 #include "DialogSeam.h"
 #include "GlobalConstants.h"
 #include "TextFile.h"
@@ -17,6 +18,10 @@ const QString HEADER = QStringLiteral("############################\n"
                                       "\n"
                                       "# Any line starting with '#' is ignored\n"
                                       "\n");
+
+// The file the program writes holds one setting under a short header: a larger
+// one is none of its own, and the user is asked again as on the first run.
+constexpr qint64 LARGEST_CONFIG_FILE = 64 * 1024;
 
 const QString CANNOT_WRITE_ADVICE = QStringLiteral(
     " To check for updates manually, go to File -> Check for new Firmware... and File -> Check for new software...");
@@ -39,8 +44,11 @@ void ConfigFile::checkFile()
 {
     QFile file(GlobalConstants::CONFIG_FILE_NAME);
     if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        readFile(file.readAll());
-        return;
+        const BoundedFileRead::Contents contents = BoundedFileRead::read(file, LARGEST_CONFIG_FILE);
+        if (contents.outcome == BoundedFileRead::Outcome::read) {
+            readFile(contents.bytes);
+            return;
+        }
     }
     onDone(&ConfigFile::writeFile);
     DialogSeam::show(*this);

@@ -18,7 +18,8 @@ public:
     explicit ConfigFile(QWidget *parent = nullptr);
     ~ConfigFile() override;
 
-    // Reads the file, or shows the first-run dialog when there is none to read.
+    // Reads the file, or shows the first-run dialog when there is none to read
+    // (or one far larger than the file it writes).
     void checkFile();
     bool isAutomatic() const { return m_automatic; }
 

@@ -1,5 +1,6 @@
 #include "ReadFromXML.h"
 
+#include "BoundedFileRead.h"
 #include "ParsedFSElement.h"
 
 #include <QFile>
@@ -17,8 +18,6 @@ const QString globalSettingsName = QStringLiteral("GlobalSettings");
 const QString unnumberedProfileId = QStringLiteral("255");
 // A GlobalSettings block with fewer entries is not taken as device settings.
 const int minimumGlobalSettingsEntries = 5;
-// Far more than the largest profiles file any charger's memory gives.
-const qint64 largestFileReadAtOnce = 16 * 1024 * 1024;
 
 QString chemistryType(const QString &chemistryName)
 {
@@ -47,12 +46,17 @@ bool ReadFromXML::read(const QString &fileName)
         lastError = tr("%1 cannot be opened: %2").arg(fileName, file.errorString());
         return false;
     }
-    // A pipe is read as it streams, a huge file too; any other in one read.
-    QXmlStreamReader xml;
-    if (file.isSequential() || file.size() > largestFileReadAtOnce)
-        xml.setDevice(&file);
-    else
-        xml.addData(file.readAll());
+    // Read once, whole, and only when it is no larger than a profiles file ever is.
+    const BoundedFileRead::Contents contents = BoundedFileRead::read(file, largestProfilesFile);
+    if (contents.outcome == BoundedFileRead::Outcome::tooLarge) {
+        lastError = tr("%1 is no profiles file: %2.").arg(fileName, contents.error);
+        return false;
+    }
+    if (contents.outcome != BoundedFileRead::Outcome::read) {
+        lastError = tr("%1 cannot be read: %2").arg(fileName, contents.error);
+        return false;
+    }
+    QXmlStreamReader xml(contents.bytes);
     if (!judge(xml, readDocument(xml))) {
         discardElements();
         return false;
@@ -143,7 +147,8 @@ void ReadFromXML::parseProfile(QXmlStreamReader &xml)
     values.insert(QStringLiteral("profile_id"), unnumberedProfileId);
 
     auto *element = new ImportProfiles::ParsedFSElement(this);
-    element->setID(isNumber ? id : 0);
+    if (isNumber)
+        element->setID(id);
     element->setValues(values);
     profileElements << element;
 }
@@ -194,21 +199,24 @@ void ReadFromXML::readChildValues(QXmlStreamReader &xml, QMap<QString, QString> 
 
 void ReadFromXML::sortById()
 {
-    // For id 0, 1, ... n-1 the first element with that id; the others are dropped.
+    // Ids 0 .. n-1 give the order; a profile whose id is taken, out of range or
+    // missing (hand-edited or merged files) follows them in file order.
     const int count = profileElements.size();
     std::vector<ImportProfiles::ParsedFSElement *> byId(size_t(count), nullptr);
+    QList<ImportProfiles::ParsedFSElement *> unplaced;
     for (ImportProfiles::ParsedFSElement *element : qAsConst(profileElements)) {
         const int id = element->getID();
         if (id >= 0 && id < count && !byId[size_t(id)])
             byId[size_t(id)] = element;
         else
-            delete element;
+            unplaced << element;
     }
     profileElements.clear();
     for (ImportProfiles::ParsedFSElement *element : byId) {
         if (element)
             profileElements << element;
     }
+    profileElements << unplaced;
 }
 
 void ReadFromXML::discardElements()

@@ -15,7 +15,8 @@ class ParsedFSElement;
 namespace XMLGeneratorParser {
 
 // Reads a profiles XML file into parsed elements: one per profile, ordered by
-// the file's ids, and one with the device settings when the file has them.
+// the file's ids (a profile whose id is taken, out of range or missing follows
+// in file order), and one with the device settings when the file has them.
 // The elements belong to the reader and go with it. A file that is not a
 // complete, well-formed profiles file is refused as a whole: nothing of it is
 // offered for import. A file that declares entities is refused too: a
@@ -30,10 +31,15 @@ public:
     // smallest struct takes one four-byte word: reading stops there.
     static constexpr int mostProfilesEver = 2048 / 4;
 
+    // Far above any real profiles file (about 12 KB; 255 profiles stay under
+    // a megabyte): a larger file is refused before it is read.
+    static constexpr qint64 largestProfilesFile = 4 << 20;
+
     explicit ReadFromXML(QObject *parent = nullptr);
 
-    // False, with no elements, when the file cannot be opened, is not
-    // well-formed XML (truncated, broken) or has no BrenmoraProfiles root.
+    // False, with no elements, when the file cannot be opened, is larger than
+    // largestProfilesFile, is not well-formed XML (truncated, broken) or has
+    // no BrenmoraProfiles root.
     bool read(const QString &fileName);
     // Why the last read failed.
     QString errorString() const { return lastError; }

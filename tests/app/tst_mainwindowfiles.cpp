@@ -11,6 +11,7 @@
 #include "ProfileName.h"
 #include "ProfileNameListWidget.h"
 #include "ProfileSettings.h"
+#include "ReadFromXML.h"
 #include "ShowEvents.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
+
+using XMLGeneratorParser::ReadFromXML;
 
 namespace {
 
@@ -416,14 +419,15 @@ void tst_MainWindowFiles::aLongFileShowsOnlyTheEntriesInView()
     QCOMPARE(list->verticalScrollBar()->value(), 0);
 }
 
-// A title of 50 MB is cut to the title's 15 characters; once loaded, nothing
-// more of it stays in memory.
+// A title almost as large as a profiles file may be is cut to the title's 15
+// characters; once loaded, nothing more of it stays in memory.
 void tst_MainWindowFiles::aLongTitleKeepsOnlyWhatIsShown()
 {
     const QString path = folder->filePath(QStringLiteral("saved_profiles/long-title.xml"));
     {
         QByteArray file = savedProfiles;
-        file.replace("<title>Scooter</title>", "<title>Scooter " + QByteArray(50 << 20, 'x') + "</title>");
+        const QByteArray longTitle(int(ReadFromXML::largestProfilesFile - (64 << 10)), 'x');
+        file.replace("<title>Scooter</title>", "<title>Scooter " + longTitle + "</title>");
         QVERIFY(BundleFixtures::writeFile(path, file));
     }
     const qint64 before = PeakMemory::heldBytes();

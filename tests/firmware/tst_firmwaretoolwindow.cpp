@@ -50,6 +50,7 @@ private slots:
     void exitPutsTheLegacyDeviceFileBack_data();
     void exitPutsTheLegacyDeviceFileBack();
     void exitWithoutALegacyFileKeepsTheDeviceFile();
+    void failedSwapKeepsTheDeviceFile_data();
     void failedSwapKeepsTheDeviceFile();
     void titleBarCloseOnlyCloses();
 
@@ -305,10 +306,24 @@ void TestFirmwareToolWindow::exitWithoutALegacyFileKeepsTheDeviceFile()
     QCOMPARE(closing.size(), 1);
 }
 
+void TestFirmwareToolWindow::failedSwapKeepsTheDeviceFile_data()
+{
+    QTest::addColumn<bool>("huge");
+    // A legacy "file" that cannot be read.
+    QTest::newRow("a folder") << false;
+    // Far larger than any device description: not read at all.
+    QTest::newRow("a gigabyte") << true;
+}
+
 void TestFirmwareToolWindow::failedSwapKeepsTheDeviceFile()
 {
-    // A legacy "file" that cannot be read.
-    QVERIFY(QDir().mkdir(LEGACY_DEVICE_FILE));
+    QFETCH(bool, huge);
+    if (huge) {
+        QFile legacy(LEGACY_DEVICE_FILE);
+        QVERIFY(legacy.open(QIODevice::WriteOnly) && legacy.resize(qint64(1) << 30));
+    } else {
+        QVERIFY(QDir().mkdir(LEGACY_DEVICE_FILE));
+    }
     const QByteArray description = FirmwareTestBench::fileBytes(GlobalConstants::DEVICE_FILE_NAME);
     QSignalSpy closed(window(), &BrenmoraFirmwareToolWindow::closed);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("device.txt\" was kept")));
@@ -316,7 +331,9 @@ void TestFirmwareToolWindow::failedSwapKeepsTheDeviceFile()
     window()->exitProgram();
 
     QCOMPARE(FirmwareTestBench::fileBytes(GlobalConstants::DEVICE_FILE_NAME), description);
-    QVERIFY(QFileInfo(LEGACY_DEVICE_FILE).isDir());
+    QCOMPARE(QFileInfo(LEGACY_DEVICE_FILE).isDir(), !huge);
+    if (huge)
+        QCOMPARE(QFileInfo(LEGACY_DEVICE_FILE).size(), qint64(1) << 30);
     QCOMPARE(closed.size(), 1);
 }
 

@@ -48,6 +48,7 @@ private slots:
     void unwritableSectionFailsTheUnpack();
     void installDeviceFile_data();
     void installDeviceFile();
+    void aHugeDeviceVariantIsNotRead();
     void renameHexToVersion_data();
     void renameHexToVersion();
     void sampleBundleUnpacksEveryFile();
@@ -420,6 +421,19 @@ void TestBundle::installDeviceFile()
 
     QTEST(BrenmoraBundle::installDeviceFile(overwrite), "result");
     QTEST(readFile(GlobalConstants::DEVICE_FILE_NAME), "deviceFile");
+}
+
+// Far larger than any device description: refused unread, the old file kept.
+void TestBundle::aHugeDeviceVariantIsNotRead()
+{
+    ScopedDataFolder folder;
+    QVERIFY(writeFile(GlobalConstants::DEVICE_FILE_NAME, "old"));
+    QFile huge(GlobalConstants::DEVICE_KEEP_PROFILES_FILE_NAME);
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(1) << 30));
+    huge.close();
+
+    QVERIFY(!BrenmoraBundle::installDeviceFile(false));
+    QCOMPARE(readFile(GlobalConstants::DEVICE_FILE_NAME), QByteArray("old"));
 }
 
 void TestBundle::renameHexToVersion_data()

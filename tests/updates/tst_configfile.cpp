@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -56,6 +57,7 @@ private slots:
     void readsTheChoice();
     void firstRunWritesTheChoice_data();
     void firstRunWritesTheChoice();
+    void firstRunClosedWritesNothing_data();
     void firstRunClosedWritesNothing();
     void failedWriteKeepsTheDialogOpen_data();
     void failedWriteKeepsTheDialogOpen();
@@ -153,9 +155,22 @@ void TestConfigFile::firstRunWritesTheChoice()
     QCOMPARE(again.isAutomatic(), !chooseManual);
 }
 
+void TestConfigFile::firstRunClosedWritesNothing_data()
+{
+    QTest::addColumn<qint64>("existingSize");
+    QTest::newRow("no file") << qint64(-1);
+    // No file the program wrote: not read, asked about as on the first run.
+    QTest::newRow("a gigabyte") << (qint64(1) << 30);
+}
+
 void TestConfigFile::firstRunClosedWritesNothing()
 {
+    QFETCH(qint64, existingSize);
     ScopedDataFolder folder;
+    if (existingSize >= 0) {
+        QFile existing(QStringLiteral("config.txt"));
+        QVERIFY(existing.open(QIODevice::WriteOnly) && existing.resize(existingSize));
+    }
     ConfigFile config;
     QSignalSpy parsed(&config, &ConfigFile::parsed);
     config.checkFile();
@@ -165,7 +180,8 @@ void TestConfigFile::firstRunClosedWritesNothing()
 
     QVERIFY(!config.isVisible());
     QCOMPARE(parsed.count(), 0);
-    QVERIFY(!QFile::exists(QStringLiteral("config.txt")));
+    QCOMPARE(QFileInfo(QStringLiteral("config.txt")).size(), std::max<qint64>(existingSize, 0));
+    QCOMPARE(QFile::exists(QStringLiteral("config.txt")), existingSize >= 0);
 }
 
 void TestConfigFile::failedWriteKeepsTheDialogOpen_data()

@@ -1,4 +1,6 @@
+#include "LongTitleProfiles.h"
 #include "ParsedFSElement.h"
+#include "PeakMemory.h"
 #include "ReadFromXML.h"
 #include "TextFile.h"
 #include "XmlTestData.h"
@@ -57,8 +59,10 @@ private slots:
     void refusedAsAWhole();
     void refusalsSayWhy();
     void missingFileIsRefused();
-    void ordersByIdAndDropsTheRest_data();
-    void ordersByIdAndDropsTheRest();
+    void largeFilesAreRefusedUnread_data();
+    void largeFilesAreRefusedUnread();
+    void ordersByIdAndKeepsTheRest_data();
+    void ordersByIdAndKeepsTheRest();
     void chemistryGivesTheType_data();
     void chemistryGivesTheType();
     void profileIdIsAlwaysUnnumbered();
@@ -289,24 +293,94 @@ void TestReadFromXML::missingFileIsRefused()
     QVERIFY(reader.errorString().contains(QLatin1String("absent.xml")));
 }
 
-void TestReadFromXML::ordersByIdAndDropsTheRest_data()
+void TestReadFromXML::largeFilesAreRefusedUnread_data()
 {
-    QTest::addColumn<QByteArray>("profiles");
-    QTest::addColumn<QStringList>("titles");
-    QTest::newRow("two with id 0") << profile("id=\"0\"", "A") + profile("id=\"0\"", "B") << QStringList({"A"});
-    QTest::newRow("1 then 0") << profile("id=\"1\"", "A") + profile("id=\"0\"", "B") << QStringList({"B", "A"});
-    QTest::newRow("0 and 5") << profile("id=\"0\"", "A") + profile("id=\"5\"", "B") << QStringList({"A"});
-    QTest::newRow("without id") << profile("active=\"true\"", "A") << QStringList({"A"});
-    QTest::newRow("id not a number") << profile("id=\"abc\"", "A") << QStringList({"A"});
-    QTest::newRow("negative id") << profile("id=\"-1\"", "A") + profile("id=\"0\"", "B") << QStringList({"B"});
-    QTest::newRow("none") << QByteArray() << QStringList();
+    QTest::addColumn<bool>("streamed");
+    QTest::addColumn<qint64>("titleBytes");
+    QTest::addColumn<bool>("taken");
+    const qint64 largestTitle =
+        ReadFromXML::largestProfilesFile - LongTitleProfiles::head().size() - LongTitleProfiles::tail().size();
+    const qint64 hundredMiB = qint64(100) << 20;
+    for (const bool streamed : {false, true}) {
+        const char *const from = streamed ? "pipe" : "file";
+        QTest::addRow("%s of the largest size", from) << streamed << largestTitle << true;
+        QTest::addRow("%s one byte larger", from) << streamed << largestTitle + 1 << false;
+        QTest::addRow("%s with a title of 100 MiB", from) << streamed << hundredMiB << false;
+    }
 }
 
-void TestReadFromXML::ordersByIdAndDropsTheRest()
+// A file larger than any profiles file is refused with little memory, whether
+// it tells its size or streams through a pipe.
+void TestReadFromXML::largeFilesAreRefusedUnread()
 {
-    QFETCH(QByteArray, profiles);
+    QFETCH(bool, streamed);
+    QFETCH(qint64, titleBytes);
+    QFETCH(bool, taken);
+    const QString path = temp.filePath(QStringLiteral("long%1.xml").arg(++fileCount));
+    std::unique_ptr<LongTitleProfiles::Pipe> pipe;
+    if (streamed) {
+        pipe = std::make_unique<LongTitleProfiles::Pipe>(path, titleBytes);
+        QVERIFY2(pipe->problem().isEmpty(), qPrintable(pipe->problem()));
+    } else {
+        QVERIFY(LongTitleProfiles::write(path, titleBytes));
+    }
+
+    PeakMemory::restart();
+    const qint64 before = PeakMemory::bytes();
+    ReadFromXML reader;
+    const bool read = reader.read(path);
+    const qint64 grown = PeakMemory::bytes() - before;
+    if (pipe)
+        QVERIFY(pipe->waitForWriter());
+    QFile::remove(path);
+
+    QVERIFY2(read == taken, qPrintable(reader.errorString()));
+    if (taken) {
+        QCOMPARE(reader.getProfileElements().size(), 1);
+        QCOMPARE(reader.getProfileElements().at(0)->value(QStringLiteral("title")).size(), titleBytes);
+        return;
+    }
+    QVERIFY(reader.getProfileElements().isEmpty());
+    QVERIFY2(reader.errorString().contains(QLatin1String("more than 4 MiB")), qPrintable(reader.errorString()));
+    QVERIFY2(grown < 16 * 1024 * 1024 + PeakMemory::sanitizerSlack, qPrintable(QString::number(grown)));
+}
+
+// Each profile's id attribute ("-" for none) and its title, the letters in file order.
+QByteArray profilesWithIds(const QStringList &ids)
+{
+    QByteArray profiles;
+    for (int index = 0; index < ids.size(); ++index) {
+        const QByteArray attributes =
+            ids.at(index) == QLatin1String("-") ? QByteArray("active=\"true\"") : "id=\"" + ids.at(index).toUtf8() + '"';
+        profiles += profile(attributes, QByteArray(1, char('A' + index)));
+    }
+    return profiles;
+}
+
+void TestReadFromXML::ordersByIdAndKeepsTheRest_data()
+{
+    QTest::addColumn<QStringList>("ids");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("0 .. n-1 as written") << QStringList{"0", "1", "2", "3"} << QStringList{"A", "B", "C", "D"};
+    QTest::newRow("0 .. n-1 reversed") << QStringList{"3", "2", "1", "0"} << QStringList{"D", "C", "B", "A"};
+    QTest::newRow("1 then 0") << QStringList{"1", "0"} << QStringList{"B", "A"};
+    QTest::newRow("two with id 0") << QStringList{"0", "0", "1", "2"} << QStringList{"A", "C", "D", "B"};
+    QTest::newRow("id taken, later free") << QStringList{"1", "1", "2", "0"} << QStringList{"D", "A", "C", "B"};
+    QTest::newRow("gap") << QStringList{"0", "1", "5", "6"} << QStringList{"A", "B", "C", "D"};
+    QTest::newRow("gap, out of order") << QStringList{"6", "1", "5", "0"} << QStringList{"D", "B", "A", "C"};
+    QTest::newRow("0 and 5") << QStringList{"0", "5"} << QStringList{"A", "B"};
+    QTest::newRow("negative") << QStringList{"-1", "0", "1"} << QStringList{"B", "C", "A"};
+    QTest::newRow("without id") << QStringList{"-", "1", "0"} << QStringList{"C", "B", "A"};
+    QTest::newRow("id not a number") << QStringList{"abc", "0"} << QStringList{"B", "A"};
+    QTest::newRow("only one, without id") << QStringList{"-"} << QStringList{"A"};
+    QTest::newRow("none") << QStringList() << QStringList();
+}
+
+void TestReadFromXML::ordersByIdAndKeepsTheRest()
+{
+    QFETCH(QStringList, ids);
     QFETCH(QStringList, titles);
-    QCOMPARE(titlesRead(profilesWith(profiles)), titles);
+    QCOMPARE(titlesRead(profilesWith(profilesWithIds(ids))), titles);
 }
 
 void TestReadFromXML::chemistryGivesTheType_data()
