@@ -1,6 +1,7 @@
 // How a settings-structure file is cut into defines, struct headers and field lines.
 
 #include "Generator.h"
+#include "BoundedFileRead.h"
 
 #include "GrammarPattern.h"
 #include "StructSetting.h"
@@ -78,9 +79,11 @@ QByteArray Generator::readFileText(const QString &fileName, FileRead *result)
     QByteArray text;
     if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         // Its lines cost several times its size in memory once cut up.
-        outcome = file.size() > LARGEST_FILE ? FileRead::TooLarge : FileRead::Read;
-        if (outcome == FileRead::Read)
-            text = file.readAll();
+        BoundedFileRead::Contents contents = BoundedFileRead::read(file, LARGEST_FILE);
+        outcome = contents.outcome == BoundedFileRead::Outcome::tooLarge ? FileRead::TooLarge
+                  : contents.outcome == BoundedFileRead::Outcome::read   ? FileRead::Read
+                                                                          : FileRead::NotOpened;
+        text = std::move(contents.bytes);
     }
     if (result)
         *result = outcome;
