@@ -236,10 +236,18 @@ void tst_NameTexts::wizardTakesTheFullLength()
         for (const auto &[settingName, typed] : {std::pair{QStringLiteral("title"), title},
                                                  std::pair{QStringLiteral("description"), description}}) {
             EditorTestData::typeInto(&wizard, settingName, typed);
+            // Laid out as the user sees it.
+            QApplication::processEvents();
             for (const SettingsLineEdit *edit : wizard.findChildren<SettingsLineEdit *>()) {
+                // Whole in the field, and the field whole in view on the page.
                 if (edit->getSetting()->name() == settingName
-                    && (edit->text() != typed || !TextFit::lineEditShowsWhole(edit, typed)))
-                    notWhole << QStringLiteral("%1 shows \"%2\" in %3 of %4 px").arg(settingName, edit->text()).arg(edit->width()).arg(TextFit::lineEditWidthShowing(edit, typed));
+                    && (edit->text() != typed || !TextFit::lineEditShowsWhole(edit, typed)
+                        || edit->visibleRegion().boundingRect() != edit->rect()))
+                    notWhole << QStringLiteral("%1 shows \"%2\" in %3 of %4 px, %5 px in view")
+                                    .arg(settingName, edit->text())
+                                    .arg(edit->width())
+                                    .arg(TextFit::lineEditWidthShowing(edit, typed))
+                                    .arg(edit->visibleRegion().boundingRect().width());
             }
         }
         wizard.findChild<QPushButton *>(QStringLiteral("finishButton"))->click();
