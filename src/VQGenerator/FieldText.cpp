@@ -39,7 +39,16 @@ QString held(const QString &text, int length)
     if (plain)
         return head;
     const QByteArray field = bytes(text, length);
-    return QString::fromUtf8(field.constData(), int(qstrnlen(field.constData(), uint(field.size()))));
+    return FieldText::text(field.constData(), field.size());
+}
+
+QString text(const char *bytes, int size)
+{
+    const int length = int(qstrnlen(bytes, uint(qMax(size, 0))));
+    // QString::fromUtf8 takes a leading EF BB BF for a byte-order mark and drops it; in a field it is a character.
+    if (length >= 3 && qstrncmp(bytes, "\xEF\xBB\xBF", 3) == 0)
+        return QChar(0xFEFF) + text(bytes + 3, length - 3);
+    return QString::fromUtf8(bytes, length);
 }
 
 } // namespace FieldText

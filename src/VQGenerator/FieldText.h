@@ -14,5 +14,7 @@ namespace FieldText {
 QByteArray bytes(const QString &text, int length);
 // The text the field gives back; a length of 0 or less (no array) keeps it whole.
 QString held(const QString &text, int length);
+// The text of a field's bytes: up to the first 0x00, as UTF-8.
+QString text(const char *bytes, int size);
 
 } // namespace FieldText

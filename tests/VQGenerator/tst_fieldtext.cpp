@@ -25,6 +25,7 @@ private slots:
                                            << "\U0001F50B\U0001F50B\U0001F50B";
         QTest::newRow("half a surrogate pair reads back as U+FFFD") << QString(QChar(0xD83D)) << 8 << QString(QChar(0xFFFD));
         QTest::newRow("a zero character ends the field") << QString("ab") + QChar(0) + "cd" << 8 << "ab";
+        QTest::newRow("a leading U+FEFF is a character of the text") << "\uFEFFE-Bike" << 16 << "\uFEFFE-Bike";
         QTest::newRow("no array keeps it whole") << "Gr\u00F6\u00DFe \u00D6lpumpe 5" << 0 << "Gr\u00F6\u00DFe \u00D6lpumpe 5";
     }
 

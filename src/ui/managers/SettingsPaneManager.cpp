@@ -280,8 +280,7 @@ void SettingsPaneManager::saveNameAndDescrip()
     takeTypedText(ui->profileSettingsDescription, QStringLiteral("description"));
 }
 
-// Only what the user typed: the fields are shorter than the texts a profile may
-// hold, so a shown text can be cut, and writing it back would shorten the profile's.
+// Only what the user typed: a field passed through writes nothing back.
 void SettingsPaneManager::takeTypedText(QLineEdit *edit, const QString &settingName)
 {
     HParser::StructSetting *setting = profileSetting(settingName);
