@@ -1,6 +1,7 @@
 #include "HexBufferRead.h"
 
 #include "Fatal.h"
+#include "FieldText.h"
 #include "HexUtility.h"
 
 #include <QVarLengthArray>
@@ -114,7 +115,7 @@ QString HexBufferRead::readString(int n)
     QVarLengthArray<char, 64> bytes(n);
     for (int index = 0; index < n; ++index)
         bytes[index] = static_cast<char>(readByte());
-    return QString::fromUtf8(bytes.constData(), int(qstrnlen(bytes.constData(), uint(n))));
+    return FieldText::text(bytes.constData(), n);
 }
 
 void HexBufferRead::alignToWord()

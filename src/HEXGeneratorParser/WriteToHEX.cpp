@@ -2,6 +2,7 @@
 
 #include "ChemistryRef.h"
 #include "Fatal.h"
+#include "FieldText.h"
 #include "Formula.h"
 #include "Generator.h"
 #include "HEXBuffer.h"
@@ -87,17 +88,7 @@ QByteArray WriteToHEX::numberToBytes(const QString &dataType, double value, doub
 
 QByteArray WriteToHEX::stringToBytes(const QString &text, int length)
 {
-    if (length <= 0)
-        return QByteArray();
-    // Each character as its own UTF-8, half surrogate pairs as U+FFFD.
-    const QByteArray utf8 = text.isValidUtf16() ? text.toUtf8() : QString::fromUcs4(text.toUcs4().constData(), text.toUcs4().size()).toUtf8();
-    // The longest run of whole characters that leaves room for one 0x00.
-    int cut = qMin(utf8.size(), length - 1);
-    while (cut > 0 && cut < utf8.size() && (static_cast<unsigned char>(utf8.at(cut)) & 0xC0) == 0x80)
-        --cut;
-    QByteArray bytes = utf8.left(cut);
-    bytes.append(QByteArray(length - cut, '\0'));
-    return bytes;
+    return FieldText::bytes(text, length);
 }
 
 QByteArray WriteToHEX::boolToBytes(bool value)

@@ -35,7 +35,7 @@ ElementValues::TakeResult ElementValues::take(StructSetting *setting, const QStr
         return taken;
     case StructSetting::stringType:
     case StructSetting::listType:
-        setting->storeStringValue(cutToFieldSize(text, setting->arraySize()));
+        setting->storeStringValue(text);
         return taken;
     }
     return taken;
@@ -79,17 +79,6 @@ double ElementValues::numberOf(const QString &text, bool *isNumber)
         }
     }
     return text.toDouble(isNumber);
-}
-
-QString ElementValues::cutToFieldSize(const QString &text, int arraySize)
-{
-    // Without a declared length there is no field size to keep to.
-    if (arraySize <= 0)
-        return text;
-    QString cut = text.left(arraySize - 1);
-    if (!cut.isEmpty() && cut.at(cut.size() - 1).isHighSurrogate())
-        cut.chop(1);
-    return cut;
 }
 
 } // namespace ImportProfiles

@@ -34,9 +34,6 @@ public:
 
     // The text as a number, as QString::toDouble reads it.
     static double numberOf(const QString &text, bool *isNumber);
-
-    // The text cut as a setting of this field size keeps it.
-    static QString cutToFieldSize(const QString &text, int arraySize);
 };
 
 } // namespace ImportProfiles

@@ -1,6 +1,7 @@
 #include "StructSetting.h"
 
 #include "Fatal.h"
+#include "FieldText.h"
 #include "Formula.h"
 
 #include <charconv>
@@ -135,15 +136,16 @@ void StructSetting::setBoolValue(bool value)
 
 void StructSetting::setStringValue(const QString &value)
 {
-    if (value == m_stringValue)
+    const QString held = FieldText::held(value, m_field.arraySize);
+    if (held == m_stringValue)
         return;
-    m_stringValue = value.left(m_field.arraySize - 1);
+    m_stringValue = held;
     emit valueChanged();
 }
 
 void StructSetting::storeStringValue(const QString &value)
 {
-    m_stringValue = value;
+    m_stringValue = FieldText::held(value, m_field.arraySize);
 }
 
 void StructSetting::takeValueOf(const StructSetting *source)
@@ -196,6 +198,20 @@ void StructSetting::refreshValue()
 {
     if (settingType() == numType)
         setValue(m_value);
+}
+
+void StructSetting::holdWithinLimits()
+{
+    if (settingType() != numType || std::isnan(m_value))
+        return;
+    const double limited = clampToLimits(m_value);
+    if (std::isnan(limited) || limited == m_value)
+        return;
+    const double rounded = roundToDecimals(limited);
+    if (std::isnan(rounded) || rounded == m_value)
+        return;
+    m_value = rounded;
+    emit valueChanged();
 }
 
 double StructSetting::clampToLimits(double value) const

@@ -69,9 +69,9 @@ public:
     // pulled into the limits. A not-a-number request stands for the default.
     bool setValue(double value);
     void setBoolValue(bool value);
-    // Text and list settings: cut to arraySize - 1 characters.
+    // Text and list settings: kept as the image's field holds it (FieldText::held).
     void setStringValue(const QString &value);
-    // Stores the text as it is, without the cut and without valueChanged() (image and XML import).
+    // Stores the text as the field holds it, without valueChanged() (image and XML import).
     void storeStringValue(const QString &value);
     // Takes the value of a setting of the same kind exactly as it is there: no limits,
     // rounding, cut or default. Announces valueChanged() when the value changes.
@@ -82,6 +82,9 @@ public:
     // Sets the flag alone, without resetting the value and without enableView().
     void setAdvancedViewFlag(bool on);
     void refreshValue();
+    // A number outside its limits as they are now is pulled to the nearer one; no
+    // default is applied, so a value taken exactly stays as it is within them.
+    void holdWithinLimits();
 
     double clampToLimits(double value) const;
     // To the nearest integer, halves up; exact also beyond 2^52, where adding 0.5 would round again.

@@ -238,6 +238,11 @@ void ProfileName::restoreEditBackup()
     // Every value exactly as at Edit: a value held at its default then is at it again, and a
     // checksum or a calculated value that no editor shows keeps what the charger gave.
     profileStruct->takeExactValuesFrom(editBackup.get());
+    // The limits may have changed since (another hardware model): what they no longer allow is not given back.
+    for (HParser::StructSetting *setting : profileStruct->getSettingsInDependencyOrder()) {
+        if (!setting->isChecksum() && !setting->isCalculated())
+            setting->holdWithinLimits();
+    }
 }
 
 void ProfileName::on_activeProfileButton_clicked()

@@ -455,7 +455,8 @@ void tst_ImportProfiles::textsAreCutToTheirFieldSize()
                              {}, {});
     QCOMPARE(imported.size(), 1);
     QCOMPARE(valueOf(imported.first().profile, "title"), QStringLiteral("A title far too"));
-    QCOMPARE(valueOf(imported.first().profile, "description"), QStringLiteral("Ströme über 23 Zeichen "));
+    // 23 bytes in UTF-8, as the image's field holds them.
+    QCOMPARE(valueOf(imported.first().profile, "description"), QStringLiteral("Ströme über 23 Zeiche"));
 
     const std::unique_ptr<ParsedFSElement> barcode(element({{"name", "Barcode"}, {"serial_number", "BM-0123456789"}}));
     QCOMPARE(ImportProfilesMain::applyElementValues(barcode.get(), generator->getBarcodeStruct()), 0);

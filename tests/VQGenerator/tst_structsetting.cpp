@@ -199,8 +199,9 @@ void StructSettingTest::booleanAndTextValues()
     text->setStringValue(QStringLiteral("Lithium"));
     QCOMPARE(textChanges.count(), 1);
 
+    // Stored quietly, and as the field holds it.
     text->storeStringValue(QStringLiteral("Longer than eight"));
-    QCOMPARE(text->valueString(), QStringLiteral("Longer than eight"));
+    QCOMPARE(text->valueString(), QStringLiteral("Longer "));
     QCOMPARE(textChanges.count(), 1);
 }
 

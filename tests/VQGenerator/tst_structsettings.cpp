@@ -274,20 +274,20 @@ void StructSettingsTest::exactCopyKeepsEveryValueWhateverTheOrder()
                                              QStringLiteral("char t[4]; // string, auto, \"T\", \"t\", \"D\", 0, basic")});
     original->getSetting(QStringLiteral("high"))->setValue(50);
     original->getSetting(QStringLiteral("low"))->setValue(40);
-    // Finer than the decimals, and a text longer than the field: both only reachable by import.
+    // Finer than the decimals: only reachable by import.
     StructSetting *fine = original->getSetting(QStringLiteral("fine"));
     fine->decimalsFormula()->setText(QStringLiteral("3"), {});
     fine->setValue(1.234);
     fine->decimalsFormula()->setText(QStringLiteral("0"), {});
     original->getSetting(QStringLiteral("f"))->setBoolValue(false);
-    original->getSetting(QStringLiteral("t"))->storeStringValue(QStringLiteral("Longer"));
+    original->getSetting(QStringLiteral("t"))->storeStringValue(QStringLiteral("Lon"));
 
     std::unique_ptr<StructSettings> copy(original->cloneWithExactValues());
     QCOMPARE(copy->getSetting(QStringLiteral("low"))->value(), 40.0);
     QCOMPARE(copy->getSetting(QStringLiteral("high"))->value(), 50.0);
     QCOMPARE(copy->getSetting(QStringLiteral("fine"))->value(), 1.234);
     QCOMPARE(copy->getSetting(QStringLiteral("f"))->boolValue(), false);
-    QCOMPARE(copy->getSetting(QStringLiteral("t"))->stringValue(), QStringLiteral("Longer"));
+    QCOMPARE(copy->getSetting(QStringLiteral("t"))->stringValue(), QStringLiteral("Lon"));
     QVERIFY(copy->getSetting(QStringLiteral("hidden"))->advancedView());
     QVERIFY(copy->equals(original.get()));
 }

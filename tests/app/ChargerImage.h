@@ -10,7 +10,12 @@
 class ChargerImage : public ProfileImageBench::Bench
 {
 public:
-    explicit ChargerImage(const QString &hexFile) { code = files.importImage(hexFile, true); }
+    // Read under the sample structure, or under it with these edits.
+    explicit ChargerImage(const QString &hexFile, const QList<ProfileImageBench::VqEdit> &edits = {})
+        : Bench(edits)
+    {
+        code = files.importImage(hexFile, true);
+    }
 
     static QString valueOf(const ProfileSettings *profile, const QString &name)
     {

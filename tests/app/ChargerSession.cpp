@@ -50,7 +50,7 @@ bool runFlasher(UploadDownload::FlasherRun run, const QString &devicePath)
 
 } // namespace
 
-ChargerSession::ChargerSession()
+ChargerSession::ChargerSession(const QList<QPair<QString, QString>> &bundleEdits)
     : m_answerer(std::make_unique<DialogSeam::ScopedAnswerer>())
 {
     if (!m_charger.isValid() || !m_folder.isValid() || !m_charger.attach()) {
@@ -59,6 +59,10 @@ ChargerSession::ChargerSession()
     }
     if (!m_folder.chooseUpdateNotices(false)) {
         m_problem = QStringLiteral("no config.txt");
+        return;
+    }
+    if (!m_folder.editBundle(bundleEdits)) {
+        m_problem = QStringLiteral("the bundle could not be changed");
         return;
     }
     m_window = std::make_unique<MainWindow>();

@@ -24,7 +24,8 @@ public:
     // Generous: the machine may be busy, and nothing here waits for a time-out of its own.
     static constexpr int RUN_LIMIT_MS = 120000;
 
-    ChargerSession();
+    // The suite starts from the sample bundle with these replacements made in it.
+    explicit ChargerSession(const QList<QPair<QString, QString>> &bundleEdits = {});
     ~ChargerSession();
     ChargerSession(const ChargerSession &) = delete;
     ChargerSession &operator=(const ChargerSession &) = delete;

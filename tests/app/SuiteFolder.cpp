@@ -31,6 +31,23 @@ bool SuiteFolder::chooseUpdateNotices(bool automatic)
         && config.write(automatic ? "automatic_updates true\r\n" : "automatic_updates false\r\n") > 0;
 }
 
+bool SuiteFolder::editBundle(const QList<QPair<QString, QString>> &replacements)
+{
+    if (replacements.isEmpty())
+        return true;
+    QFile bundle(filePath(QStringLiteral("v1.010.brenmora")));
+    if (!bundle.open(QIODevice::ReadOnly))
+        return false;
+    QString text = QString::fromUtf8(bundle.readAll());
+    bundle.close();
+    for (const auto &[from, to] : replacements) {
+        if (!text.contains(from))
+            return false;
+        text.replace(from, to);
+    }
+    return bundle.open(QIODevice::WriteOnly | QIODevice::Truncate) && bundle.write(text.toUtf8()) > 0;
+}
+
 QString SuiteFolder::filePath(const QString &name) const
 {
     return QDir(dataDir()).filePath(name);

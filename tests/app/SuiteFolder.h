@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -21,6 +23,9 @@ public:
     // Writes "config.txt" with the given choice; manual notices mean no
     // first-run question and no network at start.
     bool chooseUpdateNotices(bool automatic);
+    // Replaces texts throughout the sample bundle's sections, such as a field's
+    // declaration in every structure file, before the suite starts from it.
+    bool editBundle(const QList<QPair<QString, QString>> &replacements);
 
 private:
     QTemporaryDir m_root;

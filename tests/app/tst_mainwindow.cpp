@@ -426,8 +426,8 @@ void tst_MainWindow::layoutRule()
     QCOMPARE(pane, QRect(QPoint(210, 4), QPoint(210 + width - 216 - 1, height - 57)));
     const int centre = 210 + (pane.right() - 210) / 2;
     QCOMPARE(w("editProfileButton")->geometry(), editBefore.translated(pane.right() - paneBefore.right(), 0));
-    QCOMPARE(w("profileSettingsName")->x(), centre - 95 - 15);
-    QCOMPARE(w("profileSettingsDescription")->x(), centre - 116 - 15);
+    QCOMPARE(w("profileSettingsName")->x(), centre - 125 - 15);
+    QCOMPARE(w("profileSettingsDescription")->x(), centre - 125 - 15);
     QCOMPARE(w("containerScroll")->x(), centre - 225);
     QCOMPARE(w("unitSettingsDisplay")->x(), centre - 475 / 2);
     const QRect save = w("saveChangesButton")->geometry();

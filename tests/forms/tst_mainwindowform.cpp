@@ -35,12 +35,12 @@ const QList<WidgetSpec> &centralWidgets()
         {"profileActiveButton", "QPushButton", {230, 24, 71, 21}},
         {"profileDefaultButton", "QPushButton", {230, 48, 71, 21}},
         {"profileModifiableButton", "QPushButton", {230, 72, 70, 21}},
-        {"profileSettingsName", "QLineEdit", {360, 24, 190, 35}},
+        {"profileSettingsName", "QLineEdit", {360, 24, 250, 35}},
         {"resetDefaults", "QPushButton", {560, 594, 120, 20}},
         {"openProfilesXML", "QPushButton", {105, 2, 32, 31}},
         {"saveProfilesXML", "QPushButton", {139, 2, 32, 31}},
         {"deleteAllProfiles", "QPushButton", {173, 2, 32, 31}},
-        {"profileSettingsDescription", "QLineEdit", {360, 63, 232, 30}},
+        {"profileSettingsDescription", "QLineEdit", {360, 63, 250, 30}},
         {"cancelChangesButton", "QPushButton", {567, 72, 111, 21}},
     };
     return specs;

@@ -1,5 +1,6 @@
 #include "SettingsPaneManager.h"
 
+#include "FontFit.h"
 #include "Generator.h"
 #include "MainWindowForm.h"
 #include "ProfileEdit.h"
@@ -9,6 +10,8 @@
 #include "StructSettings.h"
 #include "UnitSettingsDisplay.h"
 #include "UnsavedWork.h"
+
+#include <utility>
 
 namespace {
 
@@ -29,6 +32,8 @@ void takeValueText(HParser::StructSetting *target, const QString &text)
 }
 
 const QString unsavedMark = QStringLiteral("*");
+// A line edit's own maximum, for a text declared without a length.
+constexpr int MAX_TEXT_LENGTH = 32767;
 
 } // namespace
 
@@ -47,6 +52,9 @@ SettingsPaneManager::SettingsPaneManager(Ui::MainWindow *ui, HParser::Generator 
     connect(ui->saveChangesButton, &QPushButton::clicked, this, &SettingsPaneManager::on_saveButtonClicked);
     for (QPushButton *button : {ui->profileActiveButton, ui->profileDefaultButton, ui->profileModifiableButton})
         connect(button, &QPushButton::clicked, this, &SettingsPaneManager::updateButtonSettings);
+    // A name line shows its text whole, in smaller type where it must.
+    FontFit::followText(ui->profileSettingsName);
+    FontFit::followText(ui->profileSettingsDescription);
     connect(ui->profileSettingsName, &QLineEdit::editingFinished, this, &SettingsPaneManager::saveNameAndDescrip);
     connect(ui->profileSettingsDescription, &QLineEdit::editingFinished, this,
             &SettingsPaneManager::saveNameAndDescrip);
@@ -60,11 +68,21 @@ HParser::StructSettings *SettingsPaneManager::liveUnitSettings() const
     return generator->getGlobalSettings();
 }
 
-QString SettingsPaneManager::profileValue(const QString &settingName) const
+HParser::StructSetting *SettingsPaneManager::profileSetting(const QString &settingName) const
 {
-    const HParser::StructSetting *setting =
-        currentProfile->getProfileSettings()->structSettings->getSetting(settingName);
-    return setting ? setting->stringValue() : QString();
+    return currentProfile->getProfileSettings()->structSettings->getSetting(settingName);
+}
+
+// As long as the shown profile's structure lets the text be, and from its start.
+void SettingsPaneManager::showNameLines()
+{
+    for (const auto &[edit, settingName] : {std::pair{ui->profileSettingsName, QStringLiteral("title")},
+                                            std::pair{ui->profileSettingsDescription, QStringLiteral("description")}}) {
+        const HParser::StructSetting *setting = profileSetting(settingName);
+        edit->setMaxLength(setting && setting->arraySize() > 0 ? setting->arraySize() - 1 : MAX_TEXT_LENGTH);
+        edit->setText(setting ? setting->stringValue() : QString());
+        edit->setCursorPosition(0);
+    }
 }
 
 void SettingsPaneManager::setProfileWidgetsHidden(bool hidden)
@@ -159,8 +177,7 @@ void SettingsPaneManager::updateSettingsPane(ProfileName *entry)
     // Cancel stands elsewhere in the profile view: lay out once the view is there.
     if (!profileViewShown)
         emit resize();
-    ui->profileSettingsName->setText(profileValue(QStringLiteral("title")));
-    ui->profileSettingsDescription->setText(profileValue(QStringLiteral("description")));
+    showNameLines();
     quickUpdateSettingsPane(entry);
     ui->profileModifiableButton->setChecked(entry->getProfileSettings()->isModifiable());
     profileEdit = new ProfileEdit(generator, entry->getProfileSettings());
@@ -180,8 +197,12 @@ void SettingsPaneManager::enableEditing(bool enable)
         currentProfile->setEditing(enable);
     editingProfile = enable;
     ui->editProfileButton->setChecked(enable);
-    ui->profileSettingsName->setEnabled(enable);
-    ui->profileSettingsDescription->setEnabled(enable);
+    for (QLineEdit *edit : {ui->profileSettingsName, ui->profileSettingsDescription}) {
+        edit->setEnabled(enable);
+        // Shown, not edited: a text too long for its field reads from its start.
+        if (!enable)
+            edit->setCursorPosition(0);
+    }
     emit editing(enable);
 }
 
@@ -231,8 +252,7 @@ void SettingsPaneManager::on_cancelButtonClicked()
     if (!currentProfile)
         return;
     currentProfile->restoreEditBackup();
-    ui->profileSettingsName->setText(profileValue(QStringLiteral("title")));
-    ui->profileSettingsDescription->setText(profileValue(QStringLiteral("description")));
+    showNameLines();
     quickUpdateSettingsPane(currentProfile);
     ui->profileModifiableButton->setChecked(currentProfile->getProfileSettings()->isModifiable());
     enableEditing(false);
@@ -260,13 +280,16 @@ void SettingsPaneManager::saveNameAndDescrip()
     takeTypedText(ui->profileSettingsDescription, QStringLiteral("description"));
 }
 
-// Only what the user typed: the fields are shorter than the texts a profile may
-// hold, so a shown text can be cut, and writing it back would shorten the profile's.
-void SettingsPaneManager::takeTypedText(const QLineEdit *edit, const QString &settingName)
+// Only what the user typed: a field passed through writes nothing back.
+void SettingsPaneManager::takeTypedText(QLineEdit *edit, const QString &settingName)
 {
-    if (!edit->isModified() || edit->text() == profileValue(settingName))
+    HParser::StructSetting *setting = profileSetting(settingName);
+    if (!setting || !edit->isModified() || edit->text() == setting->stringValue())
         return;
-    currentProfile->getProfileSettings()->structSettings->getSetting(settingName)->setStringValue(edit->text());
+    setting->setStringValue(edit->text());
+    // The field shows what the profile holds: the charger keeps no more of a text than that.
+    if (edit->text() != setting->stringValue())
+        edit->setText(setting->stringValue());
 }
 
 void SettingsPaneManager::showDeviceSettings()

@@ -88,8 +88,9 @@ private:
     void followNewStructure();
     void takeUnitSettingsBackup();
     void restoreUnitSettingsBackup();
-    QString profileValue(const QString &settingName) const;
-    void takeTypedText(const QLineEdit *edit, const QString &settingName);
+    HParser::StructSetting *profileSetting(const QString &settingName) const;
+    void showNameLines();
+    void takeTypedText(QLineEdit *edit, const QString &settingName);
     HParser::StructSettings *liveUnitSettings() const;
 
     Ui::MainWindow *ui;

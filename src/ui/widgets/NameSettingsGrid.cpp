@@ -1,5 +1,6 @@
 #include "NameSettingsGrid.h"
 
+#include "FontFit.h"
 #include "LabelFont.h"
 #include "SettingsLineEdit.h"
 #include "StructSetting.h"
@@ -18,12 +19,15 @@ NameSettingsGrid::NameSettingsGrid(HParser::StructSettings *structSettings, QWid
         StructSetting *setting = settings.at(row);
         addItem(new QSpacerItem(65, 0), row, 0);
 
+        // As long as the setting's array lets the text be (setSetting), and as wide as the page has room.
         auto *edit = new SettingsLineEdit(true);
         edit->setSetting(setting);
         edit->setFixedHeight(34);
-        // The description's type as in the main window's pane: its longest texts fit the page.
+        edit->setMinimumWidth(150);
+        edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // The description's type as in the main window's pane.
         edit->setFont(LabelFont::atPointSize(setting->name() == QLatin1String("description") ? 15 : 18));
-        edit->setField(setting->arraySize() - 1, 150);
+        FontFit::followText(edit);
         addWidget(edit, row, 1);
         lineEdits << edit;
 
@@ -36,6 +40,8 @@ NameSettingsGrid::NameSettingsGrid(HParser::StructSettings *structSettings, QWid
 
         addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), row, 4);
     }
+    // The room beside the names goes to the name lines.
+    setColumnStretch(1, 1);
 }
 
 void NameSettingsGrid::editSettings(bool edit)

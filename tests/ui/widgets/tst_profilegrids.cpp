@@ -91,11 +91,13 @@ void TestProfileGrids::nameGrid()
         QVERIFY(edit);
         QCOMPARE(edit->getSetting(), setting);
         QCOMPARE(edit->text(), setting->valueString());
-        // Wider only for a text its font does not show whole in 150 pixels.
-        const QSize size(qMax(150, TextFit::lineEditWidthShowing(edit, edit->text())), 34);
-        QCOMPARE(edit->minimumSize(), size);
-        QCOMPARE(edit->maximumSize(), size);
-        // The description in the main window's type, so that its longest texts fit the page.
+        // At least 150 pixels wide, and as wide as the page has room beside the name.
+        QCOMPARE(edit->minimumSize(), QSize(150, 34));
+        QCOMPARE(edit->maximumHeight(), 34);
+        QCOMPARE(edit->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+        QCOMPARE(grid.columnStretch(1), 1);
+        QCOMPARE(edit->maxLength(), setting->arraySize() - 1);
+        // The description in the main window's type; a text that shows whole keeps it.
         QCOMPARE(edit->font().pointSize(), setting->name() == QLatin1String("description") ? 15 : 18);
         QVERIFY(!edit->styleSheet().isEmpty());
         QCOMPARE(spacerAt(&grid, row, 2)->sizeHint(), QSize(30, 0));
