@@ -11,6 +11,7 @@
 #include "StartedWindow.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
+#include "UploadDownloadManager.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include <vector>
 
 using HEXGeneratorParser::HEXManager;
+using UploadDownload::UploadDownloadManager;
 
 // What the user waits for in the started main window, as the window does it
 // from its own managers to the painted list: a charger read (the disconnect's
@@ -43,7 +45,8 @@ private:
     QString xmlFileOf(int count);
     // The list replaced by the file's profiles through the button beside the list.
     void importThroughButton(const QString &path);
-    // What the disconnect and a read of the charger's image do in the window.
+    // What the disconnect and a read of the charger's image do in the window, the
+    // read handed over as the flasher's end hands it, so the read ends unsaved work.
     void readFromCharger();
     // Control back in the event loop: deletions, polish, layout and painting done.
     static void settle();
@@ -51,6 +54,7 @@ private:
 
     StartedWindow started;
     HEXManager *hexManager = nullptr;
+    UploadDownloadManager *linkManager = nullptr;
     QTemporaryDir files;
 };
 
@@ -59,6 +63,8 @@ void BenchMainWindow::initTestCase()
     QVERIFY(started.start());
     hexManager = started.window->findChild<HEXManager *>();
     QVERIFY(hexManager);
+    linkManager = started.window->findChild<UploadDownloadManager *>();
+    QVERIFY(linkManager);
     QVERIFY(files.isValid());
 }
 
@@ -100,7 +106,7 @@ void BenchMainWindow::importThroughButton(const QString &path)
 void BenchMainWindow::readFromCharger()
 {
     emit started.window->disconnectBrenmora();
-    hexManager->importFSElements();
+    linkManager->importFSElements();
     settle();
 }
 
