@@ -43,10 +43,25 @@ function(brenmora_add_tests)
   endforeach()
 endfunction()
 
-# Benchmarks are built by the `bench` target only and never run as tests.
+# Benchmarks (Qt Test programs) are built with everything else and run once by
+# CTest, one iteration each with their checks and without budgets, so one that
+# no longer runs fails the suite; scripts/bench runs them for its figures.
 function(brenmora_add_benchmark name source)
-  add_executable(${name} EXCLUDE_FROM_ALL ${source})
+  add_executable(${name} ${source})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench/support)
   target_link_libraries(${name} PRIVATE Qt5::Test ${ARGN})
+  add_dependencies(bench ${name})
+  add_test(NAME ${name} COMMAND ${name} -iterations 1)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    LABELS bench
+    TIMEOUT 300)
+endfunction()
+
+# The start-up floors scripts/bench starts beside the suite: plain programs
+# that show a window until they are ended, built by the `bench` target only.
+function(brenmora_add_bench_program name source)
+  add_executable(${name} EXCLUDE_FROM_ALL ${source})
+  target_link_libraries(${name} PRIVATE ${ARGN})
   add_dependencies(bench ${name})
 endfunction()

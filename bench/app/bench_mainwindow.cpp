@@ -11,6 +11,7 @@
 #include "StartedWindow.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
+#include "UploadDownloadManager.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include <vector>
 
 using HEXGeneratorParser::HEXManager;
+using UploadDownload::UploadDownloadManager;
 
 // What the user waits for in the started main window, as the window does it
 // from its own managers to the painted list: a charger read (the disconnect's
@@ -39,11 +41,15 @@ private slots:
     void residentMemoryOverReads();
 
 private:
+    // The window started, with the managers the benchmarks work.
+    bool startWindow();
     // An XML file of `count` profiles, written once by the program's own writer.
     QString xmlFileOf(int count);
     // The list replaced by the file's profiles through the button beside the list.
     void importThroughButton(const QString &path);
-    // What the disconnect and a read of the charger's image do in the window.
+    // What Disconnect and a read of the charger's image do in the window, the
+    // read handed over as the link hands it once the flasher is done: the window
+    // is connected after it, and no unsaved work is left behind.
     void readFromCharger();
     // Control back in the event loop: deletions, polish, layout and painting done.
     static void settle();
@@ -51,15 +57,23 @@ private:
 
     StartedWindow started;
     HEXManager *hexManager = nullptr;
+    UploadDownloadManager *linkManager = nullptr;
     QTemporaryDir files;
 };
 
 void BenchMainWindow::initTestCase()
 {
-    QVERIFY(started.start());
-    hexManager = started.window->findChild<HEXManager *>();
-    QVERIFY(hexManager);
     QVERIFY(files.isValid());
+    QVERIFY(startWindow());
+}
+
+bool BenchMainWindow::startWindow()
+{
+    if (!started.start())
+        return false;
+    hexManager = started.window->findChild<HEXManager *>();
+    linkManager = started.window->findChild<UploadDownloadManager *>();
+    return hexManager && linkManager;
 }
 
 void BenchMainWindow::cleanupTestCase()
@@ -99,8 +113,8 @@ void BenchMainWindow::importThroughButton(const QString &path)
 
 void BenchMainWindow::readFromCharger()
 {
-    emit started.window->disconnectBrenmora();
-    hexManager->importFSElements();
+    started.window->onDisconnectAndReset();
+    linkManager->importFSElements();
     settle();
 }
 
@@ -161,6 +175,9 @@ void BenchMainWindow::importThroughWindow()
     QFETCH(int, heldBefore);
     const QString xml = xmlFileOf(count);
     QVERIFY(!xml.isEmpty());
+    // Into the window as started, before any charger link, as the list's own import.
+    started.stop();
+    QVERIFY(startWindow());
     if (heldBefore > 0) {
         const QString before = xmlFileOf(heldBefore);
         QVERIFY(!before.isEmpty());

@@ -45,10 +45,11 @@ void BenchBundle::readSections_data()
 {
     QTest::addColumn<int>("mebibytes");
     QTest::addColumn<bool>("oneLine");
-    QTest::newRow("1 MiB of lines") << 1 << false;
-    QTest::newRow("4 MiB of lines") << 4 << false;
-    QTest::newRow("one line of 1 MiB") << 1 << true;
-    QTest::newRow("one line of 4 MiB") << 4 << true;
+    // Tags without spaces: scripts/bench takes each figure's name as one word.
+    QTest::newRow("lines-1MiB") << 1 << false;
+    QTest::newRow("lines-4MiB") << 4 << false;
+    QTest::newRow("oneLine-1MiB") << 1 << true;
+    QTest::newRow("oneLine-4MiB") << 4 << true;
 }
 
 void BenchBundle::readSections()

@@ -73,12 +73,15 @@ int runPortAnnouncer(const QString &name)
     }
     std::signal(SIGTERM, unplug);
     std::signal(SIGINT, unplug);
+    // Whoever plugged the charger in owns it: a test that ended without unplugging
+    // it (aborted, killed) must not leave it behind holding the port.
+    const pid_t owner = getppid();
     std::printf("%s\t%s\n", qPrintable(name), qPrintable(path));
     std::fflush(stdout);
 
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     SimulatedBootloader bootloader(stateFolder);
-    while (!unplugged) {
+    while (!unplugged && getppid() == owner) {
         pollfd watched{master, POLLIN, 0};
         if (poll(&watched, 1, QUIET_MS) <= 0 || !(watched.revents & POLLIN)) {
             bootloader.lineQuiet();
