@@ -7,16 +7,47 @@
 
 #include <QTextStream>
 
+#include <algorithm>
 #include <optional>
 
 namespace HParser {
 
 namespace {
 
-const QRegularExpression groupLine(QStringLiteral(R"(Type \d)"));
-const QRegularExpression groupNumber(QStringLiteral(R"(\d+)"));
 const QRegularExpression entryName = grammarPattern(QStringLiteral(R"(\w*[^\t\s])"));
-const QRegularExpression entryText(QStringLiteral(R"(".*")"));
+
+// Read by hand rather than by patterns, which would be compiled at every start.
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// "Type " and a digit, anywhere in the line.
+bool isGroupLine(const QString &line)
+{
+    const QLatin1String type("Type ");
+    for (int at = line.indexOf(type); at >= 0; at = line.indexOf(type, at + 1)) {
+        if (at + type.size() < line.size() && isAsciiDigit(line.at(at + type.size())))
+            return true;
+    }
+    return false;
+}
+
+// The line's first run of digits as a number.
+int groupNumber(const QString &line)
+{
+    const auto first = std::find_if(line.cbegin(), line.cend(), isAsciiDigit);
+    const auto end = std::find_if_not(first, line.cend(), isAsciiDigit);
+    return QStringView(first, end).toString().toInt();
+}
+
+// What stands between the line's first and last double quotes; empty without two.
+QString entryText(const QString &line)
+{
+    const int first = line.indexOf(QLatin1Char('"'));
+    const int last = line.lastIndexOf(QLatin1Char('"'));
+    return first >= 0 && last > first ? line.mid(first, last - first + 1).remove(QLatin1Char('"')) : QString();
+}
 
 } // namespace
 
@@ -47,15 +78,14 @@ TooltipMap Generator::parseTooltips(const QStringList &lines)
     int number = 0;
     QMap<QString, QString> group;
     for (const QString &line : lines) {
-        if (groupLine.match(line).hasMatch()) {
+        if (isGroupLine(line)) {
             // Entries before the first group line belong to group 0, which only the end stores.
             if (number != 0)
                 tooltips.insert(number, group);
-            number = groupNumber.match(line).captured().toInt();
+            number = groupNumber(line);
             group.clear();
         } else {
-            group.insert(entryName.match(line).captured(),
-                         entryText.match(line).captured().remove(QLatin1Char('"')));
+            group.insert(entryName.match(line).captured(), entryText(line));
         }
     }
     tooltips.insert(number, group);

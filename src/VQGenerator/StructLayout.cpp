@@ -7,7 +7,7 @@
 #include "StructSettings.h"
 
 #include <QMap>
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace HParser {
 namespace StructLayout {
@@ -110,8 +110,11 @@ void LayoutWalk::checkCalculated(const StructSetting *setting)
 void LayoutWalk::checkStored(const StructSetting *setting)
 {
     const bool bitField = setting->isBitField();
-    static const QRegularExpression bitCount(QStringLiteral("^[0-9]+$"));
-    if (bitField && !bitCount.match(setting->size()).hasMatch())
+    const QString &size = setting->size();
+    const bool bitCount = !size.isEmpty() && std::all_of(size.cbegin(), size.cend(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    if (bitField && !bitCount)
         fail(setting, QStringLiteral("size \"%1\" is auto or a number of bits").arg(setting->size()));
     const int bits = bitField ? setting->size().toInt() : 0;
     // The writer stops at the checksum; the reader would take later fields from the next struct.

@@ -51,7 +51,8 @@ bool opensSection(const QByteArray &line)
 
 bool endsSection(const QByteArray &line)
 {
-    return line.contains("END FILE") && BrenmoraBundle::isEndOfFile(BundleLines::text(line));
+    // The marker's backslashes first: a search for one byte is the cheapest test.
+    return line.contains('\\') && line.contains("END FILE") && BrenmoraBundle::isEndOfFile(BundleLines::text(line));
 }
 
 // Reads a section's lines after its opening line up to its end marker, each
@@ -125,8 +126,9 @@ QString BrenmoraBundle::versionUnder(const QString &fileName) const
 
 bool BrenmoraBundle::isSectionStart(const QString &line)
 {
-    static const QRegularExpression opening(QStringLiteral("^//////.*//////$"));
-    return opening.match(line).hasMatch();
+    // The delimiter at both ends, the two not sharing a slash.
+    return line.size() >= 2 * sectionDelimiter.size() && line.startsWith(sectionDelimiter)
+           && line.endsWith(sectionDelimiter);
 }
 
 bool BrenmoraBundle::isEndOfFile(const QString &line)
@@ -137,9 +139,9 @@ bool BrenmoraBundle::isEndOfFile(const QString &line)
 
 QString BrenmoraBundle::sectionName(const QString &openingLine)
 {
-    static const QRegularExpression firmwareImage(QStringLiteral("^.*\\.(hex|HEX)$"));
     const QString name = QString(openingLine).remove(sectionDelimiter).trimmed();
-    if (firmwareImage.match(name).hasMatch() && SectionNamePolicy::isAcceptable(name))
+    const bool firmwareImage = name.endsWith(QLatin1String(".hex")) || name.endsWith(QLatin1String(".HEX"));
+    if (firmwareImage && SectionNamePolicy::isAcceptable(name))
         m_hexFile = name;
     return name;
 }

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTextStream>
 
 const QString BundleLoader::NEW_BUNDLE = QStringLiteral("NEW_BUNDLE");
@@ -95,7 +94,6 @@ QString BundleLoader::findBestBundle(const QString &limit)
 
 QString BundleLoader::highestBelow(const QString &limit, QString &version) const
 {
-    static const QRegularExpression bundleName(QStringLiteral("\\.brenmora$"));
     const QStringList entries = QDir(QStringLiteral("./"))
                                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                                                QDir::Name | QDir::IgnoreCase);
@@ -103,7 +101,7 @@ QString BundleLoader::highestBelow(const QString &limit, QString &version) const
     VersionString best(QStringLiteral("0"));
     QString bestName;
     for (const QString &name : entries) {
-        if (!bundleName.match(name).hasMatch() || m_unusable.contains(name))
+        if (!name.endsWith(QLatin1String(".brenmora")) || m_unusable.contains(name))
             continue;
         const VersionString candidate(BrenmoraBundle::bundleVersion(name));
         if (candidate.isValid() && candidate.greaterThan(best) && candidate.lessThan(upperLimit)) {

@@ -1,7 +1,8 @@
 #include "VersionString.h"
 
-#include <QRegularExpression>
 #include <QTextStream>
+
+#include <algorithm>
 
 VersionString::VersionString(const QString &text)
     : m_text(text.trimmed())
@@ -11,12 +12,17 @@ VersionString::VersionString(const QString &text)
 
 void VersionString::parse()
 {
-    static const QRegularExpression dottedNumber(QStringLiteral("^(\\d+\\.)*\\d+$"));
-    m_valid = dottedNumber.match(m_text).hasMatch();
+    // Groups of ASCII digits joined by single dots; checked by hand, as a
+    // pattern would be compiled at every start for a handful of short texts.
+    const QStringList groups = m_text.split(QLatin1Char('.'));
+    m_valid = std::all_of(groups.cbegin(), groups.cend(), [](const QString &group) {
+        return !group.isEmpty()
+               && std::all_of(group.cbegin(), group.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    });
     if (!m_valid)
         return;
     // A group too large for int converts to 0, as toInt() gives on overflow.
-    for (const QString &group : m_text.split(QLatin1Char('.')))
+    for (const QString &group : groups)
         m_parts << group.toInt(nullptr, 10);
 }
 

@@ -41,6 +41,7 @@ void TestVersionString::validity_data()
     QTest::newRow("sign") << "-1" << false << "-1" << QList<int>{};
     QTest::newRow("empty") << "" << false << "" << QList<int>{};
     QTest::newRow("blank inside") << "1. 2" << false << "1. 2" << QList<int>{};
+    QTest::newRow("digits of another script") << QString::fromUtf8("\u0661.\u0662") << false << QString::fromUtf8("\u0661.\u0662") << QList<int>{};
 }
 
 void TestVersionString::validity()
