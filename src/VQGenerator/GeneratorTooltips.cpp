@@ -2,6 +2,7 @@
 
 #include "Generator.h"
 
+#include "AsciiDigits.h"
 #include "GrammarPattern.h"
 #include "KeptStructures.h"
 
@@ -17,17 +18,14 @@ namespace {
 const QRegularExpression entryName = grammarPattern(QStringLiteral(R"(\w*[^\t\s])"));
 
 // Read by hand rather than by patterns, which would be compiled at every start.
-bool isAsciiDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
+using AsciiDigits::isDigit;
 
 // "Type " and a digit, anywhere in the line.
 bool isGroupLine(const QString &line)
 {
     const QLatin1String type("Type ");
     for (int at = line.indexOf(type); at >= 0; at = line.indexOf(type, at + 1)) {
-        if (at + type.size() < line.size() && isAsciiDigit(line.at(at + type.size())))
+        if (at + type.size() < line.size() && isDigit(line.at(at + type.size())))
             return true;
     }
     return false;
@@ -36,8 +34,8 @@ bool isGroupLine(const QString &line)
 // The line's first run of digits as a number.
 int groupNumber(const QString &line)
 {
-    const auto first = std::find_if(line.cbegin(), line.cend(), isAsciiDigit);
-    const auto end = std::find_if_not(first, line.cend(), isAsciiDigit);
+    const auto first = std::find_if(line.cbegin(), line.cend(), isDigit);
+    const auto end = std::find_if_not(first, line.cend(), isDigit);
     return QStringView(first, end).toString().toInt();
 }
 

@@ -1,5 +1,6 @@
 #include "StructLayout.h"
 
+#include "AsciiDigits.h"
 #include "CTypes.h"
 #include "Fatal.h"
 #include "Formula.h"
@@ -7,7 +8,6 @@
 #include "StructSettings.h"
 
 #include <QMap>
-#include <algorithm>
 
 namespace HParser {
 namespace StructLayout {
@@ -110,11 +110,7 @@ void LayoutWalk::checkCalculated(const StructSetting *setting)
 void LayoutWalk::checkStored(const StructSetting *setting)
 {
     const bool bitField = setting->isBitField();
-    const QString &size = setting->size();
-    const bool bitCount = !size.isEmpty() && std::all_of(size.cbegin(), size.cend(), [](QChar c) {
-        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    });
-    if (bitField && !bitCount)
+    if (bitField && !AsciiDigits::isNumber(setting->size()))
         fail(setting, QStringLiteral("size \"%1\" is auto or a number of bits").arg(setting->size()));
     const int bits = bitField ? setting->size().toInt() : 0;
     // The writer stops at the checksum; the reader would take later fields from the next struct.

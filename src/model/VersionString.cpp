@@ -1,5 +1,7 @@
 #include "VersionString.h"
 
+#include "AsciiDigits.h"
+
 #include <QTextStream>
 
 #include <algorithm>
@@ -15,10 +17,7 @@ void VersionString::parse()
     // Groups of ASCII digits joined by single dots; checked by hand, as a
     // pattern would be compiled at every start for a handful of short texts.
     const QStringList groups = m_text.split(QLatin1Char('.'));
-    m_valid = std::all_of(groups.cbegin(), groups.cend(), [](const QString &group) {
-        return !group.isEmpty()
-               && std::all_of(group.cbegin(), group.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
-    });
+    m_valid = std::all_of(groups.cbegin(), groups.cend(), [](const QString &group) { return AsciiDigits::isNumber(group); });
     if (!m_valid)
         return;
     // A group too large for int converts to 0, as toInt() gives on overflow.

@@ -1,8 +1,8 @@
 #include "LongTitleProfiles.h"
 
-#include <QFile>
+#include "TestSupport.h"
 
-#include <algorithm>
+#include <QFile>
 
 #include <sys/stat.h>
 
@@ -26,16 +26,7 @@ QByteArray tail()
 
 bool write(const QString &path, qint64 titleBytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    bool written = file.write(head()) == head().size();
-    const QByteArray piece(1 << 20, 'x');
-    for (qint64 left = titleBytes; written && left > 0; left -= piece.size()) {
-        const qint64 size = std::min<qint64>(left, piece.size());
-        written = file.write(piece.constData(), size) == size;
-    }
-    return written && file.write(tail()) == tail().size() && file.flush();
+    return TestSupport::writeLargeFile(path, head(), head().size() + titleBytes + tail().size(), tail(), "x");
 }
 
 Pipe::Pipe(const QString &path, qint64 titleBytes)

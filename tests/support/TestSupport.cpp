@@ -33,10 +33,12 @@ qint64 bytesReadBy(qint64 pid)
     return -1;
 }
 
-bool writeLargeFile(const QString &path, const QByteArray &start, qint64 totalBytes, const QByteArray &end)
+bool writeLargeFile(const QString &path, const QByteArray &start, qint64 totalBytes, const QByteArray &end,
+                    const QByteArray &fill)
 {
-    const QByteArray line = "//" + QByteArray(77, '-') + "\n";
-    const QByteArray block = line.repeated(13107);
+    const QByteArray line = fill.isEmpty() ? "//" + QByteArray(77, '-') + "\n" : fill;
+    // About a mebibyte a write.
+    const QByteArray block = line.repeated(qMax(1, (1 << 20) / line.size()));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(start) != start.size())
         return false;

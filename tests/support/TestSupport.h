@@ -25,10 +25,11 @@ QString fatalConditionOf(const std::function<void()> &action);
 // them), this process when `pid` is 0; -1 when the system does not tell.
 qint64 bytesReadBy(qint64 pid = 0);
 
-// Writes `start`, then ordinary 80-byte lines, then `end`, `totalBytes` in
-// all, block by block: a large fixture is made where the test runs and never
-// lies in memory whole.
-bool writeLargeFile(const QString &path, const QByteArray &start, qint64 totalBytes, const QByteArray &end = {});
+// Writes `start`, then `fill` over and over (by default ordinary 80-byte
+// lines), then `end`, `totalBytes` in all, block by block: a large fixture is
+// made where the test runs and never lies in memory whole.
+bool writeLargeFile(const QString &path, const QByteArray &start, qint64 totalBytes, const QByteArray &end = {},
+                    const QByteArray &fill = {});
 
 // The files this process holds open inside `folder` (Linux tells), as the
 // system names them: a temporary file that was never given a name shows as
