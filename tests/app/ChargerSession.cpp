@@ -157,21 +157,39 @@ bool ChargerSession::tryConnect()
 
 bool ChargerSession::readCharger()
 {
-    const int before = flasherCalls();
+    pressReadData();
+    return readFinished();
+}
+
+void ChargerSession::pressReadData()
+{
+    m_callsBeforeRead = flasherCalls();
     m_answerer->answerDialog([](QDialog &) { return DialogSeam::letItRun; });
     toolAction(QStringLiteral("Read Data"))->trigger();
+}
+
+bool ChargerSession::readFinished()
+{
     // A read closes its dialog itself once the image was imported.
     return QTest::qWaitFor(
-               [&] { return flasherCalls() == before + 1 && !shown<UploadDownload::CommunicationDialog>(m_window.get()); },
+               [&] {
+                   return flasherCalls() == m_callsBeforeRead + 1
+                       && !shown<UploadDownload::CommunicationDialog>(m_window.get());
+               },
                RUN_LIMIT_MS)
         && m_answerer->dialogs.last().className == QLatin1String("UploadDownload::CommunicationDialog");
 }
 
 bool ChargerSession::saveData()
 {
+    pressSaveData();
+    return finishTransfer();
+}
+
+void ChargerSession::pressSaveData()
+{
     m_answerer->answerDialog([](QDialog &) { return DialogSeam::letItRun; });
     toolAction(QStringLiteral("Save Data"))->trigger();
-    return finishTransfer();
 }
 
 bool ChargerSession::saveDeviceSettings()

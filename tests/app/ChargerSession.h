@@ -52,8 +52,14 @@ public:
     bool tryConnect();
     // "Read Data"; waits until the read was imported.
     bool readCharger();
+    // "Read Data" pressed; readFinished() waits until its read was imported.
+    void pressReadData();
+    bool readFinished();
     // "Save Data", then Ok once the dialog says how it went; true when it succeeded.
     bool saveData();
+    void pressSaveData();
+    // Ok once the progress dialog says how the transfer went; true when it succeeded.
+    bool finishTransfer();
     // "Save Settings to Brenmora" in the device settings shown, likewise.
     bool saveDeviceSettings();
     // The connected look, with Save Data and its menu item enabled.
@@ -91,8 +97,6 @@ private:
     bool seedWithDemoProfiles(const QString &serial = QStringLiteral("DEMO-0001"));
     // The demo's profiles with this serial, as the program writes them, in "fs_to_write.hex".
     static bool makeDemoImage(const QString &serial);
-    // Ok once the progress dialog says how the transfer went; true when it succeeded.
-    bool finishTransfer();
     int flasherCalls() const { return m_charger.calls().size(); }
 
     SimulatedCharger m_charger;
@@ -100,4 +104,5 @@ private:
     std::unique_ptr<DialogSeam::ScopedAnswerer> m_answerer;
     std::unique_ptr<MainWindow> m_window;
     QString m_problem;
+    int m_callsBeforeRead = 0;
 };

@@ -1,0 +1,188 @@
+// A bundle download that ends while a transfer with the charger runs: the
+// automatic check's download is held open by a loopback server and released
+// while one flasher run of Save Data or Read Data holds still. The transfer
+// ends as it would have without the download, and the bundle is taken after
+// it: "New Firmware!", then the connection ends. Through the real window
+// against the simulated charger, whose memory is read back afterwards.
+#include "BundleFixtures.h"
+#include "ChargerImage.h"
+#include "ChargerSession.h"
+
+#include "DialogSeam.h"
+#include "GlobalValues.h"
+#include "LoopbackHttpServer.h"
+#include "MainWindow.h"
+#include "ScopedEnvironment.h"
+#include "UpdateInformation.h"
+#include "UpdateServerSettings.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+const QString scooter = QStringLiteral("Scooter 48V");
+const QByteArray newVersion = "1.300";
+// Far longer than the test takes: the download waits for the test, not for the clock.
+const QByteArray downloadLimitMs = QByteArray::number(ChargerSession::RUN_LIMIT_MS * 5);
+
+// How many flasher runs had ended when each box was shown.
+class RunsAtEachBox
+{
+public:
+    explicit RunsAtEachBox(const SimulatedCharger &charger)
+        : m_previous(DialogSeam::setMessageBoxAnswerer(nullptr))
+    {
+        DialogSeam::setMessageBoxAnswerer([this, &charger](const DialogSeam::MessageBoxRecord &box) {
+            ended << charger.calls().size();
+            return m_previous(box);
+        });
+    }
+    ~RunsAtEachBox() { DialogSeam::setMessageBoxAnswerer(m_previous); }
+    RunsAtEachBox(const RunsAtEachBox &) = delete;
+    RunsAtEachBox &operator=(const RunsAtEachBox &) = delete;
+
+    QList<int> ended;
+
+private:
+    DialogSeam::MessageBoxAnswerer m_previous;
+};
+
+} // namespace
+
+class tst_BundleAfterTransfer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void downloadEndingDuringARun_data();
+    void downloadEndingDuringARun();
+
+private:
+    // Automatic notices chosen in the menu, Yes to "New Firmware!": the download starts and is held.
+    void startHeldDownload();
+
+    std::unique_ptr<ChargerSession> session;
+    std::unique_ptr<LoopbackHttpServer> server;
+};
+
+void tst_BundleAfterTransfer::init()
+{
+    session = std::make_unique<ChargerSession>();
+    QVERIFY2(session->problem().isEmpty(), qPrintable(session->problem()));
+    server = std::make_unique<LoopbackHttpServer>();
+    QVERIFY(server->listen());
+}
+
+void tst_BundleAfterTransfer::cleanup()
+{
+    session.reset();
+    server.reset();
+}
+
+void tst_BundleAfterTransfer::startHeldDownload()
+{
+    server->answer(UpdateInformation::INFO_PATH, UpdateInformation::document(*server, newVersion, "1.101"));
+    server->answer(UpdateInformation::BUNDLE_PATH,
+                   LoopbackHttpServer::Answer{200, BundleFixtures::sampleWithHeader(newVersion, "1.100"), {},
+                                              LoopbackHttpServer::Delivery::Held, 10});
+    QSignalSpy holding(server.get(), &LoopbackHttpServer::holding);
+    session->answerDialog([](QDialog &setup) {
+        setup.findChild<QRadioButton *>(QStringLiteral("autoRadio"))->setChecked(true);
+        setup.findChild<QPushButton *>(QStringLiteral("done"))->click();
+        return DialogSeam::letItRun;
+    });
+    // Not connected: nothing to ask before the download.
+    session->answerBoxes({QStringLiteral("Yes")});
+    session->window()->findChild<QAction *>(QStringLiteral("actionChangeAutoUpdates"))->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(holding.count(), 1, ChargerSession::RUN_LIMIT_MS);
+    QCOMPARE(session->boxTitles(), QStringList{QStringLiteral("New Firmware!")});
+}
+
+void tst_BundleAfterTransfer::downloadEndingDuringARun_data()
+{
+    QTest::addColumn<bool>("save");
+    // Which of the transfer's flasher runs holds still while the download ends.
+    QTest::addColumn<int>("pausedRun");
+    QTest::addColumn<int>("runs");
+
+    QTest::newRow("Save Data, the read that checks the charger") << true << 0 << 4;
+    QTest::newRow("Save Data, the erase") << true << 1 << 4;
+    QTest::newRow("Save Data, the write") << true << 2 << 4;
+    QTest::newRow("Save Data, the read-back") << true << 3 << 4;
+    QTest::newRow("Read Data") << false << 0 << 1;
+}
+
+void tst_BundleAfterTransfer::downloadEndingDuringARun()
+{
+    QFETCH(bool, save);
+    QFETCH(int, pausedRun);
+    QFETCH(int, runs);
+    const ScopedEnvironment host(UpdateServerSettings::HOST_VARIABLE, server->host().toUtf8());
+    const ScopedEnvironment silence(UpdateServerSettings::TIMEOUT_VARIABLE, downloadLimitMs);
+    const ScopedEnvironment deadline(UpdateServerSettings::DEADLINE_VARIABLE, downloadLimitMs);
+    startHeldDownload();
+    if (QTest::currentTestFailed())
+        return;
+    const QString bundleBefore = GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY);
+
+    QVERIFY(session->connectCharger());
+    QVERIFY(session->editProfile(scooter, QStringLiteral("bulk_I"), QStringLiteral("2.5")));
+    const QStringList identity = ChargerImage(session->readChargerImage()).identity();
+    // Read Data would replace the edit: it goes to the charger first.
+    if (!save)
+        QVERIFY(session->saveData());
+    RunsAtEachBox runsAtBox(session->charger());
+    const int boxesBefore = session->boxes().size();
+    const int runsBefore = session->charger().calls().size();
+
+    for (int run = 0; run < pausedRun; ++run)
+        session->charger().queueFault(QStringLiteral("none"));
+    session->charger().queueFault(QStringLiteral("pause"));
+    if (save)
+        session->pressSaveData();
+    else
+        session->pressReadData();
+    QTRY_VERIFY_WITH_TIMEOUT(session->charger().runPaused(), ChargerSession::RUN_LIMIT_MS);
+    QCOMPARE(session->charger().calls().size(), runsBefore + pausedRun);
+
+    // The download ends while the run holds still: its bundle is in the data folder.
+    server->release();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("v%1.brenmora").arg(QString::fromLatin1(newVersion))),
+                             ChargerSession::RUN_LIMIT_MS);
+    QVERIFY(session->charger().runPaused());
+    session->charger().resumeRun();
+    if (save)
+        QVERIFY2(session->finishTransfer(), "Save Data did not end in \"Success!\"");
+    else
+        QVERIFY(session->readFinished());
+    QCOMPARE(session->charger().calls().size(), runsBefore + runs);
+
+    // Then the bundle is taken, as if the download had ended now.
+    QTRY_COMPARE_WITH_TIMEOUT(session->boxTitles(boxesBefore),
+                              (QStringList{QStringLiteral("New Firmware!"), QStringLiteral("Brenmora Disconnected")}),
+                              ChargerSession::RUN_LIMIT_MS);
+    QCOMPARE(runsAtBox.ended, (QList<int>{runsBefore + runs, runsBefore + runs}));
+    QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QString::fromLatin1(newVersion));
+    QVERIFY(bundleBefore != QString::fromLatin1(newVersion));
+    // Told that the connection ended, the window is not connected.
+    QVERIFY(!session->looksConnected());
+    QVERIFY(session->toolAction(QStringLiteral("Connect"))->isEnabled());
+
+    // The charger holds the edit under its own identity, and the list knows it.
+    const ChargerImage held(session->readChargerImage());
+    QVERIFY(held.profileTitled(scooter));
+    QCOMPARE(ChargerImage::valueOf(held.profileTitled(scooter), QStringLiteral("bulk_I")), QStringLiteral("2.5"));
+    QCOMPARE(held.identity(), identity);
+    QVERIFY(!session->titles().join(QLatin1Char(',')).contains(QLatin1String("**")));
+    QVERIFY(session->titles().contains(scooter));
+}
+
+QTEST_MAIN(tst_BundleAfterTransfer)
+#include "tst_bundleaftertransfer.moc"
