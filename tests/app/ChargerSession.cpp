@@ -140,6 +140,11 @@ bool ChargerSession::connectCharger()
 
 bool ChargerSession::tryConnect()
 {
+    return pressConnect() && connectDialogClosed();
+}
+
+bool ChargerSession::pressConnect()
+{
     const QString port = m_charger.portName();
     m_answerer->answerDialog([port](QDialog &dialog) {
         auto *ports = dialog.findChild<QComboBox *>(QStringLiteral("comPortsDropdown"));
@@ -151,6 +156,11 @@ bool ChargerSession::tryConnect()
     if (!connect || !connect->isEnabled())
         return false;
     connect->trigger();
+    return true;
+}
+
+bool ChargerSession::connectDialogClosed()
+{
     return QTest::qWaitFor([this] { return !shown<UploadDownload::ConnectDialog>(m_window.get()); }, RUN_LIMIT_MS)
         && m_answerer->dialogs.last().className == QLatin1String("UploadDownload::ConnectDialog");
 }

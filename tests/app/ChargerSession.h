@@ -50,6 +50,9 @@ public:
     bool connectCharger();
     // The same, waiting only until the connect dialog closed, however the connect went.
     bool tryConnect();
+    // "Connect", and "Connect" in the dialog on the charger's port; false when Connect is not offered.
+    bool pressConnect();
+    bool connectDialogClosed();
     // "Read Data"; waits until the read was imported.
     bool readCharger();
     // "Read Data" pressed; readFinished() waits until its read was imported.

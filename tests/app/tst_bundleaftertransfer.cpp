@@ -1,6 +1,6 @@
 // A bundle download that ends while a transfer with the charger runs: the
 // automatic check's download is held open by a loopback server and released
-// while one flasher run of Save Data or Read Data holds still. The transfer
+// while one flasher run of Save Data, Read Data or Connect holds still. The transfer
 // ends as it would have without the download, and the bundle is taken after
 // it: "New Firmware!", then the connection ends. Through the real window
 // against the simulated charger, whose memory is read back afterwards.
@@ -24,6 +24,8 @@
 #include <QtTest>
 
 namespace {
+
+enum class Transfer { connect, readData, saveData };
 
 const QString scooter = QStringLiteral("Scooter 48V");
 const QByteArray newVersion = "1.300";
@@ -54,6 +56,8 @@ private:
 
 } // namespace
 
+Q_DECLARE_METATYPE(Transfer)
+
 class tst_BundleAfterTransfer : public QObject
 {
     Q_OBJECT
@@ -67,6 +71,9 @@ private slots:
 private:
     // Automatic notices chosen in the menu, Yes to "New Firmware!": the download starts and is held.
     void startHeldDownload();
+    void press(Transfer transfer);
+    // True when the transfer ended as it does undisturbed.
+    bool finish(Transfer transfer);
 
     std::unique_ptr<ChargerSession> session;
     std::unique_ptr<LoopbackHttpServer> server;
@@ -105,23 +112,53 @@ void tst_BundleAfterTransfer::startHeldDownload()
     QCOMPARE(session->boxTitles(), QStringList{QStringLiteral("New Firmware!")});
 }
 
+void tst_BundleAfterTransfer::press(Transfer transfer)
+{
+    switch (transfer) {
+    case Transfer::connect:
+        QVERIFY(session->pressConnect());
+        break;
+    case Transfer::readData:
+        session->pressReadData();
+        break;
+    case Transfer::saveData:
+        session->pressSaveData();
+        break;
+    }
+}
+
+bool tst_BundleAfterTransfer::finish(Transfer transfer)
+{
+    switch (transfer) {
+    case Transfer::connect:
+        return session->connectDialogClosed();
+    case Transfer::readData:
+        return session->readFinished();
+    case Transfer::saveData:
+        // "Success!", and Ok.
+        return session->finishTransfer();
+    }
+    return false;
+}
+
 void tst_BundleAfterTransfer::downloadEndingDuringARun_data()
 {
-    QTest::addColumn<bool>("save");
+    QTest::addColumn<Transfer>("transfer");
     // Which of the transfer's flasher runs holds still while the download ends.
     QTest::addColumn<int>("pausedRun");
     QTest::addColumn<int>("runs");
 
-    QTest::newRow("Save Data, the read that checks the charger") << true << 0 << 4;
-    QTest::newRow("Save Data, the erase") << true << 1 << 4;
-    QTest::newRow("Save Data, the write") << true << 2 << 4;
-    QTest::newRow("Save Data, the read-back") << true << 3 << 4;
-    QTest::newRow("Read Data") << false << 0 << 1;
+    QTest::newRow("Save Data, the read that checks the charger") << Transfer::saveData << 0 << 4;
+    QTest::newRow("Save Data, the erase") << Transfer::saveData << 1 << 4;
+    QTest::newRow("Save Data, the write") << Transfer::saveData << 2 << 4;
+    QTest::newRow("Save Data, the read-back") << Transfer::saveData << 3 << 4;
+    QTest::newRow("Read Data") << Transfer::readData << 0 << 1;
+    QTest::newRow("Connect") << Transfer::connect << 0 << 1;
 }
 
 void tst_BundleAfterTransfer::downloadEndingDuringARun()
 {
-    QFETCH(bool, save);
+    QFETCH(Transfer, transfer);
     QFETCH(int, pausedRun);
     QFETCH(int, runs);
     const ScopedEnvironment host(UpdateServerSettings::HOST_VARIABLE, server->host().toUtf8());
@@ -132,12 +169,16 @@ void tst_BundleAfterTransfer::downloadEndingDuringARun()
         return;
     const QString bundleBefore = GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY);
 
-    QVERIFY(session->connectCharger());
-    QVERIFY(session->editProfile(scooter, QStringLiteral("bulk_I"), QStringLiteral("2.5")));
-    const QStringList identity = ChargerImage(session->readChargerImage()).identity();
-    // Read Data would replace the edit: it goes to the charger first.
-    if (!save)
+    // Connected with an edit, which goes to the charger first where Read Data would replace it.
+    const bool edited = transfer != Transfer::connect;
+    if (edited) {
+        QVERIFY(session->connectCharger());
+        QVERIFY(session->editProfile(scooter, QStringLiteral("bulk_I"), QStringLiteral("2.5")));
+    }
+    if (transfer == Transfer::readData)
         QVERIFY(session->saveData());
+    const QStringList identity = ChargerImage(session->readChargerImage()).identity();
+    const QByteArray memory = session->profileMemory();
     RunsAtEachBox runsAtBox(session->charger());
     const int boxesBefore = session->boxes().size();
     const int runsBefore = session->charger().calls().size();
@@ -145,10 +186,7 @@ void tst_BundleAfterTransfer::downloadEndingDuringARun()
     for (int run = 0; run < pausedRun; ++run)
         session->charger().queueFault(QStringLiteral("none"));
     session->charger().queueFault(QStringLiteral("pause"));
-    if (save)
-        session->pressSaveData();
-    else
-        session->pressReadData();
+    press(transfer);
     QTRY_VERIFY_WITH_TIMEOUT(session->charger().runPaused(), ChargerSession::RUN_LIMIT_MS);
     QCOMPARE(session->charger().calls().size(), runsBefore + pausedRun);
 
@@ -158,10 +196,7 @@ void tst_BundleAfterTransfer::downloadEndingDuringARun()
                              ChargerSession::RUN_LIMIT_MS);
     QVERIFY(session->charger().runPaused());
     session->charger().resumeRun();
-    if (save)
-        QVERIFY2(session->finishTransfer(), "Save Data did not end in \"Success!\"");
-    else
-        QVERIFY(session->readFinished());
+    QVERIFY(finish(transfer));
     QCOMPARE(session->charger().calls().size(), runsBefore + runs);
 
     // Then the bundle is taken, as if the download had ended now.
@@ -177,9 +212,13 @@ void tst_BundleAfterTransfer::downloadEndingDuringARun()
 
     // The charger holds the edit under its own identity, and the list knows it.
     const ChargerImage held(session->readChargerImage());
-    QVERIFY(held.profileTitled(scooter));
-    QCOMPARE(ChargerImage::valueOf(held.profileTitled(scooter), QStringLiteral("bulk_I")), QStringLiteral("2.5"));
     QCOMPARE(held.identity(), identity);
+    if (edited) {
+        QVERIFY(held.profileTitled(scooter));
+        QCOMPARE(ChargerImage::valueOf(held.profileTitled(scooter), QStringLiteral("bulk_I")), QStringLiteral("2.5"));
+    }
+    if (transfer != Transfer::saveData)
+        QCOMPARE(session->profileMemory(), memory);
     QVERIFY(!session->titles().join(QLatin1Char(',')).contains(QLatin1String("**")));
     QVERIFY(session->titles().contains(scooter));
 }
