@@ -200,6 +200,8 @@ void tst_BundleAfterTransfer::downloadEndingDuringARun()
     QCOMPARE(session->charger().calls().size(), runsBefore + runs);
 
     // Then the bundle is taken, as if the download had ended now.
+    QTRY_VERIFY_WITH_TIMEOUT(session->boxes().size() > boxesBefore, ChargerSession::RUN_LIMIT_MS);
+    QCOMPARE(runsAtBox.ended.first(), runsBefore + runs);
     QTRY_COMPARE_WITH_TIMEOUT(session->boxTitles(boxesBefore),
                               (QStringList{QStringLiteral("New Firmware!"), QStringLiteral("Brenmora Disconnected")}),
                               ChargerSession::RUN_LIMIT_MS);
