@@ -15,10 +15,10 @@ class tst_ChargerTransfers : public QObject
 
 private slots:
     void idleRunsAtOnce();
+    void waitsForTheLastTransfer_data();
     void waitsForTheLastTransfer();
     void aTransferGoneHasEnded();
     void runsAfterWhatTheEndSetOff();
-    void aTransferBegunMeanwhileIsWaitedFor();
 };
 
 void tst_ChargerTransfers::idleRunsAtOnce()
@@ -31,18 +31,30 @@ void tst_ChargerTransfers::idleRunsAtOnce()
     QVERIFY(!transfers.isRunning());
 }
 
+void tst_ChargerTransfers::waitsForTheLastTransfer_data()
+{
+    QTest::addColumn<bool>("secondBegunLater");
+    QTest::newRow("both under way") << false;
+    // Begun after the first ended, before the waiting action had its turn.
+    QTest::newRow("the second begun meanwhile") << true;
+}
+
 void tst_ChargerTransfers::waitsForTheLastTransfer()
 {
+    QFETCH(bool, secondBegunLater);
     ChargerTransfers transfers;
     QObject read;
     QObject flash;
     int ran = 0;
     transfers.begin(&read);
-    transfers.begin(&flash);
+    if (!secondBegunLater)
+        transfers.begin(&flash);
     // Beginning twice is still one transfer.
     transfers.begin(&read);
     transfers.whenIdle([&ran] { ++ran; });
     transfers.end(&read);
+    if (secondBegunLater)
+        transfers.begin(&flash);
     QCoreApplication::processEvents();
     QCOMPARE(ran, 0);
     QVERIFY(transfers.isRunning());
@@ -76,23 +88,6 @@ void tst_ChargerTransfers::runsAfterWhatTheEndSetOff()
     transfers.end(&write);
     ran << QStringLiteral("outcome told");
     QTRY_COMPARE(ran, (QStringList{QStringLiteral("outcome told"), QStringLiteral("waited")}));
-}
-
-void tst_ChargerTransfers::aTransferBegunMeanwhileIsWaitedFor()
-{
-    ChargerTransfers transfers;
-    QObject first;
-    QObject second;
-    int ran = 0;
-    transfers.begin(&first);
-    transfers.whenIdle([&ran] { ++ran; });
-    transfers.end(&first);
-    // Begun before the waiting action had its turn.
-    transfers.begin(&second);
-    QCoreApplication::processEvents();
-    QCOMPARE(ran, 0);
-    transfers.end(&second);
-    QTRY_COMPARE(ran, 1);
 }
 
 QTEST_GUILESS_MAIN(tst_ChargerTransfers)
