@@ -273,8 +273,11 @@ FirmwareTool::BrenmoraFirmwareToolWindow *MainWindow::openFirmwareTool()
     connect(flasher, &FirmwareTool::FirmwareFlasher::flashStarted, uploadDownloadManager,
             &UploadDownload::UploadDownloadManager::firmwareMayHaveChanged);
     UploadDownload::ChargerTransfers *transfers = uploadDownloadManager->transfers();
-    connect(flasher, &FirmwareTool::FirmwareFlasher::flashStarted, transfers, [transfers, flasher] { transfers->begin(flasher); });
-    connect(flasher, &FirmwareTool::FirmwareFlasher::flashEnded, transfers, [transfers, flasher] { transfers->end(flasher); });
+    // A flash is a transfer too, until its end was told or its window closed.
+    connect(flasher, &FirmwareTool::FirmwareFlasher::flashStarted, transfers,
+            [transfers, flasher] { transfers->begin(flasher); });
+    connect(flasher, &FirmwareTool::FirmwareFlasher::flashEnded, transfers,
+            [transfers, flasher] { transfers->end(flasher); });
     return tool;
 }
 
