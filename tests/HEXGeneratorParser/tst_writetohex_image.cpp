@@ -115,6 +115,15 @@ QList<std::shared_ptr<ParsedFSElement>> parsedElements(const QString &path, HPar
     return result;
 }
 
+const ParsedFSElement *elementNamed(const QList<std::shared_ptr<ParsedFSElement>> &elements, const QString &name)
+{
+    for (const auto &element : elements) {
+        if (element->value(QStringLiteral("name")) == name)
+            return element.get();
+    }
+    return nullptr;
+}
+
 QStringList namesOf(const QList<std::shared_ptr<ParsedFSElement>> &elements)
 {
     QStringList names;
@@ -423,14 +432,12 @@ void TestWriteToHexImage::wideNumbersReadBackExactly()
     QString error;
     QVERIFY2(WriteToHEX().writeToHEX(path, {}, {}, generator.get(), &error), qPrintable(error));
     const auto elements = parsedElements(path, generator.get());
-    const auto lifetime = std::find_if(elements.cbegin(), elements.cend(), [](const auto &element) {
-        return element->value(QStringLiteral("name")) == QLatin1String("Lifetime Stats");
-    });
-    QVERIFY(lifetime != elements.cend());
-    QCOMPARE((*lifetime)->value(QStringLiteral("charges")), QStringLiteral("3000000000"));
-    QCOMPARE((*lifetime)->value(QStringLiteral("energy")), QStringLiteral("-5000000000"));
-    QCOMPARE((*lifetime)->value(QStringLiteral("seconds")), QStringLiteral("9007199254740991"));
-    compareValues(stats, lifetime->get());
+    const ParsedFSElement *lifetime = elementNamed(elements, QStringLiteral("Lifetime Stats"));
+    QVERIFY(lifetime);
+    QCOMPARE(lifetime->value(QStringLiteral("charges")), QStringLiteral("3000000000"));
+    QCOMPARE(lifetime->value(QStringLiteral("energy")), QStringLiteral("-5000000000"));
+    QCOMPARE(lifetime->value(QStringLiteral("seconds")), QStringLiteral("9007199254740991"));
+    compareValues(stats, lifetime);
 }
 
 void TestWriteToHexImage::valueItsFieldCannotHoldIsRefused()
@@ -499,13 +506,11 @@ void TestWriteToHexImage::valueItsBitsCannotHoldIsRefused()
     }
     QVERIFY2(error.isEmpty(), qPrintable(error));
     const auto elements = parsedElements(path, generator.get());
-    const auto found = std::find_if(elements.cbegin(), elements.cend(), [](const auto &element) {
-        return element->value(QStringLiteral("name")) == QLatin1String("Device Settings");
-    });
-    QVERIFY(found != elements.cend());
-    QCOMPARE((*found)->value(QStringLiteral("level")), QString::number(value));
+    const ParsedFSElement *read = elementNamed(elements, QStringLiteral("Device Settings"));
+    QVERIFY(read);
+    QCOMPARE(read->value(QStringLiteral("level")), QString::number(value));
     // The bits beside it keep their own value.
-    QCOMPARE((*found)->value(QStringLiteral("spare")), QStringLiteral("3"));
+    QCOMPARE(read->value(QStringLiteral("spare")), QStringLiteral("3"));
 }
 
 QTEST_GUILESS_MAIN(TestWriteToHexImage)
