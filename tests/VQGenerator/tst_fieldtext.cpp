@@ -29,7 +29,8 @@ private slots:
         const QChar mark(0xFEFF);
         QTest::newRow("a leading U+FEFF is a character of the text")
             << mark + QStringLiteral("E-Bike") << 16 << mark + QStringLiteral("E-Bike");
-        QTest::newRow("a leading U+FEFF, cut after it") << mark + QStringLiteral("E-Bike") << 6 << mark + QStringLiteral("E-");
+        QTest::newRow("a leading U+FEFF, cut after it")
+            << mark + QStringLiteral("E-Bike") << 6 << mark + QStringLiteral("E-");
         // U+0080 is the first letter of two bytes.
         const QChar c1(0x80);
         QTest::newRow("U+0080 takes two bytes") << QStringLiteral("a") + c1 + "bc" << 4 << QStringLiteral("a") + c1;

@@ -82,7 +82,8 @@ private slots:
         QFile memory(QStringLiteral("/proc/self/mem"));
         const bool opened = memory.open(QIODevice::ReadOnly) && memory.seek(qint64(quintptr(start)));
 
-        const BoundedFileRead::Contents contents = opened ? BoundedFileRead::read(memory, bound) : BoundedFileRead::Contents();
+        const BoundedFileRead::Contents contents =
+            opened ? BoundedFileRead::read(memory, bound) : BoundedFileRead::Contents();
         munmap(start, size_t(page));
 
         QVERIFY2(opened, qPrintable(memory.errorString()));
