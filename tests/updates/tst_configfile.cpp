@@ -63,6 +63,10 @@ private slots:
     void failedWriteKeepsTheDialogOpen();
     void editingThreeTimesWritesOnce();
     void editingShowsTheManualChoice();
+    void editingShowsTheStoredChoiceAfterAClose_data();
+    void editingShowsTheStoredChoiceAfterAClose();
+    void readsAFileUpToItsBound_data();
+    void readsAFileUpToItsBound();
 };
 
 void TestConfigFile::readsTheChoice_data()
@@ -269,6 +273,94 @@ void TestConfigFile::editingShowsTheManualChoice()
     QVERIFY(config.isVisible());
     QVERIFY(child<QRadioButton>(config, "manualRadio")->isChecked());
     QVERIFY(!child<QRadioButton>(config, "autoRadio")->isChecked());
+}
+
+void TestConfigFile::editingShowsTheStoredChoiceAfterAClose_data()
+{
+    QTest::addColumn<bool>("storedAutomatic");
+    QTest::addColumn<bool>("byTitleBar"); // else by Escape
+
+    QTest::newRow("automatic, closed by the title bar") << true << true;
+    QTest::newRow("automatic, Escape") << true << false;
+    QTest::newRow("manual, closed by the title bar") << false << true;
+    QTest::newRow("manual, Escape") << false << false;
+}
+
+// The other choice clicked and the dialog closed without Done: nothing changes,
+// the next opening shows the stored choice again, and Done keeps it.
+void TestConfigFile::editingShowsTheStoredChoiceAfterAClose()
+{
+    QFETCH(bool, storedAutomatic);
+    QFETCH(bool, byTitleBar);
+    ScopedDataFolder folder;
+    const QByteArray stored = HEADER_CRLF + "automatic_updates " + (storedAutomatic ? "true" : "false") + "\r\n";
+    writeConfig(stored);
+    ConfigFile config;
+    config.checkFile();
+    QSignalSpy parsed(&config, &ConfigFile::parsed);
+    auto *autoRadio = child<QRadioButton>(config, "autoRadio");
+    auto *manualRadio = child<QRadioButton>(config, "manualRadio");
+
+    config.editFile();
+    QCOMPARE(autoRadio->isChecked(), storedAutomatic);
+    QCOMPARE(manualRadio->isChecked(), !storedAutomatic);
+    (storedAutomatic ? manualRadio : autoRadio)->click();
+    if (byTitleBar)
+        config.close();
+    else
+        QTest::keyClick(&config, Qt::Key_Escape);
+    QVERIFY(!config.isVisible());
+    QCOMPARE(parsed.count(), 0);
+    QCOMPARE(config.isAutomatic(), storedAutomatic);
+    QCOMPARE(readConfig(), stored);
+
+    config.editFile();
+    QVERIFY(config.isVisible());
+    QCOMPARE(autoRadio->isChecked(), storedAutomatic);
+    QCOMPARE(manualRadio->isChecked(), !storedAutomatic);
+    pressDone(config);
+
+    QCOMPARE(parsed.count(), 1);
+    QCOMPARE(config.isAutomatic(), storedAutomatic);
+    QCOMPARE(readConfig(), stored);
+}
+
+void TestConfigFile::readsAFileUpToItsBound_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("read");
+
+    // The program's own file holds a few lines; 64 KiB are plenty and still read.
+    QTest::newRow("exactly 64 KiB") << qint64(64 * 1024) << true;
+    QTest::newRow("one byte more") << qint64(64 * 1024 + 1) << false;
+    QTest::newRow("a few MiB") << qint64(3 * 1024 * 1024) << false;
+}
+
+// A manual choice padded with comment lines to the size: read when it fits the
+// bound, else asked about as on the first run, with Automatic preselected.
+void TestConfigFile::readsAFileUpToItsBound()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, read);
+    ScopedDataFolder folder;
+    const QByteArray key = "automatic_updates false\r\n";
+    QByteArray contents = key + QByteArray(int(size) - key.size(), '#');
+    for (int end = key.size() + 79; end < contents.size(); end += 80)
+        contents[end] = '\n';
+    contents[contents.size() - 1] = '\n';
+    writeConfig(contents);
+    ConfigFile config;
+    QSignalSpy parsed(&config, &ConfigFile::parsed);
+
+    config.checkFile();
+
+    QCOMPARE(parsed.count(), read ? 1 : 0);
+    QCOMPARE(config.isVisible(), !read);
+    if (read)
+        QVERIFY(!config.isAutomatic());
+    else
+        QVERIFY(child<QRadioButton>(config, "autoRadio")->isChecked());
+    QCOMPARE(readConfig(), contents);
 }
 
 QTEST_MAIN(TestConfigFile)
