@@ -1,13 +1,12 @@
 #include "ConfigFile.h"
 #include "DialogSeam.h"
 #include "ScopedDataFolder.h"
+#include "SetupDialog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -31,19 +30,6 @@ void writeConfig(const QByteArray &bytes)
     QFile file(QStringLiteral("config.txt"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-template<typename T>
-T *child(ConfigFile &config, const char *name)
-{
-    T *widget = config.findChild<T *>(QString::fromLatin1(name));
-    Q_ASSERT(widget);
-    return widget;
-}
-
-void pressDone(ConfigFile &config)
-{
-    child<QPushButton>(config, "done")->click();
 }
 
 } // namespace
@@ -132,11 +118,11 @@ void TestConfigFile::firstRunWritesTheChoice()
     bool preselectedAutomatic = false;
     int parsedWhileAsked = -1;
     answerer.answerDialog([&](QDialog &) {
-        preselectedAutomatic = child<QRadioButton>(*config, "autoRadio")->isChecked();
+        preselectedAutomatic = SetupDialog::choice(*config, true)->isChecked();
         parsedWhileAsked = parsed.count();
         if (chooseManual)
-            child<QRadioButton>(*config, "manualRadio")->click();
-        pressDone(*config);
+            SetupDialog::choice(*config, false)->click();
+        SetupDialog::pressDone(*config);
         return DialogSeam::letItRun;
     });
 
@@ -214,10 +200,10 @@ void TestConfigFile::failedWriteKeepsTheDialogOpen()
         config.checkFile();
     // A folder in the file's place cannot be written over.
     QVERIFY(QDir().mkdir(QStringLiteral("config.txt")));
-    child<QRadioButton>(config, "manualRadio")->click();
+    SetupDialog::choice(config, false)->click();
     DialogSeam::ScopedAnswerer answerer;
 
-    pressDone(config);
+    SetupDialog::pressDone(config);
 
     // Done returned with the warning open over the dialog alone; it is answered a turn later.
     QVERIFY(answerer.boxes.isEmpty());
@@ -235,7 +221,7 @@ void TestConfigFile::failedWriteKeepsTheDialogOpen()
     QVERIFY(config.isAutomatic());
 
     QVERIFY(QDir().rmdir(QStringLiteral("config.txt")));
-    pressDone(config);
+    SetupDialog::pressDone(config);
 
     QCOMPARE(answerer.boxes.size(), 1);
     QCOMPARE(parsed.count(), 1);
@@ -249,12 +235,12 @@ void TestConfigFile::editingThreeTimesWritesOnce()
     ScopedDataFolder folder;
     ConfigFile config;
     config.checkFile();
-    pressDone(config);
+    SetupDialog::pressDone(config);
     QSignalSpy parsed(&config, &ConfigFile::parsed);
 
     for (int i = 0; i < 3; ++i)
         config.editFile();
-    pressDone(config);
+    SetupDialog::pressDone(config);
 
     QCOMPARE(parsed.count(), 1);
     QCOMPARE(readConfig(), HEADER_CRLF + "automatic_updates true\r\n");
@@ -266,13 +252,13 @@ void TestConfigFile::editingShowsTheManualChoice()
     writeConfig("automatic_updates false\r\n");
     ConfigFile config;
     config.checkFile();
-    QVERIFY(child<QRadioButton>(config, "autoRadio")->isChecked());
+    QVERIFY(SetupDialog::choice(config, true)->isChecked());
 
     config.editFile();
 
     QVERIFY(config.isVisible());
-    QVERIFY(child<QRadioButton>(config, "manualRadio")->isChecked());
-    QVERIFY(!child<QRadioButton>(config, "autoRadio")->isChecked());
+    QVERIFY(SetupDialog::choice(config, false)->isChecked());
+    QVERIFY(!SetupDialog::choice(config, true)->isChecked());
 }
 
 void TestConfigFile::editingShowsTheStoredChoiceAfterAClose_data()
@@ -298,8 +284,8 @@ void TestConfigFile::editingShowsTheStoredChoiceAfterAClose()
     ConfigFile config;
     config.checkFile();
     QSignalSpy parsed(&config, &ConfigFile::parsed);
-    auto *autoRadio = child<QRadioButton>(config, "autoRadio");
-    auto *manualRadio = child<QRadioButton>(config, "manualRadio");
+    auto *autoRadio = SetupDialog::choice(config, true);
+    auto *manualRadio = SetupDialog::choice(config, false);
 
     config.editFile();
     QCOMPARE(autoRadio->isChecked(), storedAutomatic);
@@ -318,7 +304,7 @@ void TestConfigFile::editingShowsTheStoredChoiceAfterAClose()
     QVERIFY(config.isVisible());
     QCOMPARE(autoRadio->isChecked(), storedAutomatic);
     QCOMPARE(manualRadio->isChecked(), !storedAutomatic);
-    pressDone(config);
+    SetupDialog::pressDone(config);
 
     QCOMPARE(parsed.count(), 1);
     QCOMPARE(config.isAutomatic(), storedAutomatic);
@@ -359,7 +345,7 @@ void TestConfigFile::readsAFileUpToItsBound()
     if (read)
         QVERIFY(!config.isAutomatic());
     else
-        QVERIFY(child<QRadioButton>(config, "autoRadio")->isChecked());
+        QVERIFY(SetupDialog::choice(config, true)->isChecked());
     QCOMPARE(readConfig(), contents);
 }
 
