@@ -336,13 +336,7 @@ void tst_MainWindowUpdates::checkFromTheMenu()
 
 void tst_MainWindowUpdates::changeAutoUpdateShowsTheStoredChoice_data()
 {
-    QTest::addColumn<bool>("storedAutomatic");
-    QTest::addColumn<bool>("byTitleBar"); // else by Escape
-
-    QTest::newRow("automatic, closed by the title bar") << true << true;
-    QTest::newRow("automatic, Escape") << true << false;
-    QTest::newRow("manual, closed by the title bar") << false << true;
-    QTest::newRow("manual, Escape") << false << false;
+    SetupDialog::addClosedWithoutDoneRows();
 }
 
 // File > "Change Auto Update...": the other choice clicked and the dialog closed

@@ -263,13 +263,7 @@ void TestConfigFile::editingShowsTheManualChoice()
 
 void TestConfigFile::editingShowsTheStoredChoiceAfterAClose_data()
 {
-    QTest::addColumn<bool>("storedAutomatic");
-    QTest::addColumn<bool>("byTitleBar"); // else by Escape
-
-    QTest::newRow("automatic, closed by the title bar") << true << true;
-    QTest::newRow("automatic, Escape") << true << false;
-    QTest::newRow("manual, closed by the title bar") << false << true;
-    QTest::newRow("manual, Escape") << false << false;
+    SetupDialog::addClosedWithoutDoneRows();
 }
 
 // The other choice clicked and the dialog closed without Done: nothing changes,
