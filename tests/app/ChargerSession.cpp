@@ -12,6 +12,7 @@
 #include "ProfileName.h"
 #include "ProfileNameListWidget.h"
 #include "ProfileSettings.h"
+#include "SetupDialog.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
 #include "TestSupport.h"
@@ -104,6 +105,16 @@ bool ChargerSession::giveDefaultProfiles()
 void ChargerSession::answerDialog(DialogSeam::ScopedAnswerer::DialogAnswer answer)
 {
     m_answerer->answerDialog(std::move(answer));
+}
+
+void ChargerSession::chooseAutomaticUpdates()
+{
+    answerDialog([](QDialog &setup) {
+        SetupDialog::choice(setup, true)->setChecked(true);
+        SetupDialog::pressDone(setup);
+        return DialogSeam::letItRun;
+    });
+    m_window->findChild<QAction *>(QStringLiteral("actionChangeAutoUpdates"))->trigger();
 }
 
 QStringList ChargerSession::boxTitles(int from) const

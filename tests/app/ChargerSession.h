@@ -39,6 +39,8 @@ public:
     void answerDialog(DialogSeam::ScopedAnswerer::DialogAnswer answer);
     void answerFileDialogs(const QStringList &paths) { m_answerer->answerFileDialogs(paths); }
     void answerBoxes(const QStringList &answers) { m_answerer->answerBoxes(answers); }
+    // File > "Change Auto Update...", Automatic and Done: the update check starts at once.
+    void chooseAutomaticUpdates();
     // The titles of the boxes shown since the first `from`.
     QStringList boxTitles(int from = 0) const;
 

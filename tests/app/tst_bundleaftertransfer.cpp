@@ -18,8 +18,6 @@
 
 #include <QAction>
 #include <QFile>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -100,14 +98,9 @@ void tst_BundleAfterTransfer::startHeldDownload()
                    LoopbackHttpServer::Answer{200, BundleFixtures::sampleWithHeader(newVersion, "1.100"), {},
                                               LoopbackHttpServer::Delivery::Held, 10});
     QSignalSpy holding(server.get(), &LoopbackHttpServer::holding);
-    session->answerDialog([](QDialog &setup) {
-        setup.findChild<QRadioButton *>(QStringLiteral("autoRadio"))->setChecked(true);
-        setup.findChild<QPushButton *>(QStringLiteral("done"))->click();
-        return DialogSeam::letItRun;
-    });
     // Not connected: nothing to ask before the download.
     session->answerBoxes({QStringLiteral("Yes")});
-    session->window()->findChild<QAction *>(QStringLiteral("actionChangeAutoUpdates"))->trigger();
+    session->chooseAutomaticUpdates();
     QTRY_COMPARE_WITH_TIMEOUT(holding.count(), 1, ChargerSession::RUN_LIMIT_MS);
     QCOMPARE(session->boxTitles(), QStringList{QStringLiteral("New Firmware!")});
 }
