@@ -378,21 +378,22 @@ void TestBundle::readSections()
     }
 }
 
-// All or nothing: a file that cannot be written leaves the earlier bundle's files as they were.
+// All or nothing: a file that cannot be written (last, in the bundle and by
+// name) leaves the earlier bundle's files as they were.
 void TestBundle::unwritableSectionFailsTheUnpack()
 {
     ScopedDataFolder folder;
-    QVERIFY(QDir().mkdir(QStringLiteral("blocked.txt")));
+    QVERIFY(QDir().mkdir(QStringLiteral("unwritable.txt")));
     QVERIFY(writeFile(QStringLiteral("master.vq"), "earlier\r\n"));
     QVERIFY(writeFile(QStringLiteral("device.txt"), "earlier device\r\n"));
     QVERIFY(writeFile(QStringLiteral("b.brenmora"),
-                      validHeader + section("master.vq", "kept\n") + section("blocked.txt", "x\n") + deviceSection));
+                      validHeader + section("master.vq", "kept\n") + deviceSection + section("unwritable.txt", "x\n")));
     const FileContents before = filesIn(folder.path(), QStringLiteral("b.brenmora"));
 
     BrenmoraBundle bundle(QStringLiteral("b.brenmora"));
     StdoutCapture capture;
     QVERIFY(!bundle.unpack());
-    QVERIFY(capture.text().contains("Could not write bundle section \"blocked.txt\""));
+    QVERIFY(capture.text().contains("Could not write bundle section \"unwritable.txt\""));
     QCOMPARE(filesIn(folder.path(), QStringLiteral("b.brenmora")), before);
 }
 
@@ -440,9 +441,11 @@ void TestBundle::refusedBundleWritesNothing()
     QCOMPARE(unpacker.check() == BrenmoraBundle::Fitness::refused, refused);
     QCOMPARE(filesIn(folder.path(), QStringLiteral("b.brenmora")), before);
     StdoutCapture capture;
-    QCOMPARE(unpacker.unpack(), !refused);
+    const bool unpacked = unpacker.unpack();
+    const QByteArray said = capture.text();
+    QCOMPARE(unpacked, !refused);
     if (refused) {
-        QVERIFY2(capture.text().startsWith("Refused bundle \"b.brenmora\""), capture.text().constData());
+        QVERIFY2(said.startsWith("Refused bundle \"b.brenmora\""), said.constData());
         QCOMPARE(filesIn(folder.path(), QStringLiteral("b.brenmora")), before);
     } else {
         QCOMPARE(readFile(QStringLiteral("master.vq")), QByteArray("new structure\r\n"));

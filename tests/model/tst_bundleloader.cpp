@@ -495,8 +495,9 @@ void TestBundleLoader::refusedBundleIsPassedOver()
     loader.setHooks(prompts.hooks());
 
     StdoutCapture capture;
-    QCOMPARE(loader.loadBundle(), besideWhole);
+    const bool loaded = loader.loadBundle();
     const QByteArray said = capture.text();
+    QCOMPARE(loaded, besideWhole);
     QVERIFY2(said.startsWith("Passed over bundle \"v1.050.brenmora\""), said.constData());
     QCOMPARE(filesBeside(refused), wholeAlone);
     QCOMPARE(prompts.asked, besideWhole ? QStringList{} : QStringList{"No Bundles"});
