@@ -83,6 +83,18 @@ QString unpackedFrom()
     return QString::fromLatin1(master.mid(from, master.indexOf('\n', from) - from)).trimmed();
 }
 
+// A load after an earlier start left "bundle_version" at 1.008: whether it
+// loaded, and what it said on standard output.
+QPair<bool, QByteArray> loadAfterAnEarlierStart(RecordingPrompts &prompts)
+{
+    GlobalValues::setValue(GlobalValues::BUNDLE_VERSION_KEY, QStringLiteral("1.008"));
+    BundleLoader loader;
+    loader.setHooks(prompts.hooks());
+    StdoutCapture capture;
+    const bool loaded = loader.loadBundle();
+    return {loaded, capture.text()};
+}
+
 // Every entry of the data folder but the one named, files with their bytes, folders empty.
 QMap<QString, QByteArray> filesBeside(const QString &skipped)
 {
@@ -312,14 +324,8 @@ void TestBundleLoader::failedUnpackLeavesTheVersionBefore()
     for (int i = 0; i + 2 < bundles.size(); i += 3)
         addBundle(bundles.at(i), bundles.at(i + 1).toLatin1(), bundles.at(i + 2).toLatin1());
     QVERIFY(QDir().mkdir(blockedFile));
-    GlobalValues::setValue(GlobalValues::BUNDLE_VERSION_KEY, QStringLiteral("1.008"));
     RecordingPrompts prompts;
-    BundleLoader loader;
-    loader.setHooks(prompts.hooks());
-
-    StdoutCapture capture;
-    const bool loaded = loader.loadBundle();
-    const QByteArray said = capture.text();
+    const auto [loaded, said] = loadAfterAnEarlierStart(prompts);
     QVERIFY(!loaded);
     QVERIFY2(said.endsWith("Could not parse Brenmora Bundle\n"), said.constData());
     QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.008"));
@@ -488,15 +494,8 @@ void TestBundleLoader::refusedBundleIsPassedOver()
         QVERIFY(writeFile(refused, sampleWithSection("1.050", "device_overwrite_profiles.txt", QByteArray())));
     else
         QVERIFY(makeNotPlain(refused, kind));
-    // What an earlier start left.
-    GlobalValues::setValue(GlobalValues::BUNDLE_VERSION_KEY, QStringLiteral("1.008"));
     RecordingPrompts prompts;
-    BundleLoader loader;
-    loader.setHooks(prompts.hooks());
-
-    StdoutCapture capture;
-    const bool loaded = loader.loadBundle();
-    const QByteArray said = capture.text();
+    const auto [loaded, said] = loadAfterAnEarlierStart(prompts);
     QCOMPARE(loaded, besideWhole);
     QVERIFY2(said.startsWith("Passed over bundle \"v1.050.brenmora\""), said.constData());
     QCOMPARE(filesBeside(refused), wholeAlone);
