@@ -21,9 +21,12 @@ QString fatalConditionOf(const std::function<void()> &action)
     return QString();
 }
 
-qint64 bytesReadBy(qint64 pid)
+namespace {
+
+// The bytes read so far, as an io file under /proc tells them; -1 when it does not.
+qint64 charactersRead(const QString &ioFile)
 {
-    QFile io(QStringLiteral("/proc/%1/io").arg(pid == 0 ? QStringLiteral("self") : QString::number(pid)));
+    QFile io(ioFile);
     if (!io.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : io.readAll().split('\n')) {
@@ -31,6 +34,18 @@ qint64 bytesReadBy(qint64 pid)
             return line.mid(6).trimmed().toLongLong();
     }
     return -1;
+}
+
+} // namespace
+
+qint64 bytesReadBy(qint64 pid)
+{
+    return charactersRead(QStringLiteral("/proc/%1/io").arg(pid == 0 ? QStringLiteral("self") : QString::number(pid)));
+}
+
+qint64 bytesReadByThisThread()
+{
+    return charactersRead(QStringLiteral("/proc/thread-self/io"));
 }
 
 bool writeLargeFile(const QString &path, const QByteArray &start, qint64 totalBytes, const QByteArray &end,

@@ -24,6 +24,9 @@ QString fatalConditionOf(const std::function<void()> &action);
 // The bytes a process has read from files and pipes so far (Linux counts
 // them), this process when `pid` is 0; -1 when the system does not tell.
 qint64 bytesReadBy(qint64 pid = 0);
+// The same for the calling thread alone, without what the children the
+// process waited for had read (which the process's count takes in).
+qint64 bytesReadByThisThread();
 
 // Writes `start`, then `fill` over and over (by default ordinary 80-byte
 // lines), then `end`, `totalBytes` in all, block by block: a large fixture is
