@@ -7,6 +7,7 @@
 #include "ScopedEnvironment.h"
 #include "SimulatedCharger.h"
 #include "SimulatorEnvironment.h"
+#include "TestSupport.h"
 #include "UploadProfiles.h"
 
 #include <QDir>
@@ -416,12 +417,10 @@ void TestFlasherRuns::stoppedRunTellsHowLongItWaited()
     const qint64 elapsedMs = clock.elapsed();
 
     QCOMPARE(int(run->stopped().reason), reason);
-    const qint64 waitedMs = run->stopped().waited.count() * 1000;
-    const qint64 limitMs = deadlineMs.isEmpty() ? timeoutMs : deadlineMs.toInt();
-    // Not before the limit, and no longer than this test saw pass, rounded as
-    // the program rounds: a busy machine may stop the run later, never sooner.
-    QVERIFY2(waitedMs >= limitMs && waitedMs <= (elapsedMs + 500) / 1000 * 1000,
-             qPrintable(QStringLiteral("waited %1 ms of %2, %3 ms seen").arg(waitedMs).arg(limitMs).arg(elapsedMs)));
+    const qint64 waitedS = run->stopped().waited.count();
+    const qint64 limitS = (deadlineMs.isEmpty() ? timeoutMs : deadlineMs.toInt()) / 1000;
+    QVERIFY2(TestSupport::waitWithin(waitedS, limitS, elapsedMs),
+             qPrintable(QStringLiteral("waited %1 s of %2, %3 ms seen").arg(waitedS).arg(limitS).arg(elapsedMs)));
     if (fault.startsWith(QLatin1String("tick")))
         QVERIFY(flasherLog().contains("Bootloader Version is 2.10\nretry 1\nretry 2\n"));
 }

@@ -583,14 +583,21 @@ void TestFirmwareFlasher::progressWithoutEndIsStoppedAtTheDeadline()
 {
     const ScopedEnvironment deadline(FlasherDeadlines::FIRMWARE_VARIABLE, "4000");
     m_bench->charger().queueFault(QStringLiteral("slow progress"));
+    QElapsedTimer seen;
+    seen.start();
 
     QVERIFY(m_bench->flash(FirmwareTestBench::sampleBundle(), false));
 
+    const qint64 seenMs = seen.elapsed();
     const QString logPath = m_bench->window()->flasher()->logPath();
     QCOMPARE(boxes().size(), 1);
+    const QString after = QStringLiteral("\"vrel.exe\" had not finished after ");
+    const int waited = TestSupport::secondsNamedAfter(boxes().at(0).text, after);
+    QVERIFY2(TestSupport::waitWithin(waited, 4, seenMs), qPrintable(boxes().at(0).text));
     QCOMPARE(boxes().at(0).text,
-             logNamed(QStringLiteral("\"vrel.exe\" had not finished after 4 seconds, far longer than a firmware flash "
-                                     "takes, and was stopped before the firmware was verified."),
+             logNamed(after + QString::number(waited)
+                          + QStringLiteral(" seconds, far longer than a firmware flash takes, and was stopped before "
+                                           "the firmware was verified."),
                       logPath));
     QVERIFY(!m_bench->window()->lastFlashSucceeded());
     QCOMPARE(m_bench->marksByRow(), marks("v", "v", "!", ""));

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace TestSupport {
 
@@ -46,6 +47,21 @@ qint64 bytesReadBy(qint64 pid)
 qint64 bytesReadByThisThread()
 {
     return charactersRead(QStringLiteral("/proc/thread-self/io"));
+}
+
+int secondsNamedAfter(const QString &text, const QString &lead)
+{
+    const int at = text.indexOf(lead);
+    if (at < 0)
+        return -1;
+    const QRegularExpressionMatch seconds =
+        QRegularExpression(QStringLiteral("^(\\d+) seconds")).match(text.mid(at + lead.size()));
+    return seconds.hasMatch() ? seconds.captured(1).toInt() : -1;
+}
+
+bool waitWithin(qint64 namedS, qint64 limitS, qint64 seenMs)
+{
+    return namedS >= limitS && namedS <= (seenMs + 500) / 1000;
 }
 
 bool writeLargeFile(const QString &path, const QByteArray &start, qint64 totalBytes, const QByteArray &end,
