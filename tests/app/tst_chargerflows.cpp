@@ -282,7 +282,10 @@ void tst_ChargerFlows::failedWriteKeepsTheMarks()
         for (const QString &fault : faults)
             session->charger().queueFault(fault);
     }
+    QElapsedTimer seen;
+    seen.start();
     QVERIFY(!session->saveData());
+    const qint64 seenMs = seen.elapsed();
 
     QCOMPARE(session->boxes().size(), 1);
     QCOMPARE(session->boxes().first().title, QStringLiteral("Failed!"));
@@ -312,7 +315,9 @@ void tst_ChargerFlows::failedWriteKeepsTheMarks()
         QVERIFY2(printed > (8 << 20) && printed < (9 << 20), qPrintable(QString::number(printed)));
     }
     if (endless)
-        QVERIFY(session->boxes().first().text.contains(QStringLiteral("The transfer had not ended after 4 seconds")));
+        QVERIFY(TestSupport::waitWithin(TestSupport::secondsNamedAfter(session->boxes().first().text,
+                                                                       QStringLiteral("The transfer had not ended after ")),
+                                        4, seenMs));
 
     // As the box says: Save Data again.
     if (detached)

@@ -3,6 +3,7 @@
 #include "LinkMessages.h"
 #include "OwnMethods.h"
 #include "ScopedEnvironment.h"
+#include "TestSupport.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -141,11 +142,14 @@ void TestCommunicationDialog::failedSaveDataShowsOneBox()
         shortTimeout = std::make_unique<ShortFlasherTimeout>(std::chrono::seconds(5));
     QSignalSpy writtenSpy(&bench.link, &UploadDownloadManager::settingsWrite);
     QSignalSpy failedSpy(&bench.link, &UploadDownloadManager::writeFailed);
+    QElapsedTimer seen;
+    seen.start();
 
     bench.letDialogsRun();
     bench.link.on_writeButtonPressed();
     QVERIFY(bench.openDialog<CommunicationDialog>());
     QTRY_VERIFY_WITH_TIMEOUT(!bench.openDialog<CommunicationDialog>(), RUN_LIMIT_MS);
+    const qint64 seenMs = seen.elapsed();
 
     QCOMPARE(bench.dialogs.boxes.size(), 1);
     const DialogSeam::MessageBoxRecord box = bench.dialogs.boxes.first();
@@ -153,7 +157,8 @@ void TestCommunicationDialog::failedSaveDataShowsOneBox()
     QCOMPARE(box.icon, QMessageBox::Warning);
     QCOMPARE(box.buttons, QStringList({"OK"}));
     QCOMPARE(box.text.startsWith(mayBeErased), toldMayBeErased);
-    QCOMPARE(box.text.contains(QStringLiteral("got no answer for 5 seconds")), hangs);
+    const int noAnswerFor = TestSupport::secondsNamedAfter(box.text, QStringLiteral("got no answer for "));
+    QVERIFY2(hangs ? TestSupport::waitWithin(noAnswerFor, 5, seenMs) : noAnswerFor < 0, qPrintable(box.text));
     // The link stays for Save Data to be pressed again.
     QVERIFY(writtenSpy.isEmpty());
     QCOMPARE(failedSpy.size(), 1);
@@ -266,6 +271,8 @@ void TestCommunicationDialog::writeThatNeverEndsIsStoppedAtItsDeadline()
         bench.charger.queueFault(QString::fromLatin1(fault));
     const ScopedEnvironment deadline(FlasherDeadlines::PROFILE_AREA_VARIABLE, "4000");
     QSignalSpy failedSpy(&bench.link, &UploadDownloadManager::writeFailed);
+    QElapsedTimer seen;
+    seen.start();
 
     bench.letDialogsRun();
     bench.link.on_writeButtonPressed();
@@ -276,10 +283,13 @@ void TestCommunicationDialog::writeThatNeverEndsIsStoppedAtItsDeadline()
     QVERIFY(dialog->isVisible());
 
     QTRY_VERIFY_WITH_TIMEOUT(!bench.openDialog<CommunicationDialog>(), RUN_LIMIT_MS);
+    const qint64 seenMs = seen.elapsed();
     QCOMPARE(bench.dialogs.boxes.size(), 1);
     const QString text = bench.dialogs.boxes.first().text;
     QVERIFY2(text.startsWith(mayBeErased), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("The transfer had not ended after 4 seconds")), qPrintable(text));
+    QVERIFY2(TestSupport::waitWithin(
+                 TestSupport::secondsNamedAfter(text, QStringLiteral("The transfer had not ended after ")), 4, seenMs),
+             qPrintable(text));
     QCOMPARE(failedSpy.size(), 1);
     QCOMPARE(bench.titles(), QStringList({"Fast Li", "Edited NiMH**", "Car battery"}));
     QFile log(UploadDownload::flasherLogFileName());

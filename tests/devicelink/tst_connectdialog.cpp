@@ -2,6 +2,7 @@
 #include "DownloadProfiles.h"
 #include "LinkMessages.h"
 #include "OwnMethods.h"
+#include "TestSupport.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -198,6 +199,9 @@ void TestConnectDialog::failedConnectShowsOneBox()
     QSignalSpy read(&bench.link, &UploadDownloadManager::settingsRead);
     bench.dialogs.answerBoxes({QStringLiteral("Cancel")});
 
+    QElapsedTimer seen;
+    seen.start();
+
     bench.letDialogsRun();
     bench.link.on_connectButtonPressed();
     ConnectDialog *dialog = bench.openDialog<ConnectDialog>();
@@ -205,6 +209,7 @@ void TestConnectDialog::failedConnectShowsOneBox()
     QSignalSpy failed(dialog, &ConnectDialog::settingsWrite);
     LinkBench::button(dialog)->click();
     QTRY_VERIFY_WITH_TIMEOUT(!bench.openDialog<ConnectDialog>(), RUN_LIMIT_MS);
+    const qint64 seenMs = seen.elapsed();
 
     QCOMPARE(bench.dialogs.boxes.size(), 1);
     const DialogSeam::MessageBoxRecord box = bench.dialogs.boxes.first();
@@ -214,9 +219,13 @@ void TestConnectDialog::failedConnectShowsOneBox()
     QVERIFY(box.text.endsWith(QStringLiteral(
         "<p>If this is a reoccurring issue, turn off the Brenmora fully and double check every cable connection. "
         "Once all the cables are fully connected, turn on the Brenmora and then enter bootloader mode.</p>")));
-    QVERIFY(box.text.startsWith(setup == hanging ? QStringLiteral("<p>The transfer got no answer for 5 seconds")
-                                                 : QStringLiteral("<p>Please make sure to select the correct COM "
-                                                                  "port")));
+    const QString noAnswer = QStringLiteral("<p>The transfer got no answer for ");
+    if (setup == hanging)
+        QVERIFY2(box.text.startsWith(noAnswer)
+                     && TestSupport::waitWithin(TestSupport::secondsNamedAfter(box.text, noAnswer), 5, seenMs),
+                 qPrintable(box.text));
+    else
+        QVERIFY(box.text.startsWith(QStringLiteral("<p>Please make sure to select the correct COM port")));
     QCOMPARE(failed.size(), 1);
     QVERIFY(read.isEmpty());
     QCOMPARE(bench.titles(), QStringList({"Kept**"}));

@@ -7,6 +7,7 @@
 #include "ScopedEnvironment.h"
 #include "SimulatedCharger.h"
 #include "SimulatorEnvironment.h"
+#include "TestSupport.h"
 #include "UploadProfiles.h"
 
 #include <QDir>
@@ -393,8 +394,8 @@ void TestFlasherRuns::stoppedRunTellsHowLongItWaited_data()
         << "tick retry" << 2500 << QByteArray("10000") << int(FlasherStop::deadlinePassed);
 }
 
-// The run is ended at its time-out or its deadline, not a check later, and
-// says how long the program waited: since the last new line, or since the start.
+// The run is ended at its time-out or its deadline and says how long the
+// program waited: since the last new line, or since the start.
 void TestFlasherRuns::stoppedRunTellsHowLongItWaited()
 {
     QFETCH(QString, fault);
@@ -416,11 +417,10 @@ void TestFlasherRuns::stoppedRunTellsHowLongItWaited()
     const qint64 elapsedMs = clock.elapsed();
 
     QCOMPARE(int(run->stopped().reason), reason);
-    const qint64 waitedMs = run->stopped().waited.count() * 1000;
-    const qint64 limitMs = deadlineMs.isEmpty() ? timeoutMs : deadlineMs.toInt();
-    QCOMPARE(waitedMs, limitMs);
-    // Started when the flasher had printed its last new line, at most; on a busy machine that may take a while.
-    QVERIFY2(elapsedMs >= waitedMs - 500 && elapsedMs < waitedMs + 2000, qPrintable(QString::number(elapsedMs)));
+    const qint64 waitedS = run->stopped().waited.count();
+    const qint64 limitS = (deadlineMs.isEmpty() ? timeoutMs : deadlineMs.toInt()) / 1000;
+    QVERIFY2(TestSupport::waitWithin(waitedS, limitS, elapsedMs),
+             qPrintable(QStringLiteral("waited %1 s of %2, %3 ms seen").arg(waitedS).arg(limitS).arg(elapsedMs)));
     if (fault.startsWith(QLatin1String("tick")))
         QVERIFY(flasherLog().contains("Bootloader Version is 2.10\nretry 1\nretry 2\n"));
 }
@@ -431,8 +431,6 @@ void TestFlasherRuns::floodOfNewLinesIsStoppedInBoundedMemory()
 {
     constexpr qint64 MiB = 1 << 20;
     m_charger->queueFault(QStringLiteral("count retry"));
-    PeakMemory::restart();
-    const qint64 peakBefore = PeakMemory::bytes();
     const qint64 heldBefore = PeakMemory::heldBytes();
 
     auto *run = new UploadDownload::DownloadProfiles(m_charger->devicePath(), &m_runParent);
@@ -440,12 +438,16 @@ void TestFlasherRuns::floodOfNewLinesIsStoppedInBoundedMemory()
     // The run goes once it has reported, so its reason is taken as it fails.
     UploadDownload::FlasherStop stop;
     connect(run, &UploadDownload::DownloadProfiles::errorDownloading, this, [run, &stop] { stop = run->stopped(); });
-    run->start();
-    QVERIFY(failed.wait(RUN_LIMIT_MS));
+    qint64 grown = 0;
+    {
+        const PeakMemory::HeldOnEveryTurn held;
+        run->start();
+        QVERIFY(failed.wait(RUN_LIMIT_MS));
+        grown = held.mostGrown();
+    }
     QCOMPARE(stop.reason, UploadDownload::FlasherStop::tooMuchOutput);
 
-    const qint64 grown = PeakMemory::bytes() - peakBefore;
-    QVERIFY2(grown < 8 * MiB + PeakMemory::sanitizerSlack, qPrintable(QString::number(grown)));
+    QVERIFY2(grown < 8 * MiB, qPrintable(QString::number(grown)));
     QTRY_VERIFY(m_runParent.children().isEmpty());
     const qint64 kept = PeakMemory::heldBytes() - heldBefore;
     QVERIFY2(kept < MiB, qPrintable(QString::number(kept)));

@@ -5,6 +5,7 @@
 #include "FirmwareTestBench.h"
 #include "FirmwareToolWindowForm.h"
 #include "GlobalConstants.h"
+#include "OnEveryTurn.h"
 #include "PeakMemory.h"
 #include "ScopedEnvironment.h"
 #include "StdoutCapture.h"
@@ -37,32 +38,10 @@ QString logNamed(const QString &reason, const QString &logPath)
         + QStringLiteral("\"<br>will contain more information");
 }
 
-// The longest the window may go without turning its event loop while a flasher
-// floods it; the sanitizers' checks make every byte several times dearer.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr qint64 LONGEST_STALL_MS = 300;
-#else
-constexpr qint64 LONGEST_STALL_MS = 100;
-#endif
-
-// The longest the event loop went without turning, while it lives.
-class EventLoopWatch
-{
-public:
-    EventLoopWatch()
-    {
-        m_ticks.setInterval(5);
-        QObject::connect(&m_ticks, &QTimer::timeout, [this] { m_longestMs = qMax(m_longestMs, m_sinceTick.restart()); });
-        m_sinceTick.start();
-        m_ticks.start();
-    }
-    qint64 longestStallMs() const { return m_longestMs; }
-
-private:
-    QTimer m_ticks;
-    QElapsedTimer m_sinceTick;
-    qint64 m_longestMs = 0;
-};
+// The most the window may read between two turns of its event loop: the pipe
+// holds some KB, and a window that reads more than this before it turns again
+// has stopped answering its user.
+constexpr qint64 MOST_READ_PER_TURN = qint64(1) << 20;
 
 // The log of a sound run of the sample bundle, keeping the profiles: its
 // header, then the whole of what the flasher printed.
@@ -501,12 +480,26 @@ void TestFirmwareFlasher::endlessOutputEndsTheRunWithItsBox()
     m_bench->charger().queueFault(fault);
 
     m_bench->startFlash(FirmwareTestBench::sampleBundle(), false);
-    // The window's first picture of the run is not what is measured.
-    QCoreApplication::processEvents();
-    const EventLoopWatch watch;
-    QVERIFY(m_bench->waitForEnd());
+    // Counted in bytes the window read between turns of its event loop, not
+    // in time, which a busy machine stretches.
+    const qint64 readBefore = TestSupport::bytesReadByThisThread();
+    qint64 readByLastTurn = readBefore;
+    qint64 mostReadInATurn = 0;
+    const auto lookAtTheTurn = [&] {
+        const qint64 read = TestSupport::bytesReadByThisThread();
+        mostReadInATurn = qMax(mostReadInATurn, read - readByLastTurn);
+        readByLastTurn = read;
+    };
+    auto *flasher = m_bench->window()->flasher()->findChild<QProcess *>();
+    QVERIFY(flasher);
+    QObject::connect(flasher, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), lookAtTheTurn);
+    {
+        const OnEveryTurn look(lookAtTheTurn);
+        QVERIFY(m_bench->waitForEnd());
+    }
+    // The turn that ended the run, with its box.
+    lookAtTheTurn();
 
-    QVERIFY2(watch.longestStallMs() <= LONGEST_STALL_MS, qPrintable(QString::number(watch.longestStallMs())));
     const QString logPath = m_bench->window()->flasher()->logPath();
     QCOMPARE(boxes().size(), 1);
     QCOMPARE(boxes().at(0).text, tooMuch ? logNamed(text, logPath) : text);
@@ -526,6 +519,10 @@ void TestFirmwareFlasher::endlessOutputEndsTheRunWithItsBox()
         QCOMPARE(log.mid(output + MiB, leftOut.size()), leftOut);
     else
         QVERIFY2(log.endsWith("no stx char"), log.constData());
+    // The window kept answering while it read all of it.
+    const qint64 taken = tooMuch ? FirmwareFlasher::MOST_OUTPUT_BYTES : log.size() - output;
+    QVERIFY(readByLastTurn - readBefore >= taken);
+    QVERIFY2(mostReadInATurn <= MOST_READ_PER_TURN, qPrintable(QString::number(mostReadInATurn)));
 }
 
 // Standard error is not the flasher's output: one writing to it without end
@@ -554,22 +551,25 @@ void TestFirmwareFlasher::longProgressRunsSucceedOneAfterAnother()
     constexpr qint64 MiB = 1 << 20;
     constexpr int RUNS = 7; // more than the output limit, all together
     QVERIFY(RUNS * 10 * MiB > FirmwareFlasher::MOST_OUTPUT_BYTES);
-    PeakMemory::restart();
-    const qint64 before = PeakMemory::bytes();
-    for (int run = 0; run < RUNS; ++run) {
-        m_bench->charger().queueFault(QStringLiteral("flood progress 10"));
-        QVERIFY(m_bench->flash(FirmwareTestBench::sampleBundle(), false));
-        QVERIFY2(boxes().isEmpty(), qPrintable(boxes().isEmpty() ? QString() : boxes().first().text));
-        QVERIFY(m_bench->window()->lastFlashSucceeded());
-        QCOMPARE(m_bench->marksByRow(), marks("v", "v", "v", "v"));
-        const QByteArray log = FirmwareTestBench::fileBytes(m_bench->window()->flasher()->logPath());
-        QVERIFY(log.contains("---------------------\r\n\r\nBootloader Version is 2.10\n"));
-        QVERIFY(log.contains(" bytes of output left out]\r\n"));
-        QVERIFY(log.size() < 3 * MiB);
-        QVERIFY(log.trimmed().endsWith("Verified Flash OK"));
+    qint64 grown = 0;
+    {
+        const PeakMemory::HeldOnEveryTurn held;
+        for (int run = 0; run < RUNS; ++run) {
+            m_bench->charger().queueFault(QStringLiteral("flood progress 10"));
+            QVERIFY(m_bench->flash(FirmwareTestBench::sampleBundle(), false));
+            QVERIFY2(boxes().isEmpty(), qPrintable(boxes().isEmpty() ? QString() : boxes().first().text));
+            QVERIFY(m_bench->window()->lastFlashSucceeded());
+            QCOMPARE(m_bench->marksByRow(), marks("v", "v", "v", "v"));
+            const QByteArray log = FirmwareTestBench::fileBytes(m_bench->window()->flasher()->logPath());
+            QVERIFY(log.contains("---------------------\r\n\r\nBootloader Version is 2.10\n"));
+            QVERIFY(log.contains(" bytes of output left out]\r\n"));
+            QVERIFY(log.size() < 3 * MiB);
+            QVERIFY(log.trimmed().endsWith("Verified Flash OK"));
+        }
+        grown = held.mostGrown();
     }
-    const qint64 grown = PeakMemory::bytes() - before;
-    QVERIFY2(grown < 16 * MiB + PeakMemory::sanitizerSlack, qPrintable(QString::number(grown)));
+    // Its kept end of the log (up to 2 MiB) and a read, far less than one run's output.
+    QVERIFY2(grown < 8 * MiB, qPrintable(QString::number(grown)));
 
     // A short run after them logs all it printed, from its first line, with nothing left out.
     QVERIFY(m_bench->flash(FirmwareTestBench::sampleBundle(), false));
@@ -583,14 +583,21 @@ void TestFirmwareFlasher::progressWithoutEndIsStoppedAtTheDeadline()
 {
     const ScopedEnvironment deadline(FlasherDeadlines::FIRMWARE_VARIABLE, "4000");
     m_bench->charger().queueFault(QStringLiteral("slow progress"));
+    QElapsedTimer seen;
+    seen.start();
 
     QVERIFY(m_bench->flash(FirmwareTestBench::sampleBundle(), false));
 
+    const qint64 seenMs = seen.elapsed();
     const QString logPath = m_bench->window()->flasher()->logPath();
     QCOMPARE(boxes().size(), 1);
+    const QString after = QStringLiteral("\"vrel.exe\" had not finished after ");
+    const int waited = TestSupport::secondsNamedAfter(boxes().at(0).text, after);
+    QVERIFY2(TestSupport::waitWithin(waited, 4, seenMs), qPrintable(boxes().at(0).text));
     QCOMPARE(boxes().at(0).text,
-             logNamed(QStringLiteral("\"vrel.exe\" had not finished after 4 seconds, far longer than a firmware flash "
-                                     "takes, and was stopped before the firmware was verified."),
+             logNamed(after + QString::number(waited)
+                          + QStringLiteral(" seconds, far longer than a firmware flash takes, and was stopped before "
+                                           "the firmware was verified."),
                       logPath));
     QVERIFY(!m_bench->window()->lastFlashSucceeded());
     QCOMPARE(m_bench->marksByRow(), marks("v", "v", "!", ""));

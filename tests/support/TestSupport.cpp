@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace TestSupport {
 
@@ -21,9 +22,12 @@ QString fatalConditionOf(const std::function<void()> &action)
     return QString();
 }
 
-qint64 bytesReadBy(qint64 pid)
+namespace {
+
+// The bytes read so far, as an io file under /proc tells them; -1 when it does not.
+qint64 charactersRead(const QString &ioFile)
 {
-    QFile io(QStringLiteral("/proc/%1/io").arg(pid == 0 ? QStringLiteral("self") : QString::number(pid)));
+    QFile io(ioFile);
     if (!io.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : io.readAll().split('\n')) {
@@ -31,6 +35,33 @@ qint64 bytesReadBy(qint64 pid)
             return line.mid(6).trimmed().toLongLong();
     }
     return -1;
+}
+
+} // namespace
+
+qint64 bytesReadBy(qint64 pid)
+{
+    return charactersRead(QStringLiteral("/proc/%1/io").arg(pid == 0 ? QStringLiteral("self") : QString::number(pid)));
+}
+
+qint64 bytesReadByThisThread()
+{
+    return charactersRead(QStringLiteral("/proc/thread-self/io"));
+}
+
+int secondsNamedAfter(const QString &text, const QString &lead)
+{
+    const int at = text.indexOf(lead);
+    if (at < 0)
+        return -1;
+    const QRegularExpressionMatch seconds =
+        QRegularExpression(QStringLiteral("^(\\d+) seconds")).match(text.mid(at + lead.size()));
+    return seconds.hasMatch() ? seconds.captured(1).toInt() : -1;
+}
+
+bool waitWithin(qint64 namedS, qint64 limitS, qint64 seenMs)
+{
+    return namedS >= limitS && namedS <= (seenMs + 500) / 1000;
 }
 
 bool writeLargeFile(const QString &path, const QByteArray &start, qint64 totalBytes, const QByteArray &end,

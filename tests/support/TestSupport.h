@@ -24,6 +24,16 @@ QString fatalConditionOf(const std::function<void()> &action);
 // The bytes a process has read from files and pipes so far (Linux counts
 // them), this process when `pid` is 0; -1 when the system does not tell.
 qint64 bytesReadBy(qint64 pid = 0);
+// The same for the calling thread alone, without what the children the
+// process waited for had read (which the process's count takes in).
+qint64 bytesReadByThisThread();
+
+// The whole seconds `text` names right after `lead` ("... after 4 seconds"), or -1.
+int secondsNamedAfter(const QString &text, const QString &lead);
+// Whether a wait the program named in whole seconds ended no sooner than
+// `limitS` and no later than the `seenMs` the test saw pass, rounded as the
+// program rounds: a busy machine may end a wait later than its limit, never sooner.
+bool waitWithin(qint64 namedS, qint64 limitS, qint64 seenMs);
 
 // Writes `start`, then `fill` over and over (by default ordinary 80-byte
 // lines), then `end`, `totalBytes` in all, block by block: a large fixture is

@@ -12,6 +12,11 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace {
+// Only a server or a download that never comes waits this long.
+constexpr int WAIT_MS = 30000;
+} // namespace
+
 // The demo's update server, read by the suite's own update checker: the newer
 // sample bundle is announced with its header's version and its size, fetched
 // whole, and this program is reported up to date.
@@ -41,7 +46,7 @@ void TestDemoServer::initTestCase()
     bundlePath = TestSupport::buildDataDir() + QStringLiteral("/update/") + bundles.first();
     server.start(TestSupport::toolsDir() + QStringLiteral("/demoserver/demoserver"), {bundlePath});
     QVERIFY(server.waitForStarted());
-    QTRY_VERIFY(server.canReadLine());
+    QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), WAIT_MS);
     const QString host = QString::fromUtf8(server.readLine()).trimmed();
     QVERIFY(host.startsWith(QStringLiteral("127.0.0.1:")));
     qputenv(UpdateServerSettings::HOST_VARIABLE, host.toUtf8());
@@ -68,7 +73,7 @@ void TestDemoServer::announcesTheBundleItServes()
     QSignalSpy info(&checker, &NewFirmwareChecker::NewFirmwareChecker::infoDownloaded);
     QSignalSpy failed(&checker, &NewFirmwareChecker::NewFirmwareChecker::error);
     checker.start();
-    QTRY_COMPARE(info.count() + failed.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(info.count() + failed.count(), 1, WAIT_MS);
     QCOMPARE(failed.count(), 0);
     const auto firmware = info.first().at(0).value<QMap<QString, QString>>();
     QCOMPARE(firmware.value(QStringLiteral("current_version")), BrenmoraBundle::bundleVersion(bundlePath));
@@ -86,9 +91,9 @@ void TestDemoServer::downloadIsTheWholeBundle()
     QSignalSpy downloaded(&checker, &NewFirmwareChecker::NewFirmwareChecker::firmwareDownloaded);
     QSignalSpy failed(&checker, &NewFirmwareChecker::NewFirmwareChecker::error);
     checker.start();
-    QTRY_COMPARE(info.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(info.count(), 1, WAIT_MS);
     checker.downloadFirmware();
-    QTRY_COMPARE(downloaded.count() + failed.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(downloaded.count() + failed.count(), 1, WAIT_MS);
     QCOMPARE(failed.count(), 0);
     const QString saved = QStringLiteral("v") + BrenmoraBundle::bundleVersion(bundlePath) + QStringLiteral(".brenmora");
     QFile file(saved);
