@@ -66,6 +66,7 @@ private slots:
     void groupsEndWithTheTextTheyStandIn();
     void longFormulasCostTheirLength_data();
     void longFormulasCostTheirLength();
+    void longFormulaOverSettings_data();
     void longFormulaOverSettings();
 };
 
@@ -353,13 +354,24 @@ void FormulaTest::longFormulasCostTheirLength()
     QVERIFY2(taken < LONG_FORMULA_MEMORY + PeakMemory::sanitizerSlack, qPrintable(QString::number(taken)));
 }
 
-// A tree 10000 deep that names a setting at every level: relayed, copied into a copy
-// of its struct, its names listed and the copy following its own settings.
+// A tree that names a setting at every level of its nesting, on a Windows main
+// thread's stack: relayed, evaluated, its names listed, copied into a copy of its
+// struct and the copy following its own settings, and freed.
+void FormulaTest::longFormulaOverSettings_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::newRow("40 deep") << 40;
+    QTest::newRow("10000 deep") << 10000;
+    // Deeper than a bundle's line may hold; the walks take no stack per level.
+    QTest::newRow("100000 deep") << 100000;
+}
+
 void FormulaTest::longFormulaOverSettings()
 {
+    QFETCH(int, depth);
     auto structSettings = StructBuilder::prepared({StructBuilder::number("a", "0", "100", "0", "2")});
     auto copies = StructBuilder::prepared({StructBuilder::number("a", "0", "100", "0", "3")});
-    const QString text = nested(10000, QStringLiteral("(a+"), QStringLiteral("1"), QStringLiteral(")"));
+    const QString text = nested(depth, QStringLiteral("(a+"), QStringLiteral("1"), QStringLiteral(")"));
     double value = 0;
     double copiedValue = 0;
     int relayed = 0;
@@ -379,10 +391,10 @@ void FormulaTest::longFormulaOverSettings()
         }
     });
     QVERIFY(ended);
-    QCOMPARE(relayed, 10000);
-    QCOMPARE(value, 40001.0);
-    QCOMPARE(names, 10000);
-    QCOMPARE(copiedValue, 30001.0);
+    QCOMPARE(relayed, depth);
+    QCOMPARE(value, 4.0 * depth + 1);
+    QCOMPARE(names, depth);
+    QCOMPARE(copiedValue, 3.0 * depth + 1);
 }
 
 QTEST_GUILESS_MAIN(FormulaTest)
