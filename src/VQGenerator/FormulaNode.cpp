@@ -130,23 +130,23 @@ void FormulaNodeMathOp::connectTo(Formula *formula) const
 
 std::unique_ptr<FormulaNode> FormulaNodeMathOp::copy(const SettingCopies &settings) const
 {
-    std::vector<std::unique_ptr<FormulaNode>> copies;
+    QVarLengthArray<std::unique_ptr<FormulaNode>, 16> copies;
     for (const FormulaNode *node : postOrder(this)) {
         const FormulaNodeMathOp *operation = node->asOperation();
         if (!operation) {
-            copies.push_back(node->copy(settings));
-            if (!copies.back())
+            copies.append(node->copy(settings));
+            if (!copies.last())
                 return nullptr;
             continue;
         }
         auto copied = std::make_unique<FormulaNodeMathOp>();
         copied->m_operation = operation->m_operation;
-        copied->setRight(std::move(copies.back()));
-        copies.pop_back();
-        copied->setLeft(std::move(copies.back()));
-        copies.back() = std::move(copied);
+        copied->setRight(std::move(copies.last()));
+        copies.removeLast();
+        copied->setLeft(std::move(copies.last()));
+        copies.last() = std::move(copied);
     }
-    return std::move(copies.back());
+    return std::move(copies.last());
 }
 
 void FormulaNodeMathOp::setOperator(QChar character)

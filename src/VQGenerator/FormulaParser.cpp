@@ -5,6 +5,8 @@
 #include "GrammarPattern.h"
 #include "StructSetting.h"
 
+#include <QVarLengthArray>
+
 #include <cstdio>
 #include <vector>
 
@@ -153,7 +155,7 @@ private:
         int start;
         int end;
         int resume;       // where the enclosing level goes on: past this level's group
-        size_t operators; // the operators below belong to enclosing levels
+        int operators;    // the operators below belong to enclosing levels
     };
 
     // False when no operand pattern matches at the position.
@@ -167,9 +169,10 @@ private:
     const bool m_ascii;
     const QList<StructSetting *> &m_settings;
     const Groups m_groups;
-    std::vector<Level> m_levels;
-    std::vector<std::unique_ptr<FormulaNode>> m_operands;
-    std::vector<QChar> m_operators;
+    // Most formulas are a term or two, kept without an allocation.
+    QVarLengthArray<Level, 8> m_levels;
+    QVarLengthArray<std::unique_ptr<FormulaNode>, 8> m_operands;
+    QVarLengthArray<QChar, 8> m_operators;
     int m_position = 0;
     bool m_operandExpected = true;
     // An empty text between parentheses, a text ending with an operator or a character
@@ -182,10 +185,10 @@ std::unique_ptr<FormulaNode> Compiler::compile()
     // One pair of parentheses around the whole text is dropped.
     const int size = m_text.size();
     const bool wrapped = size > 0 && m_groups.groupEnd(0, size) == size;
-    m_levels.push_back({wrapped ? 1 : 0, wrapped ? size - 1 : size, size, 0});
-    m_position = m_levels.back().start;
-    while (!m_levels.empty()) {
-        const Level level = m_levels.back();
+    m_levels.append({wrapped ? 1 : 0, wrapped ? size - 1 : size, size, 0});
+    m_position = m_levels.last().start;
+    while (!m_levels.isEmpty()) {
+        const Level level = m_levels.last();
         if (m_operandExpected && !takeOperand(level)) {
             std::fputs("Failed to match!\n", stdout);
             std::fflush(stdout);
@@ -198,31 +201,31 @@ std::unique_ptr<FormulaNode> Compiler::compile()
         else
             endLevel(level);
     }
-    return m_broken ? nullptr : std::move(m_operands.back());
+    return m_broken ? nullptr : std::move(m_operands.last());
 }
 
 bool Compiler::takeOperand(const Level &level)
 {
     if (m_position >= level.end) {
         m_broken = true;
-        m_operands.emplace_back(); // stands in for the missing operand
+        m_operands.append(nullptr); // stands in for the missing operand
         m_operandExpected = false;
         return true;
     }
     int length = numberLength(m_text, m_position, level.end);
     if (length > 0) {
-        m_operands.push_back(std::make_unique<FormulaNodeNum>(m_text.midRef(m_position, length).toDouble()));
+        m_operands.append(std::make_unique<FormulaNodeNum>(m_text.midRef(m_position, length).toDouble()));
     } else if (const int groupEnd = m_groups.groupEnd(m_position, level.end); groupEnd > m_position) {
         length = groupEnd - m_position;
         // A group that is all of a text already stripped of one pair stays a name.
         if (m_position != level.start || groupEnd != level.end) {
-            m_levels.push_back({m_position + 1, groupEnd - 1, groupEnd, m_operators.size()});
+            m_levels.append({m_position + 1, groupEnd - 1, groupEnd, m_operators.size()});
             m_position += 1;
             return true;
         }
-        m_operands.push_back(leaf(m_position, length));
+        m_operands.append(leaf(m_position, length));
     } else if ((length = identifierLength(m_text, m_position, level.end, m_ascii)) > 0) {
-        m_operands.push_back(leaf(m_position, length));
+        m_operands.append(leaf(m_position, length));
     } else {
         return false;
     }
@@ -238,9 +241,9 @@ void Compiler::takeOperator(const Level &level)
         m_broken = true;
         operatorCharacter = QLatin1Char('+');
     }
-    while (m_operators.size() > level.operators && precedence(m_operators.back()) >= precedence(operatorCharacter))
+    while (m_operators.size() > level.operators && precedence(m_operators.last()) >= precedence(operatorCharacter))
         reduce();
-    m_operators.push_back(operatorCharacter);
+    m_operators.append(operatorCharacter);
     m_operandExpected = true;
 }
 
@@ -250,18 +253,18 @@ void Compiler::endLevel(const Level &level)
     while (m_operators.size() > level.operators)
         reduce();
     m_position = level.resume;
-    m_levels.pop_back();
+    m_levels.removeLast();
 }
 
 void Compiler::reduce()
 {
     auto operation = std::make_unique<FormulaNodeMathOp>();
-    operation->setOperator(m_operators.back());
-    m_operators.pop_back();
-    operation->setRight(std::move(m_operands.back()));
-    m_operands.pop_back();
-    operation->setLeft(std::move(m_operands.back()));
-    m_operands.back() = std::move(operation);
+    operation->setOperator(m_operators.last());
+    m_operators.removeLast();
+    operation->setRight(std::move(m_operands.last()));
+    m_operands.removeLast();
+    operation->setLeft(std::move(m_operands.last()));
+    m_operands.last() = std::move(operation);
 }
 
 // A name: the first setting of that name, or none.
