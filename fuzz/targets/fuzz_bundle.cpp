@@ -2,8 +2,8 @@
 // header read, chosen (or not) by the bundle loader beside an older bundle,
 // and unpacked into the data folder, the firmware image renamed to its
 // version. Nothing may appear outside the data folder, the flasher
-// "vrel.exe", "config.txt" and the bundles there stay as they were, and a
-// bundle that is not whole changes nothing at all.
+// "vrel.exe", "config.txt" and the bundles there stay as they were, a bundle
+// that is not whole is not unpacked, and one not unpacked changes nothing at all.
 #include "BrenmoraBundle.h"
 #include "BundleLoader.h"
 #include "FuzzSupport.h"
@@ -104,8 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     BrenmoraBundle bundle(fuzzedBundle);
     const QMap<QString, QByteArray> before = dataFolderFiles();
     const bool unpacked = bundle.unpack();
-    if (!BrenmoraBundle(fuzzedBundle).readSections() && (unpacked || dataFolderFiles() != before))
+    if (!BrenmoraBundle(fuzzedBundle).readSections() && unpacked)
         FuzzSupport::finding("a bundle that is not whole was unpacked");
+    if (!unpacked && dataFolderFiles() != before)
+        FuzzSupport::finding("a bundle that was not unpacked changed the data folder");
     bundle.renameHexToVersion();
 
     if (contentsOf(fuzzedBundle) != bundleBytes)

@@ -37,6 +37,13 @@ bool typeHolds(const QString &dataType, int numBytes, double integer)
     return integer >= 0.0 && integer < std::ldexp(1.0, qMin(bits, 63));
 }
 
+// Whether a bit field of `bits` bits keeps the encoded value: the image reader takes
+// those bits back as a number without sign, so every bit above them must be 0.
+bool bitsHold(const QByteArray &bytes, int bits)
+{
+    return bits >= 64 || (HexUtility::bytesToInteger(bytes) >> bits) == 0;
+}
+
 bool isDecimalDigits(const QString &text)
 {
     if (text.isEmpty())
@@ -106,23 +113,28 @@ bool WriteToHEX::writeStruct(HEXBuffer *buffer, const StructSettings *structSett
             break;
         }
         const QByteArray bytes = encodedValue(setting, structSettings);
-        if (bytes.isEmpty() && setting->settingType() == StructSetting::numType) {
-            if (error) {
-                *error = QStringLiteral("The value %1 of \"%2\" (%3 in %4) does not fit its %5 field. "
-                                        "Nothing was written.")
-                             .arg(setting->valueString(), setting->displayName(), setting->name(),
-                                  structSettings->getDescriptiveName(), setting->dataType());
-            }
-            return false;
-        }
-        if (!setting->isBitField()) {
-            buffer->addBytes(bytes);
-        } else {
+        int bits = 0;
+        if (setting->isBitField()) {
             const QString sizeText = setting->size();
             const bool sizeIsDecimalDigits = isDecimalDigits(sizeText);
             FATAL_CHECK(sizeIsDecimalDigits, "WriteToHEX.cpp");
-            buffer->addBits(bytes, sizeText.toInt());
+            bits = sizeText.toInt();
         }
+        if (setting->settingType() == StructSetting::numType
+            && (bytes.isEmpty() || (setting->isBitField() && !bitsHold(bytes, bits)))) {
+            if (error) {
+                const QString field = bytes.isEmpty() ? setting->dataType() : QStringLiteral("%1-bit").arg(bits);
+                *error = QStringLiteral("The value %1 of \"%2\" (%3 in %4) does not fit its %5 field. "
+                                        "Nothing was written.")
+                             .arg(setting->valueString(), setting->displayName(), setting->name(),
+                                  structSettings->getDescriptiveName(), field);
+            }
+            return false;
+        }
+        if (setting->isBitField())
+            buffer->addBits(bytes, bits);
+        else
+            buffer->addBytes(bytes);
     }
     buffer->endStruct();
     return true;

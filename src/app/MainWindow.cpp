@@ -220,8 +220,12 @@ void MainWindow::newUpdateInfo()
 
 void MainWindow::newFirmware()
 {
-    MessageDialogs::showNewFirmware(this);
-    reloadBundle();
+    // A transfer under way ends undisturbed, under the structures it began with
+    // and the same connection; the bundle is taken as if it had arrived then.
+    uploadDownloadManager->transfers()->whenIdle([this] {
+        MessageDialogs::showNewFirmware(this);
+        reloadBundle();
+    });
 }
 
 void MainWindow::errorDownloadingUpdates()
@@ -265,8 +269,15 @@ FirmwareTool::BrenmoraFirmwareToolWindow *MainWindow::openFirmwareTool()
     connect(tool, &FirmwareTool::BrenmoraFirmwareToolWindow::resetBrenmoraSignalFT, this,
             &MainWindow::onDisconnectAndResetWithPort);
     // Flashed, or left half-flashed by a run that failed, the charger may be another one.
-    connect(tool->flasher(), &FirmwareTool::FirmwareFlasher::flashStarted, uploadDownloadManager,
+    FirmwareTool::FirmwareFlasher *flasher = tool->flasher();
+    connect(flasher, &FirmwareTool::FirmwareFlasher::flashStarted, uploadDownloadManager,
             &UploadDownload::UploadDownloadManager::firmwareMayHaveChanged);
+    UploadDownload::ChargerTransfers *transfers = uploadDownloadManager->transfers();
+    // A flash is a transfer too, until its end was told or its window closed.
+    connect(flasher, &FirmwareTool::FirmwareFlasher::flashStarted, transfers,
+            [transfers, flasher] { transfers->begin(flasher); });
+    connect(flasher, &FirmwareTool::FirmwareFlasher::flashEnded, transfers,
+            [transfers, flasher] { transfers->end(flasher); });
     return tool;
 }
 

@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <memory>
+#include <vector>
+
 namespace TextFile {
 
 QByteArray toCrLf(const QByteArray &text)
@@ -24,27 +27,75 @@ QByteArray toCrLf(const QByteArray &text)
     return out;
 }
 
-bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
+namespace {
+
+// The bytes written beside the file, not yet in its place; null (with `error`
+// set) when they could not be written.
+std::unique_ptr<QSaveFile> writeBeside(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(path);
+    auto file = std::make_unique<QSaveFile>(path);
     // commit() ignores a failed flush of buffered bytes (a full disk, a size limit)
     // and would put the cut file in place, so flush first and check it.
-    const bool written = file.open(QIODevice::WriteOnly)
-                         && file.write(bytes) == bytes.size()
-                         && file.flush()
-                         && file.commit();
-    if (!written && error)
+    if (file->open(QIODevice::WriteOnly) && file->write(bytes) == bytes.size() && file->flush())
+        return file;
+    if (error)
+        *error = file->errorString();
+    return nullptr;
+}
+
+bool holds(const QString &path, const QByteArray &bytes)
+{
+    QFile current(path);
+    // The size first: a file of another size is not read at all.
+    return current.size() == bytes.size() && current.open(QIODevice::ReadOnly) && current.readAll() == bytes
+           && current.error() == QFileDevice::NoError;
+}
+
+bool putInPlace(QSaveFile &file, QString *error)
+{
+    if (file.commit())
+        return true;
+    if (error)
         *error = file.errorString();
-    return written;
+    return false;
+}
+
+} // namespace
+
+bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
+{
+    const std::unique_ptr<QSaveFile> file = writeBeside(path, bytes, error);
+    return file && putInPlace(*file, error);
 }
 
 bool writeBytesIfChanged(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QFile current(path);
-    // The size first: a file of another size is not read at all.
-    const bool same = current.size() == bytes.size() && current.open(QIODevice::ReadOnly) && current.readAll() == bytes
-                      && current.error() == QFileDevice::NoError;
-    return same || writeBytes(path, bytes, error);
+    return holds(path, bytes) || writeBytes(path, bytes, error);
+}
+
+bool writeAllIfChanged(const QMap<QString, QByteArray> &files, QString *error)
+{
+    std::vector<std::unique_ptr<QSaveFile>> written;
+    QString why;
+    for (auto file = files.cbegin(); file != files.cend(); ++file) {
+        if (holds(file.key(), file.value()))
+            continue;
+        // Those written so far are dropped unused when this one fails.
+        written.push_back(writeBeside(file.key(), file.value(), &why));
+        if (!written.back()) {
+            if (error)
+                *error = QStringLiteral("\"%1\": %2").arg(file.key(), why);
+            return false;
+        }
+    }
+    for (const std::unique_ptr<QSaveFile> &file : written) {
+        if (!putInPlace(*file, &why)) {
+            if (error)
+                *error = QStringLiteral("\"%1\": %2").arg(file->fileName(), why);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool writeCrLf(const QString &path, const QString &text, QString *error)

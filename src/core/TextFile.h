@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 
 // Text files the program writes end their lines with CR LF on every platform,
@@ -22,5 +23,12 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *error = n
 // As writeBytes, but leaves a file that already holds exactly these bytes
 // untouched: no rewrite, no sync to disk, no new modification time.
 bool writeBytesIfChanged(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// As writeBytesIfChanged for a set of files, each path with its bytes: every
+// changed file is written beside its own first, and only when all of them
+// were written do they take their places. A file that cannot be written
+// changes none of them; only a place that cannot be taken, after all were
+// written, leaves those before it in theirs. `error` names the file and why.
+bool writeAllIfChanged(const QMap<QString, QByteArray> &files, QString *error = nullptr);
 
 } // namespace TextFile

@@ -64,6 +64,9 @@ void UploadDownloadManager::on_connectButtonPressed()
     forgetCharger();
     auto *dialog = new ConnectDialog(window());
     connect(dialog, &ConnectDialog::COMPortChosen, this, &UploadDownloadManager::on_COMPortChosen);
+    // The port is chosen as its read starts; a read that failed leaves the dialog to try again.
+    connect(dialog, &ConnectDialog::COMPortChosen, this, [this, dialog] { m_transfers.begin(dialog); });
+    connect(dialog, &ConnectDialog::settingsWrite, this, [this, dialog] { m_transfers.end(dialog); });
     DialogSeam::show(*dialog);
     connect(dialog, &ConnectDialog::settingsRead, this, &UploadDownloadManager::importFSElements);
 }
@@ -77,6 +80,8 @@ CommunicationDialog *UploadDownloadManager::openTransfer(int mode)
 {
     auto *dialog = new CommunicationDialog(window(), mode);
     dialog->setPort(Platform::devicePath(m_portName));
+    // Until its outcome is told: a failed run closes the dialog after its box.
+    m_transfers.begin(dialog);
     return dialog;
 }
 
@@ -133,12 +138,13 @@ void UploadDownloadManager::verifyWrite(CommunicationDialog *dialog, int mode)
     dialog->showWriteHeld();
     if (mode == settingsMode) {
         emit unitSettingsWrite(true);
-        return;
+    } else {
+        // Only profiles the charger holds lose their unsaved marks; the list is then rebuilt from the read-back.
+        m_hexManager->clearUnsavedMarks();
+        emit settingsWrite(true);
+        importFSElements();
     }
-    // Only profiles the charger holds lose their unsaved marks; the list is then rebuilt from the read-back.
-    m_hexManager->clearUnsavedMarks();
-    emit settingsWrite(true);
-    importFSElements();
+    m_transfers.end(dialog);
 }
 
 void UploadDownloadManager::continueWithWrite(bool success)
@@ -157,9 +163,11 @@ void UploadDownloadManager::continueWithWrite(bool success)
     if (!success && !m_unheldImage.isEmpty() && m_hexManager->chargerProfileArea() == m_unheldImage)
         success = true;
     if (!success) {
-        m_writeDialog->showMismatch();
+        CommunicationDialog *dialog = m_writeDialog;
+        dialog->showMismatch();
         m_writeDialog.clear();
         dropLink();
+        m_transfers.end(dialog);
         return;
     }
     // The device settings' image was written before the dialog opened.

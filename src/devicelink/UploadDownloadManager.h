@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChargerTransfers.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -31,6 +33,8 @@ public:
     // A firmware flash starts: neither the charger's identity read before nor
     // what a failed write left on it vouches for the charger afterwards.
     void firmwareMayHaveChanged();
+    // The transfers this manager runs, and those others report (a firmware flash).
+    ChargerTransfers *transfers() { return &m_transfers; }
 
 signals:
     void deleteAllProfiles();
@@ -81,6 +85,7 @@ private:
     // What this charger held after a write it did not take: its identity cannot
     // be read from it, yet finding it unchanged shows it is the same charger.
     QByteArray m_unheldImage;
+    ChargerTransfers m_transfers{this};
 };
 
 } // namespace UploadDownload

@@ -32,16 +32,6 @@ void report(const QString &message)
     QTextStream(stdout) << message << '\n';
 }
 
-bool writeTextFile(const QByteArray &text, const QString &fileName)
-{
-    QString error;
-    // Every start unpacks the newest bundle again; most of the time nothing in it changed.
-    if (TextFile::writeBytesIfChanged(fileName, text, &error))
-        return true;
-    report(QStringLiteral("Could not write bundle section \"%1\": %2").arg(fileName, error));
-    return false;
-}
-
 // Nearly every line is content: a test of its bytes spares it the conversion and the pattern.
 bool opensSection(const QByteArray &line)
 {
@@ -66,6 +56,11 @@ bool readSectionText(BundleLines &lines, QByteArray &text)
         text += line + "\r\n";
     }
     return false;
+}
+
+BoundedFileRead::Contents readDeviceVariant(const QString &name)
+{
+    return BoundedFileRead::read(name, GlobalConstants::LARGEST_DEVICE_DESCRIPTION);
 }
 
 } // namespace
@@ -148,27 +143,39 @@ QString BrenmoraBundle::sectionName(const QString &openingLine)
 
 bool BrenmoraBundle::readSections()
 {
-    if (m_sectionsRead)
-        return m_whole;
-    m_sectionsRead = true;
+    if (!m_sectionsRead) {
+        m_sectionsRead = true;
+        m_reading = readWhole();
+    }
+    return m_reading == Fitness::unpackable;
+}
+
+BrenmoraBundle::Fitness BrenmoraBundle::readWhole()
+{
+    const QFileInfo file(m_filePath);
+    // A pipe or a device may never end, or never answer; a folder holds no bundle.
+    if (file.exists() && !file.isFile())
+        return refuse(QStringLiteral("it is not a plain file"));
     // No download is larger; such a file would only fill the memory.
-    if (QFileInfo(m_filePath).size() > GlobalConstants::BUNDLE_SIZE_LIMIT)
-        return false;
+    if (file.size() > GlobalConstants::BUNDLE_SIZE_LIMIT)
+        return refuse(QStringLiteral("it is larger than any download"));
     BundleLines lines(m_filePath, LONGEST_SECTION_LINE);
-    if (!lines.open())
-        return false;
+    if (!lines.open()) {
+        m_refusal = QStringLiteral("it cannot be opened");
+        return Fitness::unopenable;
+    }
+    const QString notWhole = QStringLiteral("a section is cut, a line is longer than any real one or a read failed");
     while (!lines.atEnd()) {
         const QByteArray opening = lines.next();
         if (!opensSection(opening))
             continue;
         QByteArray text;
         if (!readSectionText(lines, text))
-            return false;
+            return refuse(notWhole);
         m_sections.append({sectionName(BundleLines::text(opening)), text});
     }
-    // A line past the longest hides what follows it, sections included.
-    m_whole = !lines.gaveUp();
-    return m_whole;
+    // A line past the longest, or a failed read, hides what follows it, sections included.
+    return lines.gaveUp() ? refuse(notWhole) : Fitness::unpackable;
 }
 
 bool BrenmoraBundle::hasSection(const QString &name) const
@@ -186,40 +193,69 @@ QByteArray BrenmoraBundle::sectionText(const QString &name) const
     return QByteArray();
 }
 
+BrenmoraBundle::Fitness BrenmoraBundle::check()
+{
+    if (!m_checked) {
+        m_checked = true;
+        m_fitness = readSections() ? planFiles() : m_reading;
+    }
+    return m_fitness;
+}
+
+BrenmoraBundle::Fitness BrenmoraBundle::planFiles()
+{
+    for (const QPair<QString, QByteArray> &section : qAsConst(m_sections)) {
+        const QString refusal = SectionNamePolicy::refusalReason(section.first);
+        if (refusal.isEmpty())
+            m_files.insert(section.first, section.second);
+        else
+            report(QStringLiteral("Skipped bundle section \"%1\": %2").arg(section.first, refusal));
+    }
+    const QString &variant = GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME;
+    QByteArray description = m_files.value(variant);
+    if (!m_files.contains(variant)) {
+        m_missingSections << variant;
+        const BoundedFileRead::Contents earlier = readDeviceVariant(variant);
+        if (earlier.outcome != BoundedFileRead::Outcome::read)
+            return refuse(QStringLiteral("it has no \"%1\", and that of an earlier bundle cannot be used: %2")
+                              .arg(variant, earlier.error));
+        description = earlier.bytes;
+    }
+    if (description.size() > GlobalConstants::LARGEST_DEVICE_DESCRIPTION)
+        return refuse(QStringLiteral("its \"%1\" holds more than %2")
+                          .arg(variant, BoundedFileRead::sizeText(GlobalConstants::LARGEST_DEVICE_DESCRIPTION)));
+    // After the sections: a section of that name does not replace it.
+    m_files.insert(GlobalConstants::DEVICE_FILE_NAME, description);
+    return Fitness::unpackable;
+}
+
+BrenmoraBundle::Fitness BrenmoraBundle::refuse(const QString &why)
+{
+    m_refusal = why;
+    return Fitness::refused;
+}
+
 bool BrenmoraBundle::unpack()
 {
-    m_missingSections.clear();
     readHeader();
-    // Nothing is written before the whole file was read: a cut bundle (a broken
-    // download) would leave half a firmware image or structure file behind.
-    if (!readSections()) {
-        report(QStringLiteral("Refused bundle \"%1\": it cannot be read, is too large, a section is cut or a line is too long")
-                   .arg(m_filePath));
+    // Nothing is written before all of it was checked: a cut bundle would
+    // leave half a firmware image or structure file behind, a refused one its
+    // structure files beside another bundle's device description.
+    if (check() != Fitness::unpackable) {
+        report(QStringLiteral("Refused bundle \"%1\": %2").arg(m_filePath, m_refusal));
         return false;
     }
-
-    bool allWritten = true;
-    bool carriesDeviceDescription = false;
-    for (const QPair<QString, QByteArray> &section : qAsConst(m_sections)) {
-        const QString &name = section.first;
-        const QString refusal = SectionNamePolicy::refusalReason(name);
-        if (!refusal.isEmpty()) {
-            report(QStringLiteral("Skipped bundle section \"%1\": %2").arg(name, refusal));
-            continue;
-        }
-        allWritten = writeTextFile(section.second, name) && allWritten;
-        carriesDeviceDescription = carriesDeviceDescription || name == GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME;
-    }
-    if (!carriesDeviceDescription)
-        m_missingSections << GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME;
-    return installDeviceFile(true) && allWritten;
+    QString error;
+    if (TextFile::writeAllIfChanged(m_files, &error))
+        return true;
+    report(QStringLiteral("Could not write bundle section %1").arg(error));
+    return false;
 }
 
 bool BrenmoraBundle::installDeviceFile(bool overwrite)
 {
-    const BoundedFileRead::Contents description = BoundedFileRead::read(
-        overwrite ? GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME : GlobalConstants::DEVICE_KEEP_PROFILES_FILE_NAME,
-        GlobalConstants::LARGEST_DEVICE_DESCRIPTION);
+    const BoundedFileRead::Contents description = readDeviceVariant(
+        overwrite ? GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME : GlobalConstants::DEVICE_KEEP_PROFILES_FILE_NAME);
     return description.outcome == BoundedFileRead::Outcome::read
            && TextFile::writeBytesIfChanged(GlobalConstants::DEVICE_FILE_NAME, description.bytes);
 }

@@ -34,26 +34,39 @@ public:
     // lines, device descriptions); a bundle with a longer one is not to be used.
     static constexpr int LONGEST_SECTION_LINE = 64 * 1024;
 
+    // What an unpack of this bundle comes to, known before anything is written.
+    enum class Fitness {
+        unpackable,
+        // The file cannot be opened at all.
+        unopenable,
+        // Not to be used: not a plain file, larger than any download may be,
+        // not read whole (a section cut, a line longer than any real one, a
+        // failed read), or without a device description within its bound.
+        refused,
+    };
+
     // Reads every section into memory, once for this object. False when the
-    // file cannot be read, is larger than any download may be (nothing of it
-    // is read then), a section is never closed by its end marker (a bundle
-    // cut short) or a line is longer than any real one: such a bundle is not
-    // to be used.
+    // bundle is not to be used or cannot be opened (nothing of a file larger
+    // than any download, nor of one that is not a plain file, is read).
     bool readSections();
     // Whether the sections read hold one of this name.
     bool hasSection(const QString &name) const;
     // The text the unpack writes for that name (its last section of the name), lines ending in CR LF.
     QByteArray sectionText(const QString &name) const;
+    // Reads the sections and checks everything the unpack writes, once for this object.
+    Fitness check();
+    // Why check() did not find the bundle unpackable.
+    QString refusal() const { return m_refusal; }
 
     // Writes every acceptable section to its file and installs the overwriting
-    // device description. False, with nothing written, when the bundle cannot be
-    // read or is not whole; false too when a section file cannot be written or
-    // the device description cannot be installed.
+    // device description, all or nothing: false, with nothing written, when
+    // the check does not find the bundle unpackable or a file cannot be written.
     bool unpack();
 
     QString hexFileName() const { return m_hexFile; }
-    // What the last unpack needed but the bundle did not carry: the overwriting
-    // device description, whose file from an earlier bundle then stays in use.
+    // What the unpack needs but the bundle does not carry (known once checked):
+    // the overwriting device description, whose file from an earlier bundle
+    // then stays in use.
     QStringList missingSections() const { return m_missingSections; }
     // The name an opening line gives its section; remembers an acceptable firmware image name.
     QString sectionName(const QString &openingLine);
@@ -70,6 +83,11 @@ public:
     static bool isEndOfFile(const QString &line);
 
 private:
+    Fitness readWhole();
+    // The files the unpack writes, each name with its bytes.
+    Fitness planFiles();
+    Fitness refuse(const QString &why);
+
     QString m_filePath;
     QString m_hexFile;
     QMap<QString, QString> m_header;
@@ -77,5 +95,9 @@ private:
     // Names and texts in file order, as read by readSections().
     QVector<QPair<QString, QByteArray>> m_sections;
     bool m_sectionsRead = false;
-    bool m_whole = false;
+    Fitness m_reading = Fitness::refused;
+    bool m_checked = false;
+    Fitness m_fitness = Fitness::refused;
+    QString m_refusal;
+    QMap<QString, QByteArray> m_files;
 };

@@ -1,5 +1,7 @@
 #include "BundleLines.h"
 
+#include <QFileInfo>
+
 #include <limits>
 
 namespace {
@@ -9,6 +11,11 @@ const int blockSize = 64 * 1024;
 const qint64 longestPossibleLine = std::numeric_limits<int>::max() - 2 * qint64(blockSize);
 
 } // namespace
+
+bool BundleLines::open()
+{
+    return QFileInfo(m_file.fileName()).isFile() && m_file.open(QIODevice::ReadOnly);
+}
 
 QByteArray BundleLines::next()
 {
@@ -28,6 +35,8 @@ QByteArray BundleLines::next()
             break;
         end = m_buffer.indexOf('\n', m_pos + scanned);
     }
+    if (m_gaveUp)
+        return QByteArray();
     QByteArray line = m_buffer.mid(m_pos, end < 0 ? -1 : end - m_pos);
     m_pos = end < 0 ? m_buffer.size() : end + 1;
     if (line.endsWith('\r'))
@@ -51,5 +60,8 @@ bool BundleLines::readBlock()
     m_buffer.resize(kept + blockSize);
     const qint64 read = m_file.read(m_buffer.data() + kept, blockSize);
     m_buffer.resize(kept + int(qMax<qint64>(read, 0)));
+    // What a failed read hides is not known, as after a line too long.
+    if (read < 0)
+        m_gaveUp = true;
     return read > 0;
 }

@@ -20,11 +20,12 @@ public:
     {
     }
 
-    bool open() { return m_file.open(QIODevice::ReadOnly); }
+    // Only a plain file is opened: a pipe may never answer, a device never end.
+    bool open();
     // Also true once the reader gave up.
     bool atEnd() const { return m_gaveUp || (m_pos >= m_buffer.size() && m_file.atEnd()); }
     QByteArray next();
-    // A line was longer than the longest line; nothing after it is read.
+    // A line was longer than the longest line, or a read failed; nothing after it is read.
     bool gaveUp() const { return m_gaveUp; }
 
     // The bytes as 8-bit text, for matching.

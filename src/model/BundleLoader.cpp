@@ -5,7 +5,6 @@
 #include "VersionString.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTextStream>
 
 const QString BundleLoader::NEW_BUNDLE = QStringLiteral("NEW_BUNDLE");
@@ -72,12 +71,12 @@ QString BundleLoader::findBestBundle(const QString &limit)
         const QString name = highestBelow(limit, version);
         if (name.isEmpty())
             break;
-        // Read here once: what was checked is what the unpack writes. A file
-        // that cannot be opened at all is no cut bundle: it stays a candidate,
-        // outdated for want of a header.
+        // Checked here once: what was checked is what the unpack writes. A file
+        // that cannot be opened at all is no refused bundle: it stays a
+        // candidate, outdated for want of a header.
         auto bundle = std::make_unique<BrenmoraBundle>(name);
-        const QFileInfo file(name);
-        if (!bundle->readSections() && file.isFile() && file.isReadable()) {
+        if (bundle->check() == BrenmoraBundle::Fitness::refused) {
+            QTextStream(stdout) << QStringLiteral("Passed over bundle \"%1\": %2\n").arg(name, bundle->refusal());
             m_unusable << name;
             continue;
         }

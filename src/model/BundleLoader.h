@@ -38,10 +38,11 @@ private:
     void runUpdateDialog() const;
 
     BundleLoaderHooks m_hooks;
-    // Bundles of this selection that cannot be used as they lie (cut short, a
-    // line no real bundle has, larger than any download); a download may
-    // replace them, so they are looked at again after one.
+    // Bundles of this selection that the check refused (cut short, a line no
+    // real bundle has, larger than any download, not a plain file, no device
+    // description within its bound); a download may replace them, so they are
+    // looked at again after one.
     QStringList m_unusable;
-    // The last bundle the search found, its sections read.
+    // The last bundle the search found, checked.
     std::unique_ptr<BrenmoraBundle> m_found;
 };

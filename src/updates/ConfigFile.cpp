@@ -51,15 +51,24 @@ void ConfigFile::checkFile()
         }
     }
     onDone(&ConfigFile::writeFile);
+    // Nothing is stored yet: Automatic is offered.
+    showChoice(true);
     DialogSeam::show(*this);
 }
 
+// A choice clicked and then closed without Done is not the stored one: the
+// dialog shows what is stored each time, so Done alone never changes it.
 void ConfigFile::editFile()
 {
     onDone(&ConfigFile::rewriteFile);
-    if (!m_automatic)
-        m_form->manualRadio->setChecked(true);
+    showChoice(m_automatic);
     DialogSeam::show(*this);
+}
+
+// The two buttons are one exclusive group: checking one unchecks the other.
+void ConfigFile::showChoice(bool automatic)
+{
+    (automatic ? m_form->autoRadio : m_form->manualRadio)->setChecked(true);
 }
 
 void ConfigFile::writeFile()

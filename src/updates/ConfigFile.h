@@ -33,6 +33,7 @@ public slots:
 
 private:
     void onDone(void (ConfigFile::*handler)());
+    void showChoice(bool automatic);
     void saveOrWarn(const QString &title, const QString &failure);
     void readFile(const QByteArray &contents);
     // Writes the dialog's choice; false when the file could not be written.

@@ -20,6 +20,18 @@ bool isXmlCharacter(uint c)
            || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
+// By its code units: QString::fromUcs4 would take a U+FEFF for a byte-order
+// mark and drop it, and here every character stands first.
+void appendCharacter(QString &text, uint c)
+{
+    if (QChar::requiresSurrogates(c)) {
+        text += QChar(QChar::highSurrogate(c));
+        text += QChar(QChar::lowSurrogate(c));
+    } else {
+        text += QChar(ushort(c));
+    }
+}
+
 QString booleanText(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
@@ -41,7 +53,7 @@ QString escapeXMLText(const QString &text)
         case '\r': escaped += QLatin1String("&#13;"); break;
         default:
             if (isXmlCharacter(c))
-                escaped += QString::fromUcs4(&c, 1);
+                appendCharacter(escaped, c);
             break;
         }
     }

@@ -115,6 +115,15 @@ QList<std::shared_ptr<ParsedFSElement>> parsedElements(const QString &path, HPar
     return result;
 }
 
+const ParsedFSElement *elementNamed(const QList<std::shared_ptr<ParsedFSElement>> &elements, const QString &name)
+{
+    for (const auto &element : elements) {
+        if (element->value(QStringLiteral("name")) == name)
+            return element.get();
+    }
+    return nullptr;
+}
+
 QStringList namesOf(const QList<std::shared_ptr<ParsedFSElement>> &elements)
 {
     QStringList names;
@@ -170,6 +179,8 @@ private slots:
     void sampleMasterLayout();
     void wideNumbersReadBackExactly();
     void valueItsFieldCannotHoldIsRefused();
+    void valueItsBitsCannotHoldIsRefused_data();
+    void valueItsBitsCannotHoldIsRefused();
 };
 
 void TestWriteToHexImage::emptyProfileListGivesGlobalStructsOnly()
@@ -421,14 +432,12 @@ void TestWriteToHexImage::wideNumbersReadBackExactly()
     QString error;
     QVERIFY2(WriteToHEX().writeToHEX(path, {}, {}, generator.get(), &error), qPrintable(error));
     const auto elements = parsedElements(path, generator.get());
-    const auto lifetime = std::find_if(elements.cbegin(), elements.cend(), [](const auto &element) {
-        return element->value(QStringLiteral("name")) == QLatin1String("Lifetime Stats");
-    });
-    QVERIFY(lifetime != elements.cend());
-    QCOMPARE((*lifetime)->value(QStringLiteral("charges")), QStringLiteral("3000000000"));
-    QCOMPARE((*lifetime)->value(QStringLiteral("energy")), QStringLiteral("-5000000000"));
-    QCOMPARE((*lifetime)->value(QStringLiteral("seconds")), QStringLiteral("9007199254740991"));
-    compareValues(stats, lifetime->get());
+    const ParsedFSElement *lifetime = elementNamed(elements, QStringLiteral("Lifetime Stats"));
+    QVERIFY(lifetime);
+    QCOMPARE(lifetime->value(QStringLiteral("charges")), QStringLiteral("3000000000"));
+    QCOMPARE(lifetime->value(QStringLiteral("energy")), QStringLiteral("-5000000000"));
+    QCOMPARE(lifetime->value(QStringLiteral("seconds")), QStringLiteral("9007199254740991"));
+    compareValues(stats, lifetime);
 }
 
 void TestWriteToHexImage::valueItsFieldCannotHoldIsRefused()
@@ -445,6 +454,63 @@ void TestWriteToHexImage::valueItsFieldCannotHoldIsRefused()
     QCOMPARE(error, QStringLiteral("The value 300 of \"Small Count\" (small in Lifetime Stats) does not fit its "
                                    "unsigned char field. Nothing was written."));
     QCOMPARE(fileContents(path), QByteArray("previous contents\r\n"));
+}
+
+namespace {
+
+// The device settings with a 5-bit level whose limits go beyond its bits (31).
+QString wideLimitsBitFieldVq()
+{
+    QString text = QString::fromUtf8(fileContents(fixturePath(imageVq)));
+    text.replace(QStringLiteral("    unsigned char timeout; // num, 7, 0, 100, x1, 0, \"Timeout\", \"min\", \"timeout\", 5, 2, basic"),
+                 QStringLiteral("    unsigned char level; // num, 5, 0, 40, x1, 0, \"Charge Level\", \"\", \"level\", 0, 2, basic\n"
+                                "    unsigned char spare; // num, 2, 0, 3, x1, 0, \"Spare\", \"\", \"spare\", 0, 3, basic"));
+    return text;
+}
+
+} // namespace
+
+void TestWriteToHexImage::valueItsBitsCannotHoldIsRefused_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("0") << 0.0 << true;
+    QTest::newRow("31, the largest the bits hold") << 31.0 << true;
+    QTest::newRow("32, just past the bits") << 32.0 << false;
+    QTest::newRow("40, the top limit") << 40.0 << false;
+}
+
+void TestWriteToHexImage::valueItsBitsCannotHoldIsRefused()
+{
+    QFETCH(double, value);
+    QFETCH(bool, written);
+    QTemporaryDir directory;
+    const QString vq = writeTempVq(directory, wideLimitsBitFieldVq());
+    QVERIFY(fileContents(vq).contains("level"));
+    const auto generator = loadGenerator(vq);
+    StructSettings *device = generator->getGlobalSettings();
+    setNumber(device, "level", value);
+    setNumber(device, "spare", 3);
+    QCOMPARE(device->getSetting(QStringLiteral("level"))->value(), value);
+
+    const QString path = directory.filePath(QStringLiteral("fs_to_write.hex"));
+    QVERIFY(TextFile::writeBytes(path, "previous contents\r\n"));
+    QString error;
+    QCOMPARE(WriteToHEX().writeToHEX(path, {}, {}, generator.get(), &error), written);
+    if (!written) {
+        QCOMPARE(error, QStringLiteral("The value %1 of \"Charge Level\" (level in Device Settings) does not fit its "
+                                       "5-bit field. Nothing was written.")
+                            .arg(value));
+        QCOMPARE(fileContents(path), QByteArray("previous contents\r\n"));
+        return;
+    }
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const auto elements = parsedElements(path, generator.get());
+    const ParsedFSElement *read = elementNamed(elements, QStringLiteral("Device Settings"));
+    QVERIFY(read);
+    QCOMPARE(read->value(QStringLiteral("level")), QString::number(value));
+    // The bits beside it keep their own value.
+    QCOMPARE(read->value(QStringLiteral("spare")), QStringLiteral("3"));
 }
 
 QTEST_GUILESS_MAIN(TestWriteToHexImage)

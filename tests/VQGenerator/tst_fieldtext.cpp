@@ -25,7 +25,18 @@ private slots:
                                            << "\U0001F50B\U0001F50B\U0001F50B";
         QTest::newRow("half a surrogate pair reads back as U+FFFD") << QString(QChar(0xD83D)) << 8 << QString(QChar(0xFFFD));
         QTest::newRow("a zero character ends the field") << QString("ab") + QChar(0) + "cd" << 8 << "ab";
-        QTest::newRow("a leading U+FEFF is a character of the text") << "\uFEFFE-Bike" << 16 << "\uFEFFE-Bike";
+        // Built from QChar: a literal would pass through QString::fromUtf8, which drops a leading mark.
+        const QChar mark(0xFEFF);
+        QTest::newRow("a leading U+FEFF is a character of the text")
+            << mark + QStringLiteral("E-Bike") << 16 << mark + QStringLiteral("E-Bike");
+        QTest::newRow("a leading U+FEFF, cut after it")
+            << mark + QStringLiteral("E-Bike") << 6 << mark + QStringLiteral("E-");
+        // U+0080 is the first letter of two bytes.
+        const QChar c1(0x80);
+        QTest::newRow("U+0080 takes two bytes") << QStringLiteral("a") + c1 + "bc" << 4 << QStringLiteral("a") + c1;
+        QTest::newRow("U+0080 left out whole") << QStringLiteral("ab") + c1 << 4 << "ab";
+        QTest::newRow("U+007F takes one byte") << QStringLiteral("a") + QChar(0x7F) + "bc" << 4
+                                               << QStringLiteral("a") + QChar(0x7F) + "b";
         QTest::newRow("no array keeps it whole") << "Gr\u00F6\u00DFe \u00D6lpumpe 5" << 0 << "Gr\u00F6\u00DFe \u00D6lpumpe 5";
     }
 
@@ -37,11 +48,11 @@ private slots:
         QCOMPARE(FieldText::held(text, length), held);
         if (length <= 0)
             return;
-        // The field's own bytes, read back as a reader reads them, give the same text.
+        // The field's own bytes, read back as the image reader reads them, give the same text.
         const QByteArray field = FieldText::bytes(text, length);
         QCOMPARE(field.size(), length);
         QCOMPARE(field.at(length - 1), '\0');
-        QCOMPARE(QString::fromUtf8(field.constData(), int(qstrnlen(field.constData(), uint(length)))), held);
+        QCOMPARE(FieldText::text(field.constData(), field.size()), held);
         // Held once, held as it is.
         QCOMPARE(FieldText::held(held, length), held);
     }

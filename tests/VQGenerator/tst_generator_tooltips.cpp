@@ -56,6 +56,29 @@ private slots:
         QCOMPARE(read(writeFile(m_dir, "plain.txt", "brightness \"Backlight\"\n")), expected);
     }
 
+    void textRunsFromTheFirstQuoteToTheLast_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("text");
+        // Every quote between them is left out, the text around them kept.
+        QTest::newRow("quoted word inside") << "bulk_I \"Set \"Fast\" for a quick charge\""
+                                            << "Set Fast for a quick charge";
+        QTest::newRow("quotes side by side") << "bulk_I \"Say \"\"yes\"\" twice\"" << "Say yes twice";
+        QTest::newRow("text after the last quote left out") << "bulk_I \"Amps\" (charge) \"max\" 20"
+                                                            << "Amps (charge) max";
+        QTest::newRow("two quotes") << "bulk_I \"Amps\"" << "Amps";
+        QTest::newRow("one quote") << "bulk_I \"Amps" << "";
+        QTest::newRow("no quote") << "bulk_I Amps" << "";
+    }
+
+    void textRunsFromTheFirstQuoteToTheLast()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, text);
+        const TooltipMap tooltips = read(writeFile(m_dir, "quotes.txt", "Type 8\n" + line + "\n"));
+        QCOMPARE(tooltips.value(8), (QMap<QString, QString>{{"bulk_I", text}}));
+    }
+
     void noFileNoTooltips()
     {
         QVERIFY(read(QString()).isEmpty());

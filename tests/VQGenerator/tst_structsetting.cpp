@@ -29,6 +29,7 @@ private slots:
     void listHoldsDefaultAfterPreparing();
     void formulaMembersInRoleOrder();
     void constantMaximum();
+    void pulledWithinLimitsIsAChange();
     void replacedMaximumLastsUntilTheEventLoop();
     void applyFormulaTextsFrom();
     void cloneCopiesDeclarationWithoutValue();
@@ -198,6 +199,10 @@ void StructSettingTest::booleanAndTextValues()
     QCOMPARE(text->stringValue(), QStringLiteral("Lithium"));
     text->setStringValue(QStringLiteral("Lithium"));
     QCOMPARE(textChanges.count(), 1);
+    // Another text that the field cuts to the same one is no change either.
+    text->setStringValue(QStringLiteral("Lithium Slow"));
+    QCOMPARE(text->stringValue(), QStringLiteral("Lithium"));
+    QCOMPARE(textChanges.count(), 1);
 
     // Stored quietly, and as the field holds it.
     text->storeStringValue(QStringLiteral("Longer than eight"));
@@ -232,6 +237,30 @@ void StructSettingTest::constantMaximum()
     QCOMPARE(setting->maxFormula()->getText(), QStringLiteral("15"));
     QCOMPARE(setting->clampToLimits(40), 15.0);
     QVERIFY(std::isnan(setting->clampToLimits(std::numeric_limits<double>::quiet_NaN())));
+}
+
+// A value pulled into a limit set since is announced: what shows it or follows
+// from it moves along.
+void StructSettingTest::pulledWithinLimitsIsAChange()
+{
+    auto structSettings = StructBuilder::prepared(
+        {number("current", "0", "20", "0", "7"),
+         QStringLiteral("int power; // num, auto, 0, 1000, x1, 0, \"Power\", \"W\", \"calculated\", current * 10, 1, basic")});
+    StructSetting *current = structSettings->getSetting(QStringLiteral("current"));
+    StructSetting *power = structSettings->getSetting(QStringLiteral("power"));
+    QCOMPARE(power->value(), 70.0);
+    current->setMaxFormula(QStringLiteral("5"));
+    QCOMPARE(current->value(), 7.0);
+    QSignalSpy changes(current, &StructSetting::valueChanged);
+
+    current->holdWithinLimits();
+
+    QCOMPARE(current->value(), 5.0);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(power->value(), 50.0);
+    // Within its limits it stays, unannounced.
+    current->holdWithinLimits();
+    QCOMPARE(changes.count(), 1);
 }
 
 // An editor may still hold a replaced maximum while it handles the change.

@@ -12,6 +12,7 @@
 #include "ProfileName.h"
 #include "ProfileNameListWidget.h"
 #include "ProfileSettings.h"
+#include "SetupDialog.h"
 #include "StructSetting.h"
 #include "StructSettings.h"
 #include "TestSupport.h"
@@ -106,6 +107,16 @@ void ChargerSession::answerDialog(DialogSeam::ScopedAnswerer::DialogAnswer answe
     m_answerer->answerDialog(std::move(answer));
 }
 
+void ChargerSession::chooseAutomaticUpdates()
+{
+    answerDialog([](QDialog &setup) {
+        SetupDialog::choice(setup, true)->setChecked(true);
+        SetupDialog::pressDone(setup);
+        return DialogSeam::letItRun;
+    });
+    m_window->findChild<QAction *>(QStringLiteral("actionChangeAutoUpdates"))->trigger();
+}
+
 QStringList ChargerSession::boxTitles(int from) const
 {
     QStringList titles;
@@ -140,6 +151,11 @@ bool ChargerSession::connectCharger()
 
 bool ChargerSession::tryConnect()
 {
+    return pressConnect() && connectDialogClosed();
+}
+
+bool ChargerSession::pressConnect()
+{
     const QString port = m_charger.portName();
     m_answerer->answerDialog([port](QDialog &dialog) {
         auto *ports = dialog.findChild<QComboBox *>(QStringLiteral("comPortsDropdown"));
@@ -151,27 +167,50 @@ bool ChargerSession::tryConnect()
     if (!connect || !connect->isEnabled())
         return false;
     connect->trigger();
+    return true;
+}
+
+bool ChargerSession::connectDialogClosed()
+{
     return QTest::qWaitFor([this] { return !shown<UploadDownload::ConnectDialog>(m_window.get()); }, RUN_LIMIT_MS)
         && m_answerer->dialogs.last().className == QLatin1String("UploadDownload::ConnectDialog");
 }
 
 bool ChargerSession::readCharger()
 {
-    const int before = flasherCalls();
+    pressReadData();
+    return readFinished();
+}
+
+void ChargerSession::pressReadData()
+{
+    m_callsBeforeRead = flasherCalls();
     m_answerer->answerDialog([](QDialog &) { return DialogSeam::letItRun; });
     toolAction(QStringLiteral("Read Data"))->trigger();
+}
+
+bool ChargerSession::readFinished()
+{
     // A read closes its dialog itself once the image was imported.
     return QTest::qWaitFor(
-               [&] { return flasherCalls() == before + 1 && !shown<UploadDownload::CommunicationDialog>(m_window.get()); },
+               [&] {
+                   return flasherCalls() == m_callsBeforeRead + 1
+                       && !shown<UploadDownload::CommunicationDialog>(m_window.get());
+               },
                RUN_LIMIT_MS)
         && m_answerer->dialogs.last().className == QLatin1String("UploadDownload::CommunicationDialog");
 }
 
 bool ChargerSession::saveData()
 {
+    pressSaveData();
+    return finishTransfer();
+}
+
+void ChargerSession::pressSaveData()
+{
     m_answerer->answerDialog([](QDialog &) { return DialogSeam::letItRun; });
     toolAction(QStringLiteral("Save Data"))->trigger();
-    return finishTransfer();
 }
 
 bool ChargerSession::saveDeviceSettings()

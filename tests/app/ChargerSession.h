@@ -39,6 +39,8 @@ public:
     void answerDialog(DialogSeam::ScopedAnswerer::DialogAnswer answer);
     void answerFileDialogs(const QStringList &paths) { m_answerer->answerFileDialogs(paths); }
     void answerBoxes(const QStringList &answers) { m_answerer->answerBoxes(answers); }
+    // File > "Change Auto Update...", Automatic and Done: the update check starts at once.
+    void chooseAutomaticUpdates();
     // The titles of the boxes shown since the first `from`.
     QStringList boxTitles(int from = 0) const;
 
@@ -50,10 +52,19 @@ public:
     bool connectCharger();
     // The same, waiting only until the connect dialog closed, however the connect went.
     bool tryConnect();
+    // "Connect", and "Connect" in the dialog on the charger's port; false when Connect is not offered.
+    bool pressConnect();
+    bool connectDialogClosed();
     // "Read Data"; waits until the read was imported.
     bool readCharger();
+    // "Read Data" pressed; readFinished() waits until its read was imported.
+    void pressReadData();
+    bool readFinished();
     // "Save Data", then Ok once the dialog says how it went; true when it succeeded.
     bool saveData();
+    void pressSaveData();
+    // Ok once the progress dialog says how the transfer went; true when it succeeded.
+    bool finishTransfer();
     // "Save Settings to Brenmora" in the device settings shown, likewise.
     bool saveDeviceSettings();
     // The connected look, with Save Data and its menu item enabled.
@@ -91,8 +102,6 @@ private:
     bool seedWithDemoProfiles(const QString &serial = QStringLiteral("DEMO-0001"));
     // The demo's profiles with this serial, as the program writes them, in "fs_to_write.hex".
     static bool makeDemoImage(const QString &serial);
-    // Ok once the progress dialog says how the transfer went; true when it succeeded.
-    bool finishTransfer();
     int flasherCalls() const { return m_charger.calls().size(); }
 
     SimulatedCharger m_charger;
@@ -100,4 +109,5 @@ private:
     std::unique_ptr<DialogSeam::ScopedAnswerer> m_answerer;
     std::unique_ptr<MainWindow> m_window;
     QString m_problem;
+    int m_callsBeforeRead = 0;
 };

@@ -104,6 +104,8 @@ private slots:
     void fileSavedElsewhereReplacesTheList();
     void saveThenLoadBack_data();
     void saveThenLoadBack();
+    void titlesSaveAndLoadBackWhole_data();
+    void titlesSaveAndLoadBackWhole();
     void deleteAllFromTheEditMenu_data();
     void deleteAllFromTheEditMenu();
     void modelChangeDropsWhatDoesNotFit_data();
@@ -290,6 +292,34 @@ void tst_MainWindowFiles::saveThenLoadBack()
     action("actionImportXML")->trigger();
     QCOMPARE(imports.count(), 2);
     QCOMPARE(imports.at(1).at(0).toBool(), deviceSettingsInFile);
+}
+
+void tst_MainWindowFiles::titlesSaveAndLoadBackWhole_data()
+{
+    QTest::addColumn<QString>("title");
+    const QChar mark(0xFEFF);
+    QTest::newRow("U+FEFF first") << mark + QStringLiteral("\u00C4rger");
+    QTest::newRow("U+FEFF inside") << QStringLiteral("S\u00E4") + mark + QStringLiteral("ge");
+    QTest::newRow("U+FEFF last") << QStringLiteral("\u00D6l") + mark;
+}
+
+// A title with a zero-width no-break space, saved through the File menu and
+// loaded back, is the title it was.
+void tst_MainWindowFiles::titlesSaveAndLoadBackWhole()
+{
+    QFETCH(QString, title);
+    const QString edited = folder->filePath(QStringLiteral("saved_profiles/edited.xml"));
+    QVERIFY(BundleFixtures::writeFile(edited, QByteArray(savedProfiles).replace("Scooter", title.toUtf8())));
+    replaceFromFile(edited);
+    const QStringList withTitle{QString(scooter).replace(QStringLiteral("Scooter"), title), drill, boat};
+    QCOMPARE(listed(), withTitle);
+
+    const QString exported = folder->filePath(QStringLiteral("saved_profiles/copy.xml"));
+    answerer->answerFileDialogs({exported});
+    action("actionExportXMLProfiles")->trigger();
+    QVERIFY(BundleFixtures::readFile(exported).contains("<title>" + title.toUtf8() + "</title>"));
+    replaceFromFile(exported);
+    QCOMPARE(listed(), withTitle);
 }
 
 void tst_MainWindowFiles::deleteAllFromTheEditMenu_data()

@@ -1,7 +1,7 @@
 // The update checks of a started main window against an update server on
 // 127.0.0.1: the automatic check's notices in their order, a downloaded bundle
 // reloaded, only the newest of two checks answering; and the checks the user
-// starts from the File menu.
+// starts from the File menu, and the notice choice changed there.
 #include "BundleFixtures.h"
 #include "ConfigFile.h"
 #include "DialogSeam.h"
@@ -10,6 +10,7 @@
 #include "LoopbackHttpServer.h"
 #include "MainWindow.h"
 #include "PeakMemory.h"
+#include "SetupDialog.h"
 #include "ShownDialog.h"
 #include "SuiteFolder.h"
 #include "UpdateInformation.h"
@@ -21,7 +22,6 @@
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QNetworkReply>
 #include <QtTest>
 
@@ -55,6 +55,8 @@ private slots:
     void firstRunAsksOnceTheWindowShows();
     void checkFromTheMenu_data();
     void checkFromTheMenu();
+    void changeAutoUpdateShowsTheStoredChoice_data();
+    void changeAutoUpdateShowsTheStoredChoice();
 
 private:
     // The update information for these versions (none: 404) and the newer
@@ -252,8 +254,8 @@ void tst_MainWindowUpdates::firstRunAsksOnceTheWindowShows()
     QVERIFY(server.requests.isEmpty());
 
     QSignalSpy parsed(setup, &ConfigFile::parsed);
-    setup->findChild<QRadioButton *>(QStringLiteral("autoRadio"))->setChecked(true);
-    setup->findChild<QPushButton *>(QStringLiteral("done"))->click();
+    SetupDialog::choice(*setup, true)->setChecked(true);
+    SetupDialog::pressDone(*setup);
     QCOMPARE(parsed.count(), 1);
     QVERIFY(!setup->isVisible());
     QVERIFY(BundleFixtures::readFile(folder->filePath(QStringLiteral("config.txt"))).endsWith("automatic_updates true\r\n"));
@@ -330,6 +332,61 @@ void tst_MainWindowUpdates::checkFromTheMenu()
 
     shown->findChild<QPushButton *>(QStringLiteral("mainButton"))->click();
     QTRY_VERIFY_WITH_TIMEOUT(!shown, 30000);
+}
+
+void tst_MainWindowUpdates::changeAutoUpdateShowsTheStoredChoice_data()
+{
+    SetupDialog::addClosedWithoutDoneRows();
+}
+
+// File > "Change Auto Update...": the other choice clicked and the dialog closed
+// without Done changes nothing; opened again it shows the stored choice, and Done keeps it.
+void tst_MainWindowUpdates::changeAutoUpdateShowsTheStoredChoice()
+{
+    QFETCH(bool, storedAutomatic);
+    QFETCH(bool, byTitleBar);
+    QVERIFY(folder->chooseUpdateNotices(storedAutomatic));
+    const QString configPath = folder->filePath(QStringLiteral("config.txt"));
+    const QByteArray stored = BundleFixtures::readFile(configPath);
+    // Automatic notices check at start and after Done: nothing newer, nothing to say.
+    serveUpdate("1.010", "1.101");
+    DialogSeam::ScopedAnswerer answerer;
+    QPointer<QDialog> shown;
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *change = window.findChild<QAction *>(QStringLiteral("actionChangeAutoUpdates"));
+
+    keepNextDialog(answerer, shown);
+    change->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(shown, 30000);
+    QCOMPARE(shown->windowTitle(), QStringLiteral("Setup"));
+    QVERIFY(SetupDialog::choice(*shown, storedAutomatic)->isChecked());
+    SetupDialog::choice(*shown, !storedAutomatic)->click();
+    if (byTitleBar)
+        shown->close();
+    else
+        QTest::keyClick(shown, Qt::Key_Escape);
+    QVERIFY(!shown->isVisible());
+    QCOMPARE(BundleFixtures::readFile(configPath), stored);
+
+    shown.clear();
+    keepNextDialog(answerer, shown);
+    change->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(shown, 30000);
+    QVERIFY(SetupDialog::choice(*shown, storedAutomatic)->isChecked());
+    QVERIFY(!SetupDialog::choice(*shown, !storedAutomatic)->isChecked());
+    SetupDialog::pressDone(*shown);
+
+    QVERIFY(!shown->isVisible());
+    QCOMPARE(answerer.dialogs.size(), 2);
+    const QByteArray keyLine = storedAutomatic ? "automatic_updates true\r\n" : "automatic_updates false\r\n";
+    QVERIFY(BundleFixtures::readFile(configPath).endsWith(keyLine));
+    // A later request of ours is answered after any check the choice started.
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> probe(network.get(QNetworkRequest(QUrl(server.url("/probe")))));
+    QTRY_VERIFY_WITH_TIMEOUT(probe->isFinished(), 30000);
+    QVERIFY(answerer.boxes.isEmpty());
 }
 
 QTEST_MAIN(tst_MainWindowUpdates)

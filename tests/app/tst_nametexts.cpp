@@ -164,6 +164,16 @@ void tst_NameTexts::typedTextIsWhatTheChargerHolds()
     QCOMPARE(image.code, ImportProfiles::ImportCode::success);
     QVERIFY(image.profileTitled(title));
     QCOMPARE(ChargerImage::valueOf(image.profileTitled(title), settingName), held);
+
+    // Typed again, the text cuts to what the charger holds: no change, nothing to ask.
+    session->button("editProfileButton")->click();
+    typeInto(field(*session, settingName), typed);
+    session->button("editProfileButton")->click();
+    QCOMPARE(field(*session, settingName)->text(), held);
+    QVERIFY(session->titles().contains(title));
+    session->window()->close();
+    QCOMPARE(session->boxTitles(), QStringList());
+    QVERIFY(!session->window()->isVisible());
 }
 
 void tst_NameTexts::fullLengthReadsWholeAndIsSaved_data()
@@ -334,6 +344,17 @@ void tst_NameTexts::cancelHoldsTheLimitsOfTheModelChosenSince()
     QCOMPARE(bulkCurrent(), 5.0);
     const QStringList outside = outsideLimits(profile);
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral("; "))));
+    // What shows the current and what follows from it have the held value, not the one of Edit.
+    const auto shown = [this](const char *name) {
+        const auto *edit = EditorTestData::editorOf<SettingsLineEdit>(session->widget("containerScroll"),
+                                                                      QLatin1String(name));
+        return edit ? edit->text() : QStringLiteral("no editor");
+    };
+    const HParser::StructSetting *power = profile->structSettings->getSetting(QStringLiteral("charge_power"));
+    const double fullVoltage = profile->structSettings->getSetting(QStringLiteral("full_V"))->value();
+    QCOMPARE(power->value(), HParser::StructSetting::roundHalfUp(fullVoltage * 5.0));
+    QCOMPARE(shown("bulk_I"), QStringLiteral("5.0"));
+    QCOMPARE(shown("charge_power"), power->valueString());
 }
 
 QTEST_MAIN(tst_NameTexts)

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 const QString DATA_FOLDER = QStringLiteral("Brenmora Software Suite Files");
@@ -30,6 +32,25 @@ const qint64 START_READ_LIMIT = 8 * 1024 * 1024;
 // What a start may hold at its first window beyond a plain start: far below
 // what a large bundle takes once read.
 const qint64 START_PEAK_MARGIN = 16 * 1024 * 1024;
+// Twice what any device description may hold.
+const qint64 OVERSIZED_DEVICE_DESCRIPTION = 2 * GlobalConstants::LARGEST_DEVICE_DESCRIPTION;
+// Newest bundles that start-up refuses whole, each as "v1.050.brenmora"
+// beside the whole one; the kinds that are no plain file are named as in
+// BundleFixtures::makeNotPlain.
+const QStringList REFUSED_NEWEST{QStringLiteral("oversized device description"), QStringLiteral("folder bundle"),
+                                 QStringLiteral("pipe bundle"), QStringLiteral("endless device bundle"),
+                                 QStringLiteral("failing read bundle")};
+
+// Every entry of a folder, files with their bytes, folders empty.
+QMap<QString, QByteArray> entriesOf(const QString &folder, const QString &skipped = QString())
+{
+    QMap<QString, QByteArray> entries;
+    for (const QString &name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (name != skipped)
+            entries.insert(name, BundleFixtures::readFile(QDir(folder).filePath(name)));
+    }
+    return entries;
+}
 
 // What the person sees and does: a window's title, a piece of its text (empty:
 // not read), and the keys pressed; or a click on the File menu before the keys;
@@ -56,13 +77,15 @@ void start(QProcess &suite, const QProcessEnvironment &environment, const QStrin
 }
 
 // The sample bundle as the newest one, its master.vq giving the largest screen
-// timeout (30 minutes) as `maximum`.
+// timeout (30 minutes) as `maximum`; empty when master.vq has no such field.
 QByteArray withScreenTimeoutMaximum(const QByteArray &maximum)
 {
-    QByteArray bundle = BundleFixtures::sampleWithHeader("1.300", "1.000");
+    QByteArray master = BundleFixtures::readFile(TestSupport::sourceDataDir() + QStringLiteral("/vq/master.vq"));
     const QByteArray field = "screen_timeout; // num, 5, 0, 30,";
-    const int at = bundle.indexOf(field, bundle.indexOf("////// master.vq //////"));
-    return at < 0 ? QByteArray() : bundle.replace(at, field.size(), "screen_timeout; // num, 5, 0, " + maximum + ",");
+    if (!master.contains(field))
+        return QByteArray();
+    return BundleFixtures::sampleWithSection("1.300", "master.vq",
+                                             master.replace(field, "screen_timeout; // num, 5, 0, " + maximum + ","));
 }
 
 // `depth` groups "(0+" ... ")" around 30: 30 itself.
@@ -92,6 +115,8 @@ private:
     std::unique_ptr<VirtualDisplay> display;
     // What a start with one whole bundle holds when its window shows.
     qint64 plainStartPeak = 0;
+    // What that start leaves in the data folder.
+    QMap<QString, QByteArray> plainStartFolder;
 };
 
 void tst_Startup::initTestCase()
@@ -111,6 +136,7 @@ void tst_Startup::initTestCase()
     display->click(window, 18, 12);
     display->pressKeys(window, {QStringLiteral("Up"), QStringLiteral("Return")});
     QVERIFY2(suite.waitForFinished(60000), "the program did not end");
+    plainStartFolder = entriesOf(root.filePath(DATA_FOLDER));
 }
 
 // Contents: "folder", "bundle", "old bundle", "new bundle" (needs a newer
@@ -121,7 +147,10 @@ void tst_Startup::initTestCase()
 // "large master.vq" (larger than any bundle unpacks), "vrel.exe", "device.txt",
 // "nested formula bundle", "deep formula bundle", "long formula bundle" (the
 // newest, a limit of its master.vq a formula nested 40 or 10000 deep, or of
-// 10000 terms).
+// 10000 terms); and the refused newest bundles of REFUSED_NEWEST: "oversized
+// device description" (the sample bundle whose overwriting device description
+// is twice its bound), "folder bundle", "pipe bundle", "endless device bundle",
+// "failing read bundle".
 void tst_Startup::layOut(const QString &root, const QStringList &contents)
 {
     if (!contents.contains(QStringLiteral("folder")))
@@ -149,6 +178,15 @@ void tst_Startup::layOut(const QString &root, const QStringList &contents)
                                           whole.left(whole.indexOf("//////")) + "////// master.vq //////\n"
                                               + QByteArray(ENDLESS_LINE_LENGTH, 'x') + "\n"
                                               + whole.mid(whole.indexOf("//////"))));
+    }
+    if (contents.contains(QStringLiteral("oversized device description")))
+        QVERIFY(BundleFixtures::writeFile(data + QStringLiteral("v1.050.brenmora"),
+                                          BundleFixtures::sampleWithSection(
+                                              "1.050", "device_overwrite_profiles.txt",
+                                              BundleFixtures::deviceDescriptionLines(OVERSIZED_DEVICE_DESCRIPTION))));
+    for (const QString &kind : contents) {
+        if (REFUSED_NEWEST.contains(kind) && kind.endsWith(QLatin1String(" bundle")))
+            QVERIFY(BundleFixtures::makeNotPlain(data + QStringLiteral("v1.050.brenmora"), kind.chopped(7)));
     }
     const QList<QPair<QString, QByteArray>> formulaBundles{
         {QStringLiteral("nested formula bundle"), nestedThirty(40)},
@@ -234,6 +272,17 @@ void tst_Startup::startUp_data()
     QTest::newRow("only a cut bundle")
         << QStringList{QStringLiteral("folder"), QStringLiteral("cut bundle"), QStringLiteral("vrel.exe"), QStringLiteral("device.txt")}
         << QStringList{} << QList<Step>{declineDownload, okMasterMissing} << 1 << false << QString();
+    // Refused before anything of it is written: the whole bundle below it is
+    // used, with no question, on a fresh data folder and over an earlier installation.
+    for (const QString &refused : REFUSED_NEWEST) {
+        QTest::newRow(qPrintable(QStringLiteral("newest bundle: ") + refused))
+            << QStringList{QStringLiteral("folder"), QStringLiteral("bundle"), refused, QStringLiteral("vrel.exe")}
+            << QStringList{} << QList<Step>{exitByMenu} << 0 << true << QString();
+        QTest::newRow(qPrintable(QStringLiteral("newest bundle: ") + refused + QStringLiteral(", installed before")))
+            << QStringList{QStringLiteral("folder"), QStringLiteral("bundle"), refused, QStringLiteral("vrel.exe"),
+                           QStringLiteral("device.txt"), QStringLiteral("master.vq")}
+            << QStringList{} << QList<Step>{exitByMenu} << 0 << true << QString();
+    }
     QTest::newRow("newest bundle one endless line")
         << QStringList{QStringLiteral("folder"), QStringLiteral("bundle"), QStringLiteral("endless bundle"), QStringLiteral("vrel.exe"),
                        QStringLiteral("device.txt")}
@@ -284,6 +333,8 @@ void tst_Startup::startUp()
     QFETCH(bool, savedProfilesMade);
     QFETCH(QString, output);
 
+    if (contents.contains(QStringLiteral("failing read bundle")) && !BundleFixtures::canMakeNotPlain(QStringLiteral("failing read")))
+        QSKIP("this system has no plain file whose reads fail");
     QTemporaryDir root;
     layOut(root.path(), contents);
     const QStringList before = QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
@@ -331,6 +382,10 @@ void tst_Startup::startUp()
     if (!contents.filter(QStringLiteral("formula bundle")).isEmpty())
         QVERIFY(!BundleFixtures::readFile(root.filePath(DATA_FOLDER + QStringLiteral("/master.vq")))
                      .contains("screen_timeout; // num, 5, 0, 30,"));
+    // A refused newest bundle wrote nothing: the folder is as the whole one alone makes it.
+    if (std::any_of(REFUSED_NEWEST.cbegin(), REFUSED_NEWEST.cend(),
+                    [&contents](const QString &refused) { return contents.contains(refused); }))
+        QCOMPARE(entriesOf(root.filePath(DATA_FOLDER), QStringLiteral("v1.050.brenmora")), plainStartFolder);
     if (!contents.contains(QStringLiteral("folder")))
         QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     else

@@ -26,7 +26,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QtTest>
 
 using EditorTestData::clickBox;
@@ -161,14 +160,9 @@ void tst_UnsavedWorkPaths::automaticCheckAsksBeforeTheDownload()
     server.answer(UpdateInformation::BUNDLE_PATH, BundleFixtures::sampleWithHeader("1.300", "1.100"));
     const ScopedEnvironment host(UpdateServerSettings::HOST_VARIABLE, server.host().toUtf8());
     const QString bundleVersion = GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY);
-    session->answerDialog([](QDialog &setup) {
-        setup.findChild<QRadioButton *>(QStringLiteral("autoRadio"))->setChecked(true);
-        setup.findChild<QPushButton *>(QStringLiteral("done"))->click();
-        return DialogSeam::letItRun;
-    });
     session->answerBoxes({QStringLiteral("Yes"), answer});
 
-    session->window()->findChild<QAction *>(QStringLiteral("actionChangeAutoUpdates"))->trigger();
+    session->chooseAutomaticUpdates();
     QTRY_VERIFY_WITH_TIMEOUT(session->boxes().size() >= 2, ChargerSession::RUN_LIMIT_MS);
     QCOMPARE(session->boxTitles().mid(0, 2), (QStringList{QStringLiteral("New Firmware!"), discardQuestion}));
 

@@ -5,6 +5,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 using BoundedFileRead::Outcome;
 
 Q_DECLARE_METATYPE(BoundedFileRead::Outcome)
@@ -61,6 +66,33 @@ private slots:
         QCOMPARE(contents.error.isEmpty(), outcome == Outcome::read);
         if (outcome == Outcome::tooLarge)
             QVERIFY2(contents.error.endsWith(QLatin1String("more than 64 KiB")), qPrintable(contents.error));
+    }
+
+    // The process's own memory read through /proc: a page that is there, then
+    // one that is not, whose read fails with an I/O error.
+    void aReadThatFailsMidwayIsNoRead()
+    {
+#ifdef Q_OS_LINUX
+        const long page = sysconf(_SC_PAGESIZE);
+        void *mapped = mmap(nullptr, size_t(2 * page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        QVERIFY(mapped != MAP_FAILED);
+        auto *start = static_cast<char *>(mapped);
+        memset(start, 'x', size_t(page));
+        QCOMPARE(munmap(start + page, size_t(page)), 0);
+        QFile memory(QStringLiteral("/proc/self/mem"));
+        const bool opened = memory.open(QIODevice::ReadOnly) && memory.seek(qint64(quintptr(start)));
+
+        const BoundedFileRead::Contents contents =
+            opened ? BoundedFileRead::read(memory, bound) : BoundedFileRead::Contents();
+        munmap(start, size_t(page));
+
+        QVERIFY2(opened, qPrintable(memory.errorString()));
+        QCOMPARE(contents.outcome, Outcome::unreadable);
+        QVERIFY(contents.bytes.isEmpty());
+        QVERIFY(!contents.error.isEmpty());
+#else
+        QSKIP("needs the memory of a process as a file");
+#endif
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "TextFile.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -86,6 +87,41 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("new.txt"));
         QVERIFY(TextFile::writeBytesIfChanged(path, QByteArray()));
         QVERIFY(QFile::exists(path));
+    }
+
+    // One file that cannot be written (a folder holds its name) changes none of the set.
+    void writeAllChangesAllOrNone_data()
+    {
+        QTest::addColumn<bool>("blocked");
+        QTest::newRow("all written") << false;
+        QTest::newRow("one blocked") << true;
+    }
+
+    void writeAllChangesAllOrNone()
+    {
+        QFETCH(bool, blocked);
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        QVERIFY(TextFile::writeBytes(folder.filePath(QStringLiteral("a.txt")), "old a"));
+        QVERIFY(TextFile::writeBytes(folder.filePath(QStringLiteral("c.txt")), "old c"));
+        if (blocked)
+            QVERIFY(folder.mkdir(QStringLiteral("b.txt")));
+        const QMap<QString, QByteArray> files{{folder.filePath(QStringLiteral("a.txt")), "new a"},
+                                              {folder.filePath(QStringLiteral("b.txt")), "new b"},
+                                              {folder.filePath(QStringLiteral("c.txt")), "new c"},
+                                              {folder.filePath(QStringLiteral("d.txt")), "new d"}};
+        QString error;
+        QCOMPARE(TextFile::writeAllIfChanged(files, &error), !blocked);
+        QCOMPARE(error.startsWith(QLatin1Char('"') + folder.filePath(QStringLiteral("b.txt"))), blocked);
+        const auto contents = [&folder](const QString &name) {
+            QFile file(folder.filePath(name));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("none");
+        };
+        QCOMPARE(contents(QStringLiteral("a.txt")), QByteArray(blocked ? "old a" : "new a"));
+        QCOMPARE(contents(QStringLiteral("c.txt")), QByteArray(blocked ? "old c" : "new c"));
+        QCOMPARE(contents(QStringLiteral("d.txt")), QByteArray(blocked ? "none" : "new d"));
+        // Nothing written beside them is left behind.
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden).size(), blocked ? 2 : 4);
     }
 };
 

@@ -308,21 +308,29 @@ void TestFirmwareToolWindow::exitWithoutALegacyFileKeepsTheDeviceFile()
 
 void TestFirmwareToolWindow::failedSwapKeepsTheDeviceFile_data()
 {
-    QTest::addColumn<bool>("huge");
-    // A legacy "file" that cannot be read.
-    QTest::newRow("a folder") << false;
+    QTest::addColumn<QString>("legacy");
+    // A legacy "file" that cannot be opened.
+    QTest::newRow("a folder") << "folder";
     // Far larger than any device description: not read at all.
-    QTest::newRow("a gigabyte") << true;
+    QTest::newRow("a gigabyte") << "gigabyte";
+#ifdef Q_OS_LINUX
+    // Opens, and its read fails with an I/O error: none of it is a description.
+    QTest::newRow("a read that fails") << "failing read";
+#endif
 }
 
 void TestFirmwareToolWindow::failedSwapKeepsTheDeviceFile()
 {
-    QFETCH(bool, huge);
+    QFETCH(QString, legacy);
+    const bool huge = legacy == QLatin1String("gigabyte");
     if (huge) {
-        QFile legacy(LEGACY_DEVICE_FILE);
-        QVERIFY(legacy.open(QIODevice::WriteOnly) && legacy.resize(qint64(1) << 30));
-    } else {
+        QFile file(LEGACY_DEVICE_FILE);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(qint64(1) << 30));
+    } else if (legacy == QLatin1String("folder")) {
         QVERIFY(QDir().mkdir(LEGACY_DEVICE_FILE));
+    } else {
+        // The process's memory from address 0, which is never mapped.
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), LEGACY_DEVICE_FILE));
     }
     const QByteArray description = FirmwareTestBench::fileBytes(GlobalConstants::DEVICE_FILE_NAME);
     QSignalSpy closed(window(), &BrenmoraFirmwareToolWindow::closed);
@@ -331,7 +339,8 @@ void TestFirmwareToolWindow::failedSwapKeepsTheDeviceFile()
     window()->exitProgram();
 
     QCOMPARE(FirmwareTestBench::fileBytes(GlobalConstants::DEVICE_FILE_NAME), description);
-    QCOMPARE(QFileInfo(LEGACY_DEVICE_FILE).isDir(), !huge);
+    QCOMPARE(QFileInfo(LEGACY_DEVICE_FILE).isDir(), legacy == QLatin1String("folder"));
+    QCOMPARE(QFileInfo(LEGACY_DEVICE_FILE).isSymLink(), legacy == QLatin1String("failing read"));
     if (huge)
         QCOMPARE(QFileInfo(LEGACY_DEVICE_FILE).size(), qint64(1) << 30);
     QCOMPARE(closed.size(), 1);

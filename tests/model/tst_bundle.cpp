@@ -12,6 +12,7 @@ using namespace BundleFixtures;
 
 using FileContents = QMap<QString, QByteArray>;
 Q_DECLARE_METATYPE(FileContents)
+Q_DECLARE_METATYPE(BrenmoraBundle::Fitness)
 
 namespace {
 
@@ -46,6 +47,10 @@ private slots:
     void readSections_data();
     void readSections();
     void unwritableSectionFailsTheUnpack();
+    void refusedBundleWritesNothing_data();
+    void refusedBundleWritesNothing();
+    void notAPlainFile_data();
+    void notAPlainFile();
     void installDeviceFile_data();
     void installDeviceFile();
     void aHugeDeviceVariantIsNotRead();
@@ -181,8 +186,9 @@ void TestBundle::sections_data()
     QTest::newRow("upper-case firmware, last one counts")
         << validHeader + section("a.hex", "1\n") + section("B.HEX", "2\n") + section("c.Hex", "3\n") + deviceSection
         << FileContents{{"a.hex", "1\r\n"}, {"B.HEX", "2\r\n"}, {"c.Hex", "3\r\n"}} << "B.HEX" << true;
+    // No device description now nor from an earlier bundle: refused before anything is written.
     QTest::newRow("no overwriting device description")
-        << validHeader + section("master.vq", "a\n") << FileContents{{"master.vq", "a\r\n"}} << "" << false;
+        << validHeader + section("master.vq", "a\n") << FileContents{} << "" << false;
 
     // The bundle is read in blocks of 64 KiB: lines and CR LF pairs cut by a block's end stay whole.
     QByteArray manyLines;
@@ -372,19 +378,113 @@ void TestBundle::readSections()
     }
 }
 
+// All or nothing: a file that cannot be written (last, in the bundle and by
+// name) leaves the earlier bundle's files as they were.
 void TestBundle::unwritableSectionFailsTheUnpack()
 {
     ScopedDataFolder folder;
-    QVERIFY(QDir().mkdir(QStringLiteral("blocked.txt")));
+    QVERIFY(QDir().mkdir(QStringLiteral("unwritable.txt")));
+    QVERIFY(writeFile(QStringLiteral("master.vq"), "earlier\r\n"));
+    QVERIFY(writeFile(QStringLiteral("device.txt"), "earlier device\r\n"));
     QVERIFY(writeFile(QStringLiteral("b.brenmora"),
-                      validHeader + section("blocked.txt", "x\n") + section("master.vq", "kept\n") + deviceSection));
+                      validHeader + section("master.vq", "kept\n") + deviceSection + section("unwritable.txt", "x\n")));
+    const FileContents before = filesIn(folder.path(), QStringLiteral("b.brenmora"));
 
     BrenmoraBundle bundle(QStringLiteral("b.brenmora"));
     StdoutCapture capture;
     QVERIFY(!bundle.unpack());
-    QVERIFY(capture.text().contains("Could not write bundle section \"blocked.txt\""));
-    QCOMPARE(readFile(QStringLiteral("master.vq")), QByteArray("kept\r\n"));
-    QCOMPARE(readFile(QStringLiteral("device.txt")), QByteArray("device = sample\r\n"));
+    QVERIFY(capture.text().contains("Could not write bundle section \"unwritable.txt\""));
+    QCOMPARE(filesIn(folder.path(), QStringLiteral("b.brenmora")), before);
+}
+
+void TestBundle::refusedBundleWritesNothing_data()
+{
+    QTest::addColumn<QByteArray>("bundle");
+    QTest::addColumn<QByteArray>("earlierDescription"); // an earlier bundle's overwriting variant; null: none
+    QTest::addColumn<bool>("refused");
+
+    const QByteArray master = section("master.vq", "new structure\n");
+    const qint64 bound = GlobalConstants::LARGEST_DEVICE_DESCRIPTION;
+    const auto description = [](qint64 bytes) {
+        return section("device_overwrite_profiles.txt", deviceDescriptionLines(bytes));
+    };
+    const QByteArray earlier = "earlier description\r\n";
+    QTest::newRow("a 10 MiB device description") << validHeader + master + description(10 * 1024 * 1024) << earlier
+                                                 << true;
+    QTest::newRow("a device description one byte past its bound")
+        << validHeader + master + description(bound + 1) << earlier << true;
+    QTest::newRow("a device description at its bound") << validHeader + master + description(bound) << earlier
+                                                       << false;
+    QTest::newRow("no device description, none earlier") << validHeader + master << QByteArray() << true;
+    QTest::newRow("no device description, the earlier one past its bound")
+        << validHeader + master << QByteArray(int(bound + 1), 'd') << true;
+    QTest::newRow("no device description, the earlier one kept") << validHeader + master << earlier << false;
+    // Its last section of the name is the one an unpack would write.
+    QTest::newRow("the second of two device descriptions past its bound")
+        << validHeader + master + deviceSection + description(2 * bound) << earlier << true;
+}
+
+void TestBundle::refusedBundleWritesNothing()
+{
+    QFETCH(QByteArray, bundle);
+    QFETCH(QByteArray, earlierDescription);
+    QFETCH(bool, refused);
+    ScopedDataFolder folder;
+    QVERIFY(writeFile(QStringLiteral("master.vq"), "earlier structure\r\n"));
+    QVERIFY(writeFile(QStringLiteral("device.txt"), "earlier device\r\n"));
+    if (!earlierDescription.isNull())
+        QVERIFY(writeFile(GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME, earlierDescription));
+    QVERIFY(writeFile(QStringLiteral("b.brenmora"), bundle));
+    const FileContents before = filesIn(folder.path(), QStringLiteral("b.brenmora"));
+
+    BrenmoraBundle unpacker(QStringLiteral("b.brenmora"));
+    QCOMPARE(unpacker.check() == BrenmoraBundle::Fitness::refused, refused);
+    QCOMPARE(filesIn(folder.path(), QStringLiteral("b.brenmora")), before);
+    StdoutCapture capture;
+    const bool unpacked = unpacker.unpack();
+    const QByteArray said = capture.text();
+    QCOMPARE(unpacked, !refused);
+    if (refused) {
+        QVERIFY2(said.startsWith("Refused bundle \"b.brenmora\""), said.constData());
+        QCOMPARE(filesIn(folder.path(), QStringLiteral("b.brenmora")), before);
+    } else {
+        QCOMPARE(readFile(QStringLiteral("master.vq")), QByteArray("new structure\r\n"));
+        QCOMPARE(readFile(QStringLiteral("device.txt")), readFile(GlobalConstants::DEVICE_OVERWRITE_PROFILES_FILE_NAME));
+    }
+}
+
+void TestBundle::notAPlainFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<BrenmoraBundle::Fitness>("fitness");
+    for (const QString &kind : notPlainKinds()) {
+        QTest::newRow(qPrintable(kind)) << kind
+                                        << (kind == QLatin1String("unopenable") ? BrenmoraBundle::Fitness::unopenable
+                                                                                   : BrenmoraBundle::Fitness::refused);
+    }
+}
+
+// Never waits for a writer nor reads without end: it has no header, its
+// version comes from its name, and nothing of it is unpacked.
+void TestBundle::notAPlainFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(BrenmoraBundle::Fitness, fitness);
+    if (!canMakeNotPlain(kind))
+        QSKIP("this system has no file of that kind");
+    ScopedDataFolder folder;
+    QVERIFY(writeFile(QStringLiteral("device_overwrite_profiles.txt"), "earlier description\r\n"));
+    QVERIFY(makeNotPlain(QStringLiteral("v1.050.brenmora"), kind));
+    const QStringList before = QDir().entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+
+    QCOMPARE(BrenmoraBundle::bundleVersion(QStringLiteral("v1.050.brenmora")), QStringLiteral("1.050"));
+    BrenmoraBundle bundle(QStringLiteral("v1.050.brenmora"));
+    bundle.readHeader();
+    QCOMPARE(bundle.value(GlobalConstants::VERSION_KEY), QString());
+    QVERIFY(!bundle.readSections());
+    QCOMPARE(bundle.check(), fitness);
+    QVERIFY(!bundle.unpack());
+    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), before);
 }
 
 void TestBundle::installDeviceFile_data()

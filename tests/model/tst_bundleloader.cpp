@@ -83,6 +83,29 @@ QString unpackedFrom()
     return QString::fromLatin1(master.mid(from, master.indexOf('\n', from) - from)).trimmed();
 }
 
+// A load after an earlier start left "bundle_version" at 1.008: whether it
+// loaded, and what it said on standard output.
+QPair<bool, QByteArray> loadAfterAnEarlierStart(RecordingPrompts &prompts)
+{
+    GlobalValues::setValue(GlobalValues::BUNDLE_VERSION_KEY, QStringLiteral("1.008"));
+    BundleLoader loader;
+    loader.setHooks(prompts.hooks());
+    StdoutCapture capture;
+    const bool loaded = loader.loadBundle();
+    return {loaded, capture.text()};
+}
+
+// Every entry of the data folder but the one named, files with their bytes, folders empty.
+QMap<QString, QByteArray> filesBeside(const QString &skipped)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &name : QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (name != skipped)
+            files.insert(name, readFile(name));
+    }
+    return files;
+}
+
 // Below the largest bundle, so that it is the line that makes the bundle unusable.
 const qint64 ENDLESS_LINE_LENGTH = 24 * 1024 * 1024;
 
@@ -106,6 +129,8 @@ private slots:
     void missingDeviceDescriptionIsToldAndTheOldOneKept();
     void unusableBundleIsPassedOver_data();
     void unusableBundleIsPassedOver();
+    void refusedBundleIsPassedOver_data();
+    void refusedBundleIsPassedOver();
     void endlessFirstLineIsRefusedFromItsStart();
     void endlessSectionLineIsPassedOverFromItsStart();
     void bundleLargerThanADownloadIsPassedOverUnread_data();
@@ -119,7 +144,8 @@ void TestBundleLoader::init()
 
 void TestBundleLoader::choice_data()
 {
-    // File name, version, required software ("-" for none); version "unreadable" makes a folder of that name.
+    // File name, version, required software ("-" for none); a version naming one
+    // of the kinds that are no plain file makes that instead.
     QTest::addColumn<QStringList>("bundles");
     QTest::addColumn<QString>("unpacked");     // file whose sections were written, empty for none
     QTest::addColumn<QString>("bundleVersion");
@@ -161,9 +187,12 @@ void TestBundleLoader::choice_data()
                                                << QStringList{"No Bundles"} << QStringList{};
     QTest::newRow("limit 999.999 is not reached") << QStringList{"x.brenmora", "999.999", "1.0"} << "" << ""
                                                   << QStringList{"No Bundles"} << QStringList{};
-    QTest::newRow("unreadable bundle is outdated")
-        << QStringList{"a.brenmora", "1.100", "1.0", "v1.300.brenmora", "unreadable", "-"} << "" << "1.300"
+    QTest::newRow("a bundle that cannot be opened is outdated")
+        << QStringList{"a.brenmora", "1.100", "1.0", "v1.300.brenmora", "unopenable", "-"} << "" << "1.300"
         << QStringList{"Outdated Bundle"} << QStringList{};
+    QTest::newRow("a folder named as a bundle is passed over")
+        << QStringList{"a.brenmora", "1.100", "1.0", "v1.300.brenmora", "folder", "-"} << "a.brenmora" << "1.100"
+        << QStringList{} << QStringList{};
     QTest::newRow("higher outdated one asks first")
         << QStringList{"a.brenmora", "1.100", "1.0", "b.brenmora", "1.400", "-"} << "" << "1.400"
         << QStringList{"Outdated Bundle"} << QStringList{};
@@ -175,8 +204,10 @@ void TestBundleLoader::choice()
     QFETCH(QString, unpacked);
     ScopedDataFolder folder;
     for (int i = 0; i + 2 < bundles.size(); i += 3) {
-        if (bundles.at(i + 1) == QLatin1String("unreadable")) {
-            QVERIFY(QDir().mkdir(bundles.at(i)));
+        if (notPlainKinds().contains(bundles.at(i + 1))) {
+            if (!canMakeNotPlain(bundles.at(i + 1)))
+                QSKIP("this system has no file of that kind");
+            QVERIFY(makeNotPlain(bundles.at(i), bundles.at(i + 1)));
             continue;
         }
         const QString required = bundles.at(i + 2);
@@ -271,12 +302,10 @@ void TestBundleLoader::noHooksAnswerNoWithoutWaiting()
 
 void TestBundleLoader::failedUnpackLeavesTheVersionBefore_data()
 {
-    // File name, version, required software; version "no device description" for a bundle without one.
+    // File name, version, required software.
     QTest::addColumn<QStringList>("bundles");
     QTest::addColumn<QString>("blockedFile"); // a folder of this name keeps its section from being written
     QTest::addColumn<QStringList>("softwareMessages");
-    QTest::newRow("no device description")
-        << QStringList{"v1.100.brenmora", "no device description", "1.0"} << QString() << QStringList{};
     QTest::newRow("a section file cannot be written")
         << QStringList{"v1.100.brenmora", "1.100", "1.0"} << GlobalConstants::MODEL_VQ_FILE_NAME_1 << QStringList{};
     // Nor does a newer bundle refused on the way count as installed.
@@ -292,30 +321,19 @@ void TestBundleLoader::failedUnpackLeavesTheVersionBefore()
     QFETCH(QStringList, bundles);
     QFETCH(QString, blockedFile);
     ScopedDataFolder folder;
-    for (int i = 0; i + 2 < bundles.size(); i += 3) {
-        if (bundles.at(i + 1) == QLatin1String("no device description"))
-            QVERIFY(writeFile(bundles.at(i), "...\nVERSION = 1.100\nMIN_SOFTWARE_VERSION_REQUIRED = 1.0\n...\n"
-                                                 + section("master.vq", "no device description\n")));
-        else
-            addBundle(bundles.at(i), bundles.at(i + 1).toLatin1(), bundles.at(i + 2).toLatin1());
-    }
-    if (!blockedFile.isEmpty())
-        QVERIFY(QDir().mkdir(blockedFile));
-    GlobalValues::setValue(GlobalValues::BUNDLE_VERSION_KEY, QStringLiteral("1.008"));
+    for (int i = 0; i + 2 < bundles.size(); i += 3)
+        addBundle(bundles.at(i), bundles.at(i + 1).toLatin1(), bundles.at(i + 2).toLatin1());
+    QVERIFY(QDir().mkdir(blockedFile));
     RecordingPrompts prompts;
-    BundleLoader loader;
-    loader.setHooks(prompts.hooks());
-
-    StdoutCapture capture;
-    const bool loaded = loader.loadBundle();
-    const QByteArray said = capture.text();
+    const auto [loaded, said] = loadAfterAnEarlierStart(prompts);
     QVERIFY(!loaded);
     QVERIFY2(said.endsWith("Could not parse Brenmora Bundle\n"), said.constData());
     QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), QStringLiteral("1.008"));
     QVERIFY(prompts.asked.isEmpty());
     QTEST(prompts.softwareMessages, "softwareMessages");
-    if (blockedFile.isEmpty())
-        QVERIFY(!QFile::exists(GlobalConstants::DEVICE_FILE_NAME));
+    // Nothing of it was written beside the file that could not be.
+    QVERIFY(!QFile::exists(GlobalConstants::MASTER_VQ_FILE_NAME));
+    QVERIFY(!QFile::exists(GlobalConstants::DEVICE_FILE_NAME));
 }
 
 void TestBundleLoader::missingDeviceDescriptionIsToldAndTheOldOneKept()
@@ -431,6 +449,59 @@ void TestBundleLoader::unusableBundleIsPassedOver()
     QTEST(prompts.asked, "asked");
     QTEST(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), "bundleVersion");
     QTEST(prompts.softwareMessages, "softwareMessages");
+    QCOMPARE(prompts.updateDialogs, 0);
+}
+
+void TestBundleLoader::refusedBundleIsPassedOver_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("besideWhole"); // the whole v1.010 beside it
+    QStringList kinds{QStringLiteral("a 10 MiB device description"), QStringLiteral("no device description")};
+    for (const QString &kind : notPlainKinds()) {
+        if (kind != QLatin1String("unopenable"))
+            kinds << kind;
+    }
+    for (const QString &kind : qAsConst(kinds)) {
+        QTest::newRow(qPrintable(kind + QStringLiteral(" beside a whole one"))) << kind << true;
+        QTest::newRow(qPrintable(kind + QStringLiteral(" alone"))) << kind << false;
+    }
+}
+
+// A bundle refused before anything is written is passed over as a cut one is:
+// the folder ends as the whole one alone makes it, with no question more.
+void TestBundleLoader::refusedBundleIsPassedOver()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, besideWhole);
+    if (!canMakeNotPlain(kind))
+        QSKIP("this system has no file of that kind");
+    const QString refused = QStringLiteral("v1.050.brenmora");
+    ScopedDataFolder folder;
+    QMap<QString, QByteArray> wholeAlone;
+    if (besideWhole) {
+        QVERIFY(writeFile(QStringLiteral("v1.010.brenmora"), sampleBundle()));
+        QVERIFY(BundleLoader().loadBundle());
+        wholeAlone = filesBeside(refused);
+        for (const QString &name : wholeAlone.keys()) {
+            if (name != QLatin1String("v1.010.brenmora"))
+                QVERIFY(QFile::remove(name));
+        }
+    }
+    if (kind == QLatin1String("a 10 MiB device description"))
+        QVERIFY(writeFile(refused, sampleWithSection("1.050", "device_overwrite_profiles.txt",
+                                                     deviceDescriptionLines(10 * 1024 * 1024))));
+    else if (kind == QLatin1String("no device description"))
+        QVERIFY(writeFile(refused, sampleWithSection("1.050", "device_overwrite_profiles.txt", QByteArray())));
+    else
+        QVERIFY(makeNotPlain(refused, kind));
+    RecordingPrompts prompts;
+    const auto [loaded, said] = loadAfterAnEarlierStart(prompts);
+    QCOMPARE(loaded, besideWhole);
+    QVERIFY2(said.startsWith("Passed over bundle \"v1.050.brenmora\""), said.constData());
+    QCOMPARE(filesBeside(refused), wholeAlone);
+    QCOMPARE(prompts.asked, besideWhole ? QStringList{} : QStringList{"No Bundles"});
+    QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), besideWhole ? QStringLiteral("1.010") : QStringLiteral("1.008"));
+    QVERIFY(prompts.softwareMessages.isEmpty());
     QCOMPARE(prompts.updateDialogs, 0);
 }
 

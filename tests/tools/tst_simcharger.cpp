@@ -79,6 +79,7 @@ private slots:
     void floodFault();
     void repeatFaultPrintsWithoutEnd();
     void garbleFaultWritesOneBitWrong();
+    void pauseFaultHoldsTheRunUntilResumed();
     void unknownFaultIsRefused();
 
 private:
@@ -604,6 +605,34 @@ void TestSimCharger::garbleFaultWritesOneBitWrong()
     for (int i = 0; i < held.size(); ++i)
         differing += held.at(i) != image.at(i) ? 1 : 0;
     QCOMPARE(differing, 1);
+}
+
+void TestSimCharger::pauseFaultHoldsTheRunUntilResumed()
+{
+    QVERIFY(writeImage(sampleImage()));
+    QCOMPARE(call(writeArguments(m_charger->devicePath())).exitCode, 0);
+    m_charger->queueFault(QStringLiteral("pause"));
+    QProcess paused;
+    startHeld(paused, eraseArguments(m_charger->devicePath()));
+    QVERIFY(waitFor([&] { return m_charger->runPaused(); }));
+    // Held after the version line, with the port open and nothing erased yet.
+    const QByteArray version("Bootloader Version is 2.10\n");
+    QByteArray output;
+    QVERIFY(waitFor([&] {
+        output += paused.readAllStandardOutput();
+        return output.size() >= version.size();
+    }));
+    QCOMPARE(output, version);
+    QCOMPARE(paused.state(), QProcess::Running);
+    QCOMPARE(call(eraseArguments(m_charger->devicePath())).output, QByteArray("Can not open comport\n"));
+    QCOMPARE(m_charger->state().read(PROFILE_START, PROFILE_END), sampleImage());
+
+    m_charger->resumeRun();
+    QVERIFY(paused.waitForFinished(10000));
+    QCOMPARE(paused.exitCode(), 0);
+    QVERIFY(!m_charger->runPaused());
+    QCOMPARE(m_charger->state().read(PROFILE_START, PROFILE_END), ChargerState::blank(PROFILE_BYTES));
+    QCOMPARE(m_charger->calls().last().value("exit").toInt(), 0);
 }
 
 void TestSimCharger::unknownFaultIsRefused()

@@ -1,13 +1,12 @@
 #include "ConfigFile.h"
 #include "DialogSeam.h"
 #include "ScopedDataFolder.h"
+#include "SetupDialog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -33,19 +32,6 @@ void writeConfig(const QByteArray &bytes)
     file.write(bytes);
 }
 
-template<typename T>
-T *child(ConfigFile &config, const char *name)
-{
-    T *widget = config.findChild<T *>(QString::fromLatin1(name));
-    Q_ASSERT(widget);
-    return widget;
-}
-
-void pressDone(ConfigFile &config)
-{
-    child<QPushButton>(config, "done")->click();
-}
-
 } // namespace
 
 class TestConfigFile : public QObject
@@ -63,6 +49,10 @@ private slots:
     void failedWriteKeepsTheDialogOpen();
     void editingThreeTimesWritesOnce();
     void editingShowsTheManualChoice();
+    void editingShowsTheStoredChoiceAfterAClose_data();
+    void editingShowsTheStoredChoiceAfterAClose();
+    void readsAFileUpToItsBound_data();
+    void readsAFileUpToItsBound();
 };
 
 void TestConfigFile::readsTheChoice_data()
@@ -128,11 +118,11 @@ void TestConfigFile::firstRunWritesTheChoice()
     bool preselectedAutomatic = false;
     int parsedWhileAsked = -1;
     answerer.answerDialog([&](QDialog &) {
-        preselectedAutomatic = child<QRadioButton>(*config, "autoRadio")->isChecked();
+        preselectedAutomatic = SetupDialog::choice(*config, true)->isChecked();
         parsedWhileAsked = parsed.count();
         if (chooseManual)
-            child<QRadioButton>(*config, "manualRadio")->click();
-        pressDone(*config);
+            SetupDialog::choice(*config, false)->click();
+        SetupDialog::pressDone(*config);
         return DialogSeam::letItRun;
     });
 
@@ -210,10 +200,10 @@ void TestConfigFile::failedWriteKeepsTheDialogOpen()
         config.checkFile();
     // A folder in the file's place cannot be written over.
     QVERIFY(QDir().mkdir(QStringLiteral("config.txt")));
-    child<QRadioButton>(config, "manualRadio")->click();
+    SetupDialog::choice(config, false)->click();
     DialogSeam::ScopedAnswerer answerer;
 
-    pressDone(config);
+    SetupDialog::pressDone(config);
 
     // Done returned with the warning open over the dialog alone; it is answered a turn later.
     QVERIFY(answerer.boxes.isEmpty());
@@ -231,7 +221,7 @@ void TestConfigFile::failedWriteKeepsTheDialogOpen()
     QVERIFY(config.isAutomatic());
 
     QVERIFY(QDir().rmdir(QStringLiteral("config.txt")));
-    pressDone(config);
+    SetupDialog::pressDone(config);
 
     QCOMPARE(answerer.boxes.size(), 1);
     QCOMPARE(parsed.count(), 1);
@@ -245,12 +235,12 @@ void TestConfigFile::editingThreeTimesWritesOnce()
     ScopedDataFolder folder;
     ConfigFile config;
     config.checkFile();
-    pressDone(config);
+    SetupDialog::pressDone(config);
     QSignalSpy parsed(&config, &ConfigFile::parsed);
 
     for (int i = 0; i < 3; ++i)
         config.editFile();
-    pressDone(config);
+    SetupDialog::pressDone(config);
 
     QCOMPARE(parsed.count(), 1);
     QCOMPARE(readConfig(), HEADER_CRLF + "automatic_updates true\r\n");
@@ -262,13 +252,95 @@ void TestConfigFile::editingShowsTheManualChoice()
     writeConfig("automatic_updates false\r\n");
     ConfigFile config;
     config.checkFile();
-    QVERIFY(child<QRadioButton>(config, "autoRadio")->isChecked());
+    QVERIFY(SetupDialog::choice(config, true)->isChecked());
 
     config.editFile();
 
     QVERIFY(config.isVisible());
-    QVERIFY(child<QRadioButton>(config, "manualRadio")->isChecked());
-    QVERIFY(!child<QRadioButton>(config, "autoRadio")->isChecked());
+    QVERIFY(SetupDialog::choice(config, false)->isChecked());
+    QVERIFY(!SetupDialog::choice(config, true)->isChecked());
+}
+
+void TestConfigFile::editingShowsTheStoredChoiceAfterAClose_data()
+{
+    SetupDialog::addClosedWithoutDoneRows();
+}
+
+// The other choice clicked and the dialog closed without Done: nothing changes,
+// the next opening shows the stored choice again, and Done keeps it.
+void TestConfigFile::editingShowsTheStoredChoiceAfterAClose()
+{
+    QFETCH(bool, storedAutomatic);
+    QFETCH(bool, byTitleBar);
+    ScopedDataFolder folder;
+    const QByteArray stored = HEADER_CRLF + "automatic_updates " + (storedAutomatic ? "true" : "false") + "\r\n";
+    writeConfig(stored);
+    ConfigFile config;
+    config.checkFile();
+    QSignalSpy parsed(&config, &ConfigFile::parsed);
+    auto *autoRadio = SetupDialog::choice(config, true);
+    auto *manualRadio = SetupDialog::choice(config, false);
+
+    config.editFile();
+    QCOMPARE(autoRadio->isChecked(), storedAutomatic);
+    QCOMPARE(manualRadio->isChecked(), !storedAutomatic);
+    (storedAutomatic ? manualRadio : autoRadio)->click();
+    if (byTitleBar)
+        config.close();
+    else
+        QTest::keyClick(&config, Qt::Key_Escape);
+    QVERIFY(!config.isVisible());
+    QCOMPARE(parsed.count(), 0);
+    QCOMPARE(config.isAutomatic(), storedAutomatic);
+    QCOMPARE(readConfig(), stored);
+
+    config.editFile();
+    QVERIFY(config.isVisible());
+    QCOMPARE(autoRadio->isChecked(), storedAutomatic);
+    QCOMPARE(manualRadio->isChecked(), !storedAutomatic);
+    SetupDialog::pressDone(config);
+
+    QCOMPARE(parsed.count(), 1);
+    QCOMPARE(config.isAutomatic(), storedAutomatic);
+    QCOMPARE(readConfig(), stored);
+}
+
+void TestConfigFile::readsAFileUpToItsBound_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("read");
+
+    // The program's own file holds a few lines; 64 KiB are plenty and still read.
+    QTest::newRow("exactly 64 KiB") << qint64(64 * 1024) << true;
+    QTest::newRow("one byte more") << qint64(64 * 1024 + 1) << false;
+    QTest::newRow("a few MiB") << qint64(3 * 1024 * 1024) << false;
+}
+
+// A manual choice padded with comment lines to the size: read when it fits the
+// bound, else asked about as on the first run, with Automatic preselected.
+void TestConfigFile::readsAFileUpToItsBound()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, read);
+    ScopedDataFolder folder;
+    const QByteArray key = "automatic_updates false\r\n";
+    QByteArray contents = key + QByteArray(int(size) - key.size(), '#');
+    for (int end = key.size() + 79; end < contents.size(); end += 80)
+        contents[end] = '\n';
+    contents[contents.size() - 1] = '\n';
+    writeConfig(contents);
+    ConfigFile config;
+    QSignalSpy parsed(&config, &ConfigFile::parsed);
+
+    config.checkFile();
+
+    QCOMPARE(parsed.count(), read ? 1 : 0);
+    QCOMPARE(config.isVisible(), !read);
+    if (read)
+        QVERIFY(!config.isAutomatic());
+    else
+        QVERIFY(SetupDialog::choice(config, true)->isChecked());
+    QCOMPARE(readConfig(), contents);
 }
 
 QTEST_MAIN(TestConfigFile)

@@ -24,6 +24,8 @@ private slots:
     void listedProfilesComeBackWithTheirStates_data();
     void listedProfilesComeBackWithTheirStates();
     void unreadableFileKeepsNothing();
+    void everyCharacterOfATextComesBack_data();
+    void everyCharacterOfATextComesBack();
 
 private:
     HParser::Generator generator;
@@ -89,6 +91,44 @@ void TestProfilesXMLFile::unreadableFileKeepsNothing()
     QCOMPARE(handedOver.count(), 0);
     QVERIFY(!file.write(temp.filePath(QStringLiteral("no/folder/p.xml")), {}, false));
     QVERIFY(!file.errorString().isEmpty());
+}
+
+void TestProfilesXMLFile::everyCharacterOfATextComesBack_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("description");
+    // A zero-width no-break space first, inside and last, beside two-byte letters.
+    const QChar mark(0xFEFF);
+    QTest::newRow("U+FEFF first") << mark + QStringLiteral("\u00C4rger") << mark + QStringLiteral("\u00DCber");
+    QTest::newRow("U+FEFF inside") << QStringLiteral("S\u00E4") + mark + "ge" << QStringLiteral("Bl") + mark + "\u00F6d";
+    QTest::newRow("U+FEFF last") << QStringLiteral("\u00D6l") + mark << QStringLiteral("Gr\u00FC\u00DF") + mark;
+    QTest::newRow("U+FEFF everywhere") << mark + QStringLiteral("\u00E4") + mark + QStringLiteral("\u00DF") + mark
+                                       << QString(mark) + mark;
+}
+
+void TestProfilesXMLFile::everyCharacterOfATextComesBack()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, description);
+    ImportProfiles::ImportProfilesMain importer(&generator);
+    ProfilesXMLFile file(&generator, &importer);
+    std::unique_ptr<ProfileSettings> profile = XmlTestData::makeProfile(generator, "Lithium", title, description);
+    QCOMPARE(profile->structSettings->getSetting(QStringLiteral("title"))->stringValue(), title);
+    const QString path = temp.filePath(QStringLiteral("marks.xml"));
+    QVERIFY(file.write(path, {{profile.get(), true, false}}, false));
+    // In the file as its UTF-8 bytes.
+    QVERIFY(XmlTestData::readBytes(path).contains("<title>" + title.toUtf8() + "</title>"));
+
+    QList<ProfileSettings *> handedOver;
+    connect(&importer, &ImportProfiles::ImportProfilesMain::profileReadyForImport, this,
+            [&handedOver](ProfileSettings *imported) { handedOver << imported; });
+    QVERIFY(file.read(path));
+    file.importProfiles();
+
+    QCOMPARE(handedOver.size(), 1);
+    std::unique_ptr<ProfileSettings> imported(handedOver.first());
+    QCOMPARE(imported->structSettings->getSetting(QStringLiteral("title"))->stringValue(), title);
+    QCOMPARE(imported->structSettings->getSetting(QStringLiteral("description"))->stringValue(), description);
 }
 
 QTEST_MAIN(TestProfilesXMLFile)

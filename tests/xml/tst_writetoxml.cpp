@@ -141,6 +141,13 @@ void TestWriteToXML::escaping_data()
     QTest::newRow("control characters left out") << QString::fromUtf8("a\x01\x1f" "b") << "ab";
     QTest::newRow("lone surrogate replaced") << (QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b"))
                                              << (QStringLiteral("a") + QChar(0xFFFD) + QStringLiteral("b"));
+    QTest::newRow("U+FFFE and U+FFFF left out") << (QStringLiteral("a") + QChar(0xFFFE) + QChar(0xFFFF) + "b") << "ab";
+    // A zero-width no-break space is a character like any other, wherever it stands.
+    const QChar mark(0xFEFF);
+    for (const QString &text : {mark + QStringLiteral("\u00C4rger"), QStringLiteral("S\u00E4") + mark + "ge",
+                                QStringLiteral("\u00D6l") + mark, QString(mark) + mark, QString(mark)})
+        QTest::addRow("U+FEFF kept in %s", qPrintable(QString(text).replace(mark, QStringLiteral("<FEFF>"))))
+            << text << text;
 }
 
 void TestWriteToXML::escaping()

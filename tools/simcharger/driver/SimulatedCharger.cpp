@@ -104,6 +104,16 @@ QList<QJsonObject> SimulatedCharger::calls() const
     return CallLog::read(callLogPath());
 }
 
+bool SimulatedCharger::runPaused() const
+{
+    return QFile::exists(state().pausedRunPath());
+}
+
+void SimulatedCharger::resumeRun() const
+{
+    QFile::remove(state().pausedRunPath());
+}
+
 bool SimulatedCharger::giveDefaultProfiles(const QString &hexFile) const
 {
     const QString target = state().defaultProfilesPath();

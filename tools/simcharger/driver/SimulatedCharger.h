@@ -41,6 +41,9 @@ public:
     // A fault for the next reply of the attached bootloader (see the README).
     void queueBootloaderFault(const QString &fault);
     ChargerState state() const;
+    // A run holds still at a `pause` fault; resumeRun() lets it go on.
+    bool runPaused() const;
+    void resumeRun() const;
     QList<QJsonObject> calls() const;
 
     // The default profiles its firmware writes into a blank profile memory as it starts.

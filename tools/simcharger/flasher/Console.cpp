@@ -57,6 +57,19 @@ void Console::hang()
     QThread::sleep(unsigned(m_hangLimitS));
 }
 
+bool Console::holdUntil(const std::function<bool()> &released)
+{
+    constexpr int LOOK_EVERY_MS = 10;
+    QElapsedTimer holding;
+    holding.start();
+    while (!released()) {
+        if (holding.elapsed() >= m_hangLimitS * 1000LL)
+            return false;
+        QThread::msleep(LOOK_EVERY_MS);
+    }
+    return true;
+}
+
 void Console::flood(const QByteArray &piece, std::FILE *stream)
 {
     QElapsedTimer flooding;

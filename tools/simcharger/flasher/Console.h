@@ -20,6 +20,8 @@ public:
     void complain(const QByteArray &text);
     // Holds still, as a flasher that hangs; gives up after the hang limit.
     void hang();
+    // Holds still until `released` says so; false when the hang limit passed first.
+    bool holdUntil(const std::function<bool()> &released);
     // Prints the piece over and over as fast as the reader takes it, until the
     // reader is gone or the hang limit has passed.
     void flood(const QByteArray &piece, std::FILE *stream = stdout);

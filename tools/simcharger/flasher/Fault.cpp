@@ -74,6 +74,8 @@ Fault Fault::parse(const QString &line)
         ok = fault.argument == QLatin1String("progress");
     } else if (word == QLatin1String("garble") && fault.argument.isEmpty()) {
         fault.kind = Garble;
+    } else if (word == QLatin1String("pause") && fault.argument.isEmpty()) {
+        fault.kind = Pause;
     } else {
         ok = false;
     }

@@ -6,7 +6,7 @@
 struct Fault
 {
     enum Kind { None, Exit, Crash, Hang, NoFile, Stderr, Error, Split, Stall, Flood, Drip, Repeat, Count, Tick, Slow,
-                Garble, Unknown };
+                Garble, Pause, Unknown };
 
     Kind kind = None;
     QString argument;

@@ -13,6 +13,7 @@
 #include "SimulatorEnvironment.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <cstdlib>
 
@@ -100,6 +101,10 @@ int FlasherSession::runOnCharger()
     m_console.step("Bootloader Version is " + BOOTLOADER_VERSION + "\n");
     if (fault.kind == Fault::NoFile)
         return finish(0);
+    if (fault.kind == Fault::Pause && !holdWhilePaused()) {
+        logCall(QStringLiteral("hang"));
+        return EXIT_GAVE_UP;
+    }
     if (fault.is(Fault::Stall, QStringLiteral("version"))) {
         logCall(QStringLiteral("hang"));
         m_console.hang();
@@ -164,6 +169,16 @@ bool FlasherSession::openPort(const QString &devicePath)
     m_portPath = Platform::openablePath(devicePath);
     m_port.setPortName(m_portPath);
     return m_port.open(QIODevice::ReadWrite);
+}
+
+bool FlasherSession::holdWhilePaused()
+{
+    const QString mark = ChargerState(m_stateFolder).pausedRunPath();
+    QFile paused(mark);
+    if (!paused.open(QIODevice::WriteOnly))
+        return false;
+    paused.close();
+    return m_console.holdUntil([&mark] { return !QFile::exists(mark); });
 }
 
 bool FlasherSession::chargerAnswers() const

@@ -20,6 +20,8 @@ private:
     int runOnCharger();
     bool openPort(const QString &devicePath);
     bool chargerAnswers() const;
+    // Marks the run paused and holds still until the mark is gone; false past the hang limit.
+    bool holdWhilePaused();
     int finish(int exitCode);
     void logCall(const QJsonValue &exit);
 

@@ -32,6 +32,8 @@ public:
     // The Intel HEX file of the default profiles that its firmware writes into
     // a blank profile memory as it starts; none when it is missing.
     QString defaultProfilesPath() const { return path(QStringLiteral("default_profiles.hex")); }
+    // Present while a run holds still at a `pause` fault; removing it lets the run go on.
+    QString pausedRunPath() const { return path(QStringLiteral("paused-run")); }
 
     // The whole EEPROM; blank (FF) when nothing was ever written.
     QByteArray eeprom() const;
