@@ -8,23 +8,6 @@
 #include <limits>
 
 namespace HParser {
-namespace {
-
-// Every profile built from an import orders its settings by these walks.
-template <typename Visit>
-void forEachVariable(const FormulaNode *node, const Visit &visit)
-{
-    if (!node)
-        return;
-    if (const FormulaNodeVar *variable = node->asVariable()) {
-        visit(variable);
-    } else if (const FormulaNodeMathOp *operation = node->asOperation()) {
-        forEachVariable(operation->left(), visit);
-        forEachVariable(operation->right(), visit);
-    }
-}
-
-} // namespace
 
 Formula::Formula(const QString &text)
     : m_text(text)
@@ -80,7 +63,7 @@ double Formula::evaluate() const
 bool Formula::namesOnlyKnownSettings() const
 {
     bool allKnown = bool(m_tree);
-    forEachVariable(m_tree.root(), [&](const FormulaNodeVar *variable) {
+    FormulaNode::forEachVariable(m_tree.root(), [&](const FormulaNodeVar *variable) {
         allKnown = allKnown && variable->getSetting();
     });
     return allKnown;
@@ -112,7 +95,7 @@ void Formula::dropRelays()
 bool Formula::membersAmong(const FormulaNode *node, const QStringList &displayNames)
 {
     bool among = true;
-    forEachVariable(node, [&](const FormulaNodeVar *variable) {
+    FormulaNode::forEachVariable(node, [&](const FormulaNodeVar *variable) {
         among = among && (!variable->getSetting() || displayNames.contains(variable->getSetting()->displayName()));
     });
     return among;
@@ -121,7 +104,7 @@ bool Formula::membersAmong(const FormulaNode *node, const QStringList &displayNa
 QStringList Formula::getMemberDisplayNames(const FormulaNode *node)
 {
     QStringList names;
-    forEachVariable(node, [&](const FormulaNodeVar *variable) {
+    FormulaNode::forEachVariable(node, [&](const FormulaNodeVar *variable) {
         if (variable->getSetting())
             names << variable->getSetting()->displayName();
     });

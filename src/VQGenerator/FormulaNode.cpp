@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace HParser {
 
@@ -21,6 +22,24 @@ StructSetting *SettingCopies::value(const StructSetting *source) const
     const auto found = std::find(m_sources.cbegin(), m_sources.cend(), source);
     const int index = int(found - m_sources.cbegin());
     return source && found != m_sources.cend() && index < m_copies.size() ? m_copies.at(index) : nullptr;
+}
+
+FormulaNode::Nodes FormulaNode::postOrder(const FormulaNode *root)
+{
+    // Taken root first, right before left, then turned around.
+    Nodes order;
+    Nodes pending{root};
+    while (!pending.isEmpty()) {
+        const FormulaNode *node = pending.last();
+        pending.removeLast();
+        order.append(node);
+        if (const FormulaNodeMathOp *operation = node->asOperation()) {
+            pending.append(operation->left());
+            pending.append(operation->right());
+        }
+    }
+    std::reverse(order.begin(), order.end());
+    return order;
 }
 
 FormulaNodeNum::FormulaNodeNum(double value)
@@ -49,21 +68,53 @@ std::unique_ptr<FormulaNode> FormulaNodeNum::copy(const SettingCopies &) const
 
 FormulaNodeMathOp::FormulaNodeMathOp() = default;
 
-FormulaNodeMathOp::~FormulaNodeMathOp() = default;
+// Taken apart here rather than by each operand's own destructor, which would
+// nest as deep as the tree does.
+FormulaNodeMathOp::~FormulaNodeMathOp()
+{
+    const auto isOperation = [](const std::unique_ptr<FormulaNode> &node) { return node && node->asOperation(); };
+    if (!isOperation(m_left) && !isOperation(m_right))
+        return;
+    std::vector<std::unique_ptr<FormulaNode>> doomed;
+    doomed.push_back(std::move(m_left));
+    doomed.push_back(std::move(m_right));
+    while (!doomed.empty()) {
+        std::unique_ptr<FormulaNode> node = std::move(doomed.back());
+        doomed.pop_back();
+        if (isOperation(node)) {
+            auto *operation = static_cast<FormulaNodeMathOp *>(node.get());
+            doomed.push_back(std::move(operation->m_left));
+            doomed.push_back(std::move(operation->m_right));
+        }
+    }
+}
 
 double FormulaNodeMathOp::evaluate() const
 {
-    const double l = m_left->evaluate();
-    const double r = m_right->evaluate();
+    QVarLengthArray<double, 16> values;
+    for (const FormulaNode *node : postOrder(this)) {
+        if (const FormulaNodeMathOp *operation = node->asOperation()) {
+            const double right = values.last();
+            values.removeLast();
+            values.last() = operation->apply(values.last(), right);
+        } else {
+            values.append(node->evaluate());
+        }
+    }
+    return values.last();
+}
+
+double FormulaNodeMathOp::apply(double left, double right) const
+{
     switch (m_operation) {
     case Subtract:
-        return l - r;
+        return left - right;
     case Multiply:
-        return l * r;
+        return left * right;
     case Divide:
-        return l / r; // IEEE infinity or not-a-number on division by zero
+        return left / right; // IEEE infinity or not-a-number on division by zero
     default:
-        return l + r;
+        return left + right;
     }
 }
 
@@ -74,21 +125,28 @@ QString FormulaNodeMathOp::typeName() const
 
 void FormulaNodeMathOp::connectTo(Formula *formula) const
 {
-    m_left->connectTo(formula);
-    m_right->connectTo(formula);
+    forEachVariable(this, [formula](const FormulaNodeVar *variable) { variable->connectTo(formula); });
 }
 
 std::unique_ptr<FormulaNode> FormulaNodeMathOp::copy(const SettingCopies &settings) const
 {
-    std::unique_ptr<FormulaNode> left = m_left->copy(settings);
-    std::unique_ptr<FormulaNode> right = left ? m_right->copy(settings) : nullptr;
-    if (!right)
-        return nullptr;
-    auto operation = std::make_unique<FormulaNodeMathOp>();
-    operation->m_operation = m_operation;
-    operation->setLeft(std::move(left));
-    operation->setRight(std::move(right));
-    return operation;
+    QVarLengthArray<std::unique_ptr<FormulaNode>, 16> copies;
+    for (const FormulaNode *node : postOrder(this)) {
+        const FormulaNodeMathOp *operation = node->asOperation();
+        if (!operation) {
+            copies.append(node->copy(settings));
+            if (!copies.last())
+                return nullptr;
+            continue;
+        }
+        auto copied = std::make_unique<FormulaNodeMathOp>();
+        copied->m_operation = operation->m_operation;
+        copied->setRight(std::move(copies.last()));
+        copies.removeLast();
+        copied->setLeft(std::move(copies.last()));
+        copies.last() = std::move(copied);
+    }
+    return std::move(copies.last());
 }
 
 void FormulaNodeMathOp::setOperator(QChar character)

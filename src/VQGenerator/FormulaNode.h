@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QList>
-#include <QtGlobal>
 #include <QString>
+#include <QVarLengthArray>
+#include <QtGlobal>
 
 #include <memory>
 
@@ -49,6 +50,24 @@ public:
     // This node as a variable or an operation, or none; cheaper than a cast on every walk.
     virtual const FormulaNodeVar *asVariable() const { return nullptr; }
     virtual const FormulaNodeMathOp *asOperation() const { return nullptr; }
+
+    // Every node of a subtree, each operation after its left and then its right operand.
+    // Tree walks go through this list rather than recursing: a long formula nests
+    // thousands deep, deeper than the call stack holds.
+    using Nodes = QVarLengthArray<const FormulaNode *, 16>;
+    static Nodes postOrder(const FormulaNode *root);
+
+    // Calls `visit` with every variable node of a subtree, left to right.
+    template <typename Visit>
+    static void forEachVariable(const FormulaNode *root, const Visit &visit)
+    {
+        if (!root)
+            return;
+        for (const FormulaNode *node : postOrder(root)) {
+            if (const FormulaNodeVar *variable = node->asVariable())
+                visit(variable);
+        }
+    }
 };
 
 class FormulaNodeNum : public FormulaNode
@@ -92,6 +111,8 @@ public:
     FormulaNode *right() const { return m_right.get(); }
 
 private:
+    double apply(double left, double right) const;
+
     int m_operation = Add;
     std::unique_ptr<FormulaNode> m_left;
     std::unique_ptr<FormulaNode> m_right;

@@ -5,10 +5,9 @@ namespace {
 
 bool holdsVariable(const FormulaNode *node)
 {
-    if (node->asVariable())
-        return true;
-    const FormulaNodeMathOp *operation = node->asOperation();
-    return operation && (holdsVariable(operation->left()) || holdsVariable(operation->right()));
+    bool holds = false;
+    FormulaNode::forEachVariable(node, [&holds](const FormulaNodeVar *) { holds = true; });
+    return holds;
 }
 
 } // namespace

@@ -1,14 +1,46 @@
 #include "Formula.h"
 #include "FormulaNode.h"
+#include "FormulaText.h"
+#include "PeakMemory.h"
 #include "StructBuilder.h"
 
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace HParser;
+
+namespace {
+
+// What a formula of thousands of terms may take beyond what the test held before.
+const qint64 LONG_FORMULA_MEMORY = 16 * 1024 * 1024;
+
+// `depth` groups, each `opening` then the one inside then `closing`, around `inner`.
+QString nested(int depth, const QString &opening, const QString &inner, const QString &closing)
+{
+    return opening.repeated(depth) + inner + closing.repeated(depth);
+}
+
+// `first`, then `count` - 1 times `next`.
+QString chain(int count, const QString &first, const QString &next)
+{
+    return first + next.repeated(count - 1);
+}
+
+// Runs `work` on a thread with the 1 MiB stack of a Windows program's main thread.
+bool onSmallStack(const std::function<void()> &work)
+{
+    std::unique_ptr<QThread> thread(QThread::create(work));
+    thread->setStackSize(1024 * 1024);
+    thread->start();
+    return thread->wait() && thread->isFinished();
+}
+
+} // namespace
 
 class FormulaTest : public QObject
 {
@@ -30,6 +62,12 @@ private slots:
     void setTextKeepsEarlierConnections();
     void memberDisplayNamesInTreeOrder();
     void unknownOperatorCharacterKeepsOperation();
+    void groupsEndWithTheTextTheyStandIn_data();
+    void groupsEndWithTheTextTheyStandIn();
+    void longFormulasCostTheirLength_data();
+    void longFormulasCostTheirLength();
+    void longFormulaOverSettings_data();
+    void longFormulaOverSettings();
 };
 
 void FormulaTest::evaluatesNumbers_data()
@@ -238,6 +276,125 @@ void FormulaTest::unknownOperatorCharacterKeepsOperation()
     QCOMPARE(operation.operation(), int(FormulaNodeMathOp::Divide));
     operation.setOperator(QLatin1Char('^'));
     QCOMPARE(operation.operation(), int(FormulaNodeMathOp::Divide));
+}
+
+// A group without its closing parenthesis runs to the end of the text it stands in,
+// and dropping a pair of parentheses takes the first and the last character.
+void FormulaTest::groupsEndWithTheTextTheyStandIn_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("tree");
+    QTest::newRow("unclosed outer group") << "(1+(2)+ab" << "((1 + 2) + #-1)";
+    QTest::newRow("unclosed group drops its last character") << "((2)3" << "#-1";
+    QTest::newRow("unclosed inner group") << "(1)+(2" << "none";
+    QTest::newRow("group closes before the text's end") << "((1)+(2)3" << "(1 + 2)";
+    QTest::newRow("twice wrapped operand") << "2*((5))" << "(2 * #-1)";
+    QTest::newRow("thrice wrapped") << "(((5)))" << "#-1";
+    QTest::newRow("operator before a group") << "2(3)" << "none";
+    QTest::newRow("precedence inside and out") << "1-(2-3*4/2)*3-4" << "((1 - ((2 - ((3 * 4) / 2)) * 3)) - 4)";
+}
+
+void FormulaTest::groupsEndWithTheTextTheyStandIn()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, tree);
+    Formula formula(text);
+    formula.parse({});
+    QCOMPARE(FormulaText::treeText(formula.getRoot(), {}), tree);
+}
+
+// Nested thousands deep or thousands of terms long, on the stack of a Windows main
+// thread: compiled, evaluated, copied and freed in memory that follows the length.
+void FormulaTest::longFormulasCostTheirLength_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+    const QString one = QStringLiteral("(1+");
+    QTest::newRow("nested 40 deep") << nested(40, one, QStringLiteral("30"), QStringLiteral(")")) << 70.0;
+    QTest::newRow("nested 40 deep, alternating minus")
+        << nested(40, QStringLiteral("(1-"), QStringLiteral("30"), QStringLiteral(")")) << 30.0;
+    QTest::newRow("nested 40 deep to the left")
+        << nested(40, QStringLiteral("("), QStringLiteral("100"), QStringLiteral("-2)")) << 20.0;
+    QTest::newRow("nested 40 deep, times and plus")
+        << nested(40, QStringLiteral("1+2*("), QStringLiteral("0"), QStringLiteral(")")) << std::pow(2.0, 40) - 1;
+    QTest::newRow("nested 10000 deep") << nested(10000, one, QStringLiteral("30"), QStringLiteral(")")) << 10030.0;
+    QTest::newRow("nested 10000 deep to the left")
+        << nested(10000, QStringLiteral("("), QStringLiteral("30"), QStringLiteral("+1)")) << 10030.0;
+    QTest::newRow("10000 parentheses around one number")
+        << nested(10000, QStringLiteral("("), QStringLiteral("30"), QStringLiteral(")")) << qQNaN();
+    QTest::newRow("chain of 10000 terms") << chain(10000, QStringLiteral("100"), QStringLiteral("+0")) << 100.0;
+    QTest::newRow("chain of 10000 differences")
+        << chain(10000, QStringLiteral("10000"), QStringLiteral("-1")) << 1.0;
+    QTest::newRow("chain of 10000 quotients") << chain(10000, QStringLiteral("8"), QStringLiteral("/1")) << 8.0;
+    QTest::newRow("chain of 10000 terms with products")
+        << chain(10000, QStringLiteral("1"), QStringLiteral("+2*3")) << 59995.0;
+}
+
+void FormulaTest::longFormulasCostTheirLength()
+{
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    PeakMemory::restart();
+    const qint64 before = PeakMemory::bytes();
+    double value = 0;
+    bool compiled = false;
+    const bool ended = onSmallStack([&] {
+        Formula formula(text);
+        formula.parse({});
+        compiled = formula.isCompiled();
+        value = formula.evaluate();
+    });
+    QVERIFY(ended);
+    QVERIFY(compiled);
+    if (std::isnan(expected))
+        QVERIFY(std::isnan(value));
+    else
+        QCOMPARE(value, expected);
+    const qint64 taken = PeakMemory::bytes() - before;
+    QVERIFY2(taken < LONG_FORMULA_MEMORY + PeakMemory::sanitizerSlack, qPrintable(QString::number(taken)));
+}
+
+// A tree that names a setting at every level of its nesting, on a Windows main
+// thread's stack: relayed, evaluated, its names listed, copied into a copy of its
+// struct and the copy following its own settings, and freed.
+void FormulaTest::longFormulaOverSettings_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::newRow("40 deep") << 40;
+    QTest::newRow("10000 deep") << 10000;
+    // Deeper than a bundle's line may hold; the walks take no stack per level.
+    QTest::newRow("100000 deep") << 100000;
+}
+
+void FormulaTest::longFormulaOverSettings()
+{
+    QFETCH(int, depth);
+    auto structSettings = StructBuilder::prepared({StructBuilder::number("a", "0", "100", "0", "2")});
+    auto copies = StructBuilder::prepared({StructBuilder::number("a", "0", "100", "0", "3")});
+    const QString text = nested(depth, QStringLiteral("(a+"), QStringLiteral("1"), QStringLiteral(")"));
+    double value = 0;
+    double copiedValue = 0;
+    int relayed = 0;
+    int names = 0;
+    const bool ended = onSmallStack([&] {
+        Formula formula(text);
+        formula.parse(structSettings->getSettingsList());
+        formula.connectNodes();
+        QObject::connect(formula.relay(), &FormulaRelay::memberSettingChanged, [&relayed] { ++relayed; });
+        structSettings->getSetting(QStringLiteral("a"))->setValue(4);
+        value = formula.evaluate();
+        names = Formula::getMemberDisplayNames(formula.getRoot()).size();
+        Formula copy(text);
+        if (copy.copyTree(&formula, SettingCopies(structSettings->getSettingsList(), copies->getSettingsList()))) {
+            copy.compileFromCopy();
+            copiedValue = copy.evaluate();
+        }
+    });
+    QVERIFY(ended);
+    QCOMPARE(relayed, depth);
+    QCOMPARE(value, 4.0 * depth + 1);
+    QCOMPARE(names, depth);
+    QCOMPARE(copiedValue, 3.0 * depth + 1);
 }
 
 QTEST_GUILESS_MAIN(FormulaTest)

@@ -64,12 +64,34 @@ struct Step
     bool closeFromTitleBar = false;
 };
 
+// Every start has the 1 MiB stack of a Windows program's main thread: the shell
+// sets the limit and becomes the program, under the same process id.
 void start(QProcess &suite, const QProcessEnvironment &environment, const QString &folder, const QStringList &arguments)
 {
     suite.setProcessEnvironment(environment);
     suite.setWorkingDirectory(folder);
     suite.setProcessChannelMode(QProcess::MergedChannels);
-    suite.start(QStringLiteral(BRENMORA_SUITE_BINARY), arguments);
+    const QString smallStack = QStringLiteral("ulimit -s 1024 && exec \"$0\" \"$@\"");
+    suite.start(QStringLiteral("/bin/sh"),
+                QStringList{QStringLiteral("-c"), smallStack, QStringLiteral(BRENMORA_SUITE_BINARY)} + arguments);
+}
+
+// The sample bundle as the newest one, its master.vq giving the largest screen
+// timeout (30 minutes) as `maximum`; empty when master.vq has no such field.
+QByteArray withScreenTimeoutMaximum(const QByteArray &maximum)
+{
+    QByteArray master = BundleFixtures::readFile(TestSupport::sourceDataDir() + QStringLiteral("/vq/master.vq"));
+    const QByteArray field = "screen_timeout; // num, 5, 0, 30,";
+    if (!master.contains(field))
+        return QByteArray();
+    return BundleFixtures::sampleWithSection("1.300", "master.vq",
+                                             master.replace(field, "screen_timeout; // num, 5, 0, " + maximum + ","));
+}
+
+// `depth` groups "(0+" ... ")" around 30: 30 itself.
+QByteArray nestedThirty(int depth)
+{
+    return QByteArray("(0+").repeated(depth) + "30" + QByteArray(")").repeated(depth);
 }
 
 } // namespace
@@ -122,10 +144,12 @@ void tst_Startup::initTestCase()
 // bundle" (the newest, one endless line), "endless section bundle" (the
 // newest, a whole header and then one endless line in its first section),
 // "large bundle" (the newest, larger than any download), "master.vq",
-// "large master.vq" (larger than any bundle unpacks), "vrel.exe", "device.txt";
-// and the refused newest bundles of REFUSED_NEWEST: "oversized device
-// description" (the sample bundle whose overwriting device description is
-// twice its bound), "folder bundle", "pipe bundle", "endless device bundle",
+// "large master.vq" (larger than any bundle unpacks), "vrel.exe", "device.txt",
+// "nested formula bundle", "deep formula bundle", "long formula bundle" (the
+// newest, a limit of its master.vq a formula nested 40 or 10000 deep, or of
+// 10000 terms); and the refused newest bundles of REFUSED_NEWEST: "oversized
+// device description" (the sample bundle whose overwriting device description
+// is twice its bound), "folder bundle", "pipe bundle", "endless device bundle",
 // "failing read bundle".
 void tst_Startup::layOut(const QString &root, const QStringList &contents)
 {
@@ -163,6 +187,17 @@ void tst_Startup::layOut(const QString &root, const QStringList &contents)
     for (const QString &kind : contents) {
         if (REFUSED_NEWEST.contains(kind) && kind.endsWith(QLatin1String(" bundle")))
             QVERIFY(BundleFixtures::makeNotPlain(data + QStringLiteral("v1.050.brenmora"), kind.chopped(7)));
+    }
+    const QList<QPair<QString, QByteArray>> formulaBundles{
+        {QStringLiteral("nested formula bundle"), nestedThirty(40)},
+        {QStringLiteral("deep formula bundle"), nestedThirty(10000)},
+        {QStringLiteral("long formula bundle"), "30" + QByteArray("+0").repeated(9999)}};
+    for (const auto &formulaBundle : formulaBundles) {
+        if (!contents.contains(formulaBundle.first))
+            continue;
+        const QByteArray bundle = withScreenTimeoutMaximum(formulaBundle.second);
+        QVERIFY(!bundle.isEmpty());
+        QVERIFY(BundleFixtures::writeFile(data + QStringLiteral("v1.300.brenmora"), bundle));
     }
     const QByteArray master = BundleFixtures::readFile(TestSupport::sourceDataDir() + QStringLiteral("/vq/master.vq"));
     if (contents.contains(QStringLiteral("large bundle")))
@@ -261,6 +296,16 @@ void tst_Startup::startUp_data()
         << QStringList{QStringLiteral("folder"), QStringLiteral("large master.vq"), QStringLiteral("vrel.exe"),
                        QStringLiteral("device.txt")}
         << QStringList{} << QList<Step>{declineDownload} << 1 << true << QStringLiteral("master.vq is at most 64 MiB");
+    // Compiled and evaluated in what their length takes, on a Windows main thread's stack.
+    const QList<QPair<QString, QString>> formulaRows{
+        {QStringLiteral("nested formula bundle"), QStringLiteral("a limit of the newest bundle nested 40 deep")},
+        {QStringLiteral("deep formula bundle"), QStringLiteral("a limit of the newest bundle nested 10000 deep")},
+        {QStringLiteral("long formula bundle"), QStringLiteral("a limit of the newest bundle 10000 terms long")}};
+    for (const auto &row : formulaRows) {
+        QTest::newRow(qPrintable(row.second))
+            << QStringList{QStringLiteral("folder"), QStringLiteral("bundle"), row.first, QStringLiteral("vrel.exe")}
+            << QStringList{} << QList<Step>{exitByMenu} << 0 << true << QString();
+    }
     QTest::newRow("software too old for every bundle")
         << QStringList{QStringLiteral("folder"), QStringLiteral("new bundle"), QStringLiteral("vrel.exe"), QStringLiteral("device.txt")}
         << QStringList{}
@@ -333,6 +378,10 @@ void tst_Startup::startUp()
     // What start-up unpacked came from the whole bundle.
     if (contents.contains(QStringLiteral("large bundle")))
         QVERIFY(QFileInfo(root.filePath(DATA_FOLDER + QStringLiteral("/master.vq"))).size() < 1024 * 1024);
+    // A formula's bundle was the one taken.
+    if (!contents.filter(QStringLiteral("formula bundle")).isEmpty())
+        QVERIFY(!BundleFixtures::readFile(root.filePath(DATA_FOLDER + QStringLiteral("/master.vq")))
+                     .contains("screen_timeout; // num, 5, 0, 30,"));
     // A refused newest bundle wrote nothing: the folder is as the whole one alone makes it.
     if (std::any_of(REFUSED_NEWEST.cbegin(), REFUSED_NEWEST.cend(),
                     [&contents](const QString &refused) { return contents.contains(refused); }))
