@@ -247,7 +247,7 @@ void tst_FirmwareDownloads::checkForNewFirmware()
     QCOMPARE(QDir(folder->dataDir()).entryList({QStringLiteral("*.brenmora*")}, QDir::Files | QDir::Hidden),
              (QStringList{QStringLiteral("v1.100.brenmora"), QStringLiteral("v1.300.brenmora")}));
     QCOMPARE(TestSupport::filesHeldOpenIn(folder->dataDir()), heldBefore);
-    QTEST(int(server.requests.size()), "requests");
+    QTEST(int(server.requestsMade()), "requests");
     if (sentLimit > 0)
         QVERIFY2(server.sentBodyBytes <= sentLimit, qPrintable(QString::number(server.sentBodyBytes)));
 

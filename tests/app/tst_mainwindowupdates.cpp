@@ -186,7 +186,7 @@ void tst_MainWindowUpdates::automaticCheck()
         QVERIFY(answerer.boxes.at(0).text.startsWith(QStringLiteral("There was an error while attempting to check")));
     // A downloaded bundle is the one the suite now runs with.
     QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), bundleAfter);
-    QCOMPARE(server.requests.size(), requests + 1);
+    QCOMPARE(server.requestsMade(), requests + 1);
     // Nothing of a failed download stays in the data folder.
     const QStringList bundles = QDir(folder->dataDir()).entryList({QStringLiteral("*.brenmora*")}, QDir::Files);
     QCOMPARE(bundles.join(QLatin1Char(',')), bundleAfter == QLatin1String("1.010")
@@ -235,7 +235,7 @@ void tst_MainWindowUpdates::manualNoticesCheckNothing()
     QNetworkAccessManager network;
     std::unique_ptr<QNetworkReply> probe(network.get(QNetworkRequest(QUrl(server.url("/probe")))));
     QTRY_VERIFY_WITH_TIMEOUT(probe->isFinished(), 30000);
-    QCOMPARE(server.requests.size(), 1);
+    QCOMPARE(server.requestsMade(), 1);
     QCOMPARE(server.requests.first().path, QByteArray("/probe"));
     QVERIFY(answerer.boxes.isEmpty());
     QVERIFY(answerer.dialogs.isEmpty());
@@ -259,7 +259,7 @@ void tst_MainWindowUpdates::firstRunAsksOnceTheWindowShows()
     QCOMPARE(parsed.count(), 1);
     QVERIFY(!setup->isVisible());
     QVERIFY(BundleFixtures::readFile(folder->filePath(QStringLiteral("config.txt"))).endsWith("automatic_updates true\r\n"));
-    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(server.requestsMade(), 1, 30000);
     QCOMPARE(server.requests.first().path, INFO_PATH);
     // Nothing newer: nothing to say.
     QNetworkAccessManager network;

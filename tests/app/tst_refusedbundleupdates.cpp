@@ -140,7 +140,7 @@ void tst_RefusedBundleUpdates::checkFindsNothingNewer()
         QTRY_VERIFY_WITH_TIMEOUT(checker, WAIT_MS);
         shown = finishedCheck(*checker);
     } else if (check == QLatin1String("automatic")) {
-        QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, WAIT_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestsMade(), 1, WAIT_MS);
     }
     // A later request of ours is answered after anything the program still asked for.
     server.answer("/probe", QByteArray("probe"));

@@ -169,7 +169,7 @@ void tst_UnsavedWorkPaths::automaticCheckAsksBeforeTheDownload()
     if (answer == QLatin1String("Cancel")) {
         QCoreApplication::processEvents();
         QCOMPARE(session->boxTitles().size(), 2);
-        QCOMPARE(server.requests.size(), 1);
+        QCOMPARE(server.requestsMade(), 1);
         QCOMPARE(GlobalValues::value(GlobalValues::BUNDLE_VERSION_KEY), bundleVersion);
         QVERIFY(session->looksConnected());
         QCOMPARE(session->titles(), marked);

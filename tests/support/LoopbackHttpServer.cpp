@@ -93,6 +93,17 @@ quint16 LoopbackHttpServer::closedPort()
     return port;
 }
 
+int LoopbackHttpServer::requestsMade() const
+{
+    QMap<QByteArray, int> asked;
+    for (const Request &request : requests)
+        ++asked[request.method + ' ' + request.path];
+    int made = 0;
+    for (const int times : asked)
+        made += times <= 2 ? 1 : times - 1;
+    return made;
+}
+
 void LoopbackHttpServer::onNewConnection()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {

@@ -71,6 +71,11 @@ public:
     bool isHolding() const { return m_held != nullptr; }
 
     QList<Request> requests;
+    // The requests the client made. An answer and its close that reach a client
+    // before it has seen its own request written make its network stack send the
+    // request again, once: a path asked twice counts once, one asked more often
+    // counts each time but that one.
+    int requestsMade() const;
     // Body bytes written to all clients, hostile answers included.
     qint64 sentBodyBytes = 0;
 

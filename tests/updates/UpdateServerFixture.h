@@ -83,7 +83,7 @@ public:
     // Every request reached our server on 127.0.0.1 and named our program.
     void verifyRequests(int expected) const
     {
-        QCOMPARE(server.requests.size(), expected);
+        QCOMPARE(server.requestsMade(), expected);
         for (const LoopbackHttpServer::Request &request : server.requests) {
             QCOMPARE(request.method, QByteArray("GET"));
             QCOMPARE(request.localAddress, QHostAddress(QHostAddress::LocalHost));

@@ -378,8 +378,8 @@ void TestNewFirmwareChecker::downloadsTheBundle()
              : bundleAnswer.status == 200 ? bundleAnswer.body
                                           : UpdateServerFixture::BUNDLE_BYTES); // a redirect's target
     QCOMPARE(folderContents(), QStringLiteral("v1.3.brenmora"));
-    QTEST(int(fixture.server.requests.size()), "requests");
-    fixture.verifyRequests(fixture.server.requests.size());
+    QTEST(int(fixture.server.requestsMade()), "requests");
+    fixture.verifyRequests(fixture.server.requestsMade());
     QVERIFY(other.requests.isEmpty());
     waitForHangUps();
     QVERIFY2(fixture.server.sentBodyBytes <= Checker::BUNDLE_SIZE_LIMIT + SENT_SLACK,

@@ -189,7 +189,7 @@ void TestUpdateCheckerDialog::firmwareCheck()
     QCOMPARE(UpdateServerFixture::readFile(QStringLiteral("v1.3.brenmora")),
              saved ? UpdateServerFixture::BUNDLE_BYTES : OLD_BUNDLE);
     QCOMPARE(QDir::current().entryList(QDir::Files), QStringList{QStringLiteral("v1.3.brenmora")});
-    fixture.verifyRequests(fixture.server.requests.size());
+    fixture.verifyRequests(fixture.server.requestsMade());
 
     QVERIFY(shown.close());
 }
