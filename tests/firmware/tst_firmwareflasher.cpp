@@ -517,8 +517,8 @@ void TestFirmwareFlasher::endlessOutputEndsTheRunWithItsBox()
         QCOMPARE(log.size() - output, 2 * MiB + leftOut.size());
     if (tooMuch)
         QCOMPARE(log.mid(output + MiB, leftOut.size()), leftOut);
-    else
-        QVERIFY2(log.endsWith("no stx char"), log.constData());
+    else // The run ends at the phrase; the line's last byte may have come in with it.
+        QVERIFY2(log.endsWith("no stx char") || log.endsWith("no stx char!"), log.constData());
     // The window kept answering while it read all of it.
     const qint64 taken = tooMuch ? FirmwareFlasher::MOST_OUTPUT_BYTES : log.size() - output;
     QVERIFY(readByLastTurn - readBefore >= taken);
