@@ -53,6 +53,17 @@ QByteArray soundRunLog(const QString &logPath)
         + FirmwareTestBench::fileBytes(QStringLiteral(BRENMORA_TEST_SOURCE_DIR "/fixtures/verified.txt"));
 }
 
+// The run is stopped once the phrase was read; the rest of its line may have
+// come in with it, as much as the machine's timing let through.
+bool endsAtThePhrase(const QByteArray &log, const QByteArray &phrase, const QByteArray &restOfLine)
+{
+    const int phraseAt = log.lastIndexOf(phrase);
+    if (phraseAt < 0)
+        return false;
+    const QByteArray after = log.mid(phraseAt + phrase.size());
+    return restOfLine.startsWith(after) || QByteArray(restOfLine).replace("\r\n", "\n").startsWith(after);
+}
+
 } // namespace
 
 class TestFirmwareFlasher : public QObject
@@ -517,8 +528,8 @@ void TestFirmwareFlasher::endlessOutputEndsTheRunWithItsBox()
         QCOMPARE(log.size() - output, 2 * MiB + leftOut.size());
     if (tooMuch)
         QCOMPARE(log.mid(output + MiB, leftOut.size()), leftOut);
-    else // The run ends at the phrase; the line's last byte may have come in with it.
-        QVERIFY2(log.endsWith("no stx char") || log.endsWith("no stx char!"), log.constData());
+    else
+        QVERIFY2(endsAtThePhrase(log, "no stx char", "!\r\n"), log.constData());
     // The window kept answering while it read all of it.
     const qint64 taken = tooMuch ? FirmwareFlasher::MOST_OUTPUT_BYTES : log.size() - output;
     QVERIFY(readByLastTurn - readBefore >= taken);
