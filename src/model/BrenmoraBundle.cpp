@@ -143,11 +143,9 @@ QString BrenmoraBundle::sectionName(const QString &openingLine)
 
 bool BrenmoraBundle::readSections()
 {
-    if (!m_sectionsRead) {
-        m_sectionsRead = true;
+    if (!m_reading)
         m_reading = readWhole();
-    }
-    return m_reading == Fitness::unpackable;
+    return *m_reading == Fitness::unpackable;
 }
 
 BrenmoraBundle::Fitness BrenmoraBundle::readWhole()
@@ -195,11 +193,9 @@ QByteArray BrenmoraBundle::sectionText(const QString &name) const
 
 BrenmoraBundle::Fitness BrenmoraBundle::check()
 {
-    if (!m_checked) {
-        m_checked = true;
-        m_fitness = readSections() ? planFiles() : m_reading;
-    }
-    return m_fitness;
+    if (!m_fitness)
+        m_fitness = readSections() ? planFiles() : *m_reading;
+    return *m_fitness;
 }
 
 BrenmoraBundle::Fitness BrenmoraBundle::planFiles()

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <optional>
+
 // One ".brenmora" file: a header of key/value lines between two "..." lines,
 // then named sections, each the text of one file that an unpack writes into
 // the working directory (the data folder).
@@ -94,10 +96,9 @@ private:
     QStringList m_missingSections;
     // Names and texts in file order, as read by readSections().
     QVector<QPair<QString, QByteArray>> m_sections;
-    bool m_sectionsRead = false;
-    Fitness m_reading = Fitness::refused;
-    bool m_checked = false;
-    Fitness m_fitness = Fitness::refused;
+    // Each found once for this object.
+    std::optional<Fitness> m_reading;
+    std::optional<Fitness> m_fitness;
     QString m_refusal;
     QMap<QString, QByteArray> m_files;
 };
